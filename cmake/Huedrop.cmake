@@ -1,0 +1,42 @@
+# Shared compile settings and the helpers that build one library or test
+# executable per folder.
+add_library(huedrop_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(huedrop_warnings INTERFACE -Wall -Wextra -Wpedantic)
+  if(HUEDROP_WERROR)
+    target_compile_options(huedrop_warnings INTERFACE -Werror)
+  endif()
+endif()
+
+# huedrop_library(NAME DIR dir DEPS targets...)
+# A static library made of every .cpp below DIR (not recursive). The include
+# root is src/, so code includes "engine/scene/GameObject.h" and so on; a
+# library that does not link a target cannot see its headers' symbols.
+function(huedrop_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  if(NOT sources)
+    # A folder that holds no code yet still gives a library, so targets can link it.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// ${name} has no sources yet\n")
+  endif()
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE huedrop_warnings)
+endfunction()
+
+# huedrop_test(NAME DIR dir DEPS targets...)
+# One GoogleTest executable made of every .cpp in DIR, registered with CTest.
+function(huedrop_test name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main huedrop_warnings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;HUEDROP_BIN=$<TARGET_FILE_DIR:huedrop>/huedrop;HUEDROP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,54 @@
+#include "engine/app/FrameLoop.h"
+
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+void FrameLoop::frame(double rawSeconds) {
+    Clock& clock = Clock::current();
+    clock.advance(rawSeconds);
+    SceneManager& scenes = SceneManager::current();
+
+    if (Scene* scene = scenes.activeScene()) {
+        scene->runSetups();
+        if (auto* events = scene->findComponent<EventSystem>()) events->process(Input::current());
+        fixedSteps();
+        scene->runSetups();
+        scene->runUpdates();
+        scene->runRoutines();
+        scene->flushDestroyed();
+    }
+    scenes.applyPendingLoad();
+    PrefStore::current().endFrame();
+    if (draw) draw();
+}
+
+void FrameLoop::fixedSteps() {
+    // No steps at all while the time scale is 0: the accumulator only grows with game time.
+    accumulator_ += Clock::current().deltaTime();
+    constexpr double step = Clock::fixedDeltaTime;
+    constexpr double tolerance = 1e-9;
+    PhysicsWorld& world = PhysicsWorld::current();
+    while (accumulator_ + tolerance >= step) {
+        accumulator_ -= step;
+        Scene* scene = SceneManager::current().activeScene();
+        if (!scene) break;
+        scene->runFixedUpdates();
+        auto contacts = world.step(step);
+        ++physicsSteps_;
+        for (auto& c : contacts) {
+            GameObject* a = c.a.get();
+            GameObject* b = c.b.get();
+            if (a && b) scene->dispatchCollision(*a, *b);
+        }
+        // Objects made inside the contact events get their set-up before the next step.
+        scene->runSetups();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+/// The order of one frame, the same for the window and for headless runs:
+/// pointer routing, fixed physics steps, per-frame steps, timed routines,
+/// destruction and scene change, records handed to the writer, drawing.
+class FrameLoop {
+public:
+    /// Runs one frame that lasted rawSeconds of real time. Input for the frame
+    /// must already be fed (Input::current()).
+    void frame(double rawSeconds);
+    /// Physics steps run so far (for tests and benchmarks).
+    long long physicsSteps() const { return physicsSteps_; }
+    void reset() { accumulator_ = 0; }
+
+    /// Called at the end of the frame to draw it (window or screenshot); may be empty.
+    std::function<void()> draw;
+
+private:
+    void fixedSteps();
+    double accumulator_ = 0;
+    long long physicsSteps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The game's log: one line per call on stdout, and to an optional observer
+/// (the event log). Warnings and errors go to stderr.
+class Log {
+public:
+    static void line(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+
+    /// Observers of log lines and errors; empty by default.
+    static void setLineObserver(std::function<void(const std::string&)> observer);
+    static void setErrorObserver(std::function<void(const std::string&)> observer);
+    /// Silences stdout/stderr (observers still see everything); for tests and benchmarks.
+    static void setQuiet(bool quiet);
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace engine {
+
+/// How an effect emits: a continuous stream (trail) or one burst.
+struct ParticleSettings {
+    bool looping = false;      // emits continuously while playing
+    float rate = 30.0f;        // particles per second while looping
+    int burstCount = 24;       // particles at once when a burst plays
+    float lifetime = 0.6f;     // seconds
+    float speed = 8.0f;        // world units per second
+    float size = 1.0f;         // world units
+    float gravity = 0.0f;      // world units per second squared, along -y
+    bool playOnAwake = false;
+};
+
+/// A CPU particle effect. play() starts it (a burst emits at once), stop()
+/// ends emission; particles alive keep going until their lifetime ends.
+class ParticleSystem : public Component {
+public:
+    struct Particle {
+        glm::vec3 position;
+        glm::vec3 velocity;
+        float age;
+        float lifetime;
+        Color color;
+    };
+
+    ParticleSettings settings;
+    Color startColor = Color::white();
+
+    void play();
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+    /// Advances the particles by dt seconds of game time (the renderer calls it each frame).
+    void simulate(float dt);
+    const std::vector<Particle>& particles() const { return particles_; }
+
+private:
+    void emit(int count);
+    bool playing_ = false;
+    int playCount_ = 0;
+    float emitDebt_ = 0;
+    std::vector<Particle> particles_;
+};
+
+}  // namespace engine

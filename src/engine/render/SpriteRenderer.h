@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// Draws a sprite in the world, facing the camera, tinted by color.
+class SpriteRenderer : public Component {
+public:
+    SpriteRef sprite;
+    Color color = Color::white();
+    glm::vec2 size{1.0f, 1.0f};  // world units
+};
+
+}  // namespace engine

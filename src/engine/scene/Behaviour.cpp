@@ -1,0 +1,52 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/Parse.h"
+#include "engine/scene/GameObject.h"
+
+#include <exception>
+#include <typeinfo>
+
+namespace engine {
+
+std::string Behaviour::typeName() const { return demangle(typeid(*this).name()); }
+
+bool Behaviour::guarded(const char* step, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        std::string message = typeName() + " on \"" + gameObject().name() + "\", " + step + ": " + e.what();
+        Log::error(message);
+        EventLog::emit("error", {{"message", message}});
+    }
+    return false;
+}
+
+void Behaviour::startRoutine(Routine routine) {
+    if (!routine.valid()) return;
+    guarded("routine", [&] { routine.resume(); });
+    if (!routine.done()) routines_.push_back(std::move(routine));
+}
+
+std::size_t Behaviour::runningRoutines() const {
+    std::size_t n = 0;
+    for (auto& r : routines_) n += r.done() ? 0 : 1;
+    return n;
+}
+
+void Behaviour::resumeRoutines(double gameTime, std::int64_t frame) {
+    // Routines started while this runs are appended; each is looked at once per pass.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i].ready(gameTime, frame)) continue;
+        // Resume through a local so that a routine that starts another (which may
+        // reallocate the list) still resumes safely.
+        Routine current = std::move(routines_[i]);
+        guarded("routine", [&] { current.resume(); });
+        if (i < routines_.size()) routines_[i] = std::move(current);
+    }
+    std::erase_if(routines_, [](const Routine& r) { return r.done(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A component with game logic. The engine calls its hooks in creation order:
+/// start() once before its first update, update() every frame, fixedUpdate()
+/// every physics step and onCollisionEnter() on each new contact. A hook that
+/// throws stops there: one line on stderr names the behaviour and the cause.
+class Behaviour : public Component {
+public:
+    bool enabled = true;
+
+    /// Set-up step, once, before the first frame in which the object is active.
+    virtual void start() {}
+    /// Per-frame step.
+    virtual void update() {}
+    /// Physics step, every 0.02 s of game time, before the world steps.
+    virtual void fixedUpdate() {}
+    /// First contact of this object's body with another body.
+    virtual void onCollisionEnter(GameObject& /*other*/) {}
+
+    /// Runs the routine up to its first wait now and keeps it until it ends or this behaviour goes.
+    void startRoutine(Routine routine);
+    void stopAllRoutines() { routines_.clear(); }
+    std::size_t runningRoutines() const;
+
+    bool started() const { return started_; }
+    /// The behaviour's class name, for error lines.
+    std::string typeName() const;
+
+    /// Runs one step of this behaviour; an exception stops it with an error line.
+    /// Returns false when the step stopped on an error.
+    bool guarded(const char* step, const std::function<void()>& body);
+
+private:
+    friend class Scene;
+    void resumeRoutines(double gameTime, std::int64_t frame);
+    bool started_ = false;
+    std::vector<Routine> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/Parse.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    life_->alive = false;
+    // Components go in reverse order of creation, so later parts never outlive the ones they lean on.
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+GameObject& GameObject::child(int index) const {
+    if (index < 0 || index >= childCount())
+        throw std::out_of_range("\"" + name_ + "\" has no child " + std::to_string(index) + " (it has " +
+                                std::to_string(childCount()) + ")");
+    return *children_[static_cast<std::size_t>(index)];
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (GameObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+GameObject* GameObject::findPath(const std::string& path) const {
+    const GameObject* at = this;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        at = at->findChild(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) throw std::invalid_argument("\"" + name_ + "\" cannot become its own descendant");
+    glm::vec3 world = position();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) setPosition(world);
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+glm::mat4 GameObject::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    // Euler degrees applied z, then x, then y.
+    m = glm::rotate(m, glm::radians(localEuler_.y), {0, 1, 0});
+    m = glm::rotate(m, glm::radians(localEuler_.x), {1, 0, 0});
+    m = glm::rotate(m, glm::radians(localEuler_.z), {0, 0, 1});
+    m = glm::scale(m, localScale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 GameObject::position() const {
+    if (!parent_) return localPosition_;
+    return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+void GameObject::setPosition(glm::vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 GameObject::eulerAngles() const {
+    return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) scene_->registerBehaviour(*behaviour);
+}
+
+void GameObject::throwMissing(const char* type) const {
+    throw std::runtime_error("\"" + name_ + "\" has no " + demangle(type));
+}
+
+}  // namespace engine

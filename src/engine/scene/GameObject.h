@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Behaviour;
+
+/// A scene object: name, tag, active flag, a place in the tree and a transform
+/// (local position, rotation as Euler degrees, scale), and its components.
+/// Objects are owned by their Scene; keep Handles, not raw pointers, across frames.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Scene& scene() const { return *scene_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    /// Active itself and every ancestor active.
+    bool activeInHierarchy() const;
+    void setActive(bool active) { active_ = active; }
+    /// Marked for destruction (it goes at the end of the frame).
+    bool destroyed() const { return !life_->alive || markedForDestroy_; }
+
+    // The tree.
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child by index; throws std::out_of_range naming this object when there is none.
+    GameObject& child(int index) const;
+    /// First direct child with that name, or nullptr.
+    GameObject* findChild(const std::string& name) const;
+    /// Descendant by a "/"-separated path of names below this object, or nullptr.
+    GameObject* findPath(const std::string& path) const;
+    /// Re-parents; with keepWorldPosition the object stays where it is in the world.
+    void setParent(GameObject* parent, bool keepWorldPosition = true);
+    /// "Parent/Child/Grandchild" from the root.
+    std::string path() const;
+
+    // The transform.
+    glm::vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(glm::vec3 e) { localEuler_ = e; }
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    glm::vec3 position() const;
+    void setPosition(glm::vec3 world);
+    /// World rotation as Euler degrees (parents' rotations added; the engine's
+    /// objects rotate about one axis at a time, for which that is exact).
+    glm::vec3 eulerAngles() const;
+    glm::mat4 localToWorld() const;
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// Like getComponent but throws std::runtime_error naming the object and the type when absent.
+    template <class T>
+    T& requireComponent() const {
+        if (T* t = getComponent<T>()) return *t;
+        throwMissing(typeid(T).name());
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) return t;
+        for (GameObject* c : children_)
+            if (T* t = c->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Handle<GameObject> handle() { return Handle<GameObject>(life_, this); }
+    const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> component);
+    [[noreturn]] void throwMissing(const char* type) const;
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool markedForDestroy_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::vec3 localEuler_{0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
+};
+
+template <class Self>
+Handle<Self> Component::handleAs(Self* self) const {
+    return Handle<Self>(object_->lifeline(), self);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/time/Clock.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    behaviours_.clear();
+    // Newest first, so children and the components that lean on older objects go first.
+    while (!objects_.empty()) objects_.pop_back();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) object.setParent(parent, false);
+    return object;
+}
+
+GameObject& Scene::instantiate(const Prefab& prefab, glm::vec3 position, glm::vec3 eulerAngles) {
+    if (!prefab) throw std::invalid_argument("instantiate: the template \"" + prefab.name + "\" has no builder");
+    GameObject& object = createObject(prefab.name);
+    prefab.build(object);
+    object.setPosition(position);
+    object.setLocalEulerAngles(eulerAngles);
+    return object;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name() == name && !o->destroyed() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject& Scene::require(const std::string& name) const {
+    if (GameObject* o = find(name)) return *o;
+    throw std::runtime_error("no active object \"" + name + "\" in scene \"" + name_ + "\"");
+}
+
+GameObject* Scene::findPath(const std::string& path) const {
+    std::string first = path.substr(0, path.find('/'));
+    for (auto& o : objects_) {
+        if (o->parent() || o->destroyed() || o->name() != first) continue;
+        if (first.size() == path.size()) return o.get();
+        if (GameObject* found = o->findPath(path.substr(first.size() + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> result;
+    for (auto& o : objects_)
+        if (!o->parent() && !o->destroyed()) result.push_back(o.get());
+    return result;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> result;
+    for (auto& o : objects_)
+        if (!o->destroyed()) result.push_back(o.get());
+    return result;
+}
+
+void Scene::destroy(GameObject& object, double delaySeconds) {
+    if (delaySeconds > 0) {
+        delayed_.push_back({object.handle(), Clock::current().time() + delaySeconds});
+        return;
+    }
+    object.markedForDestroy_ = true;
+    anyMarked_ = true;
+}
+
+bool Scene::eligible(const Behaviour& b) {
+    const GameObject& o = b.gameObject();
+    return b.enabled && !o.destroyed() && o.activeInHierarchy();
+}
+
+void Scene::runSetups() {
+    // Re-read the size: a set-up that creates objects gets their set-ups run in the same pass.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ || !eligible(*b)) continue;
+        b->started_ = true;
+        b->guarded("set-up", [b] { b->start(); });
+    }
+}
+
+void Scene::runFixedUpdates() {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && eligible(*b)) b->guarded("physics step", [b] { b->fixedUpdate(); });
+    }
+}
+
+void Scene::dispatchCollision(GameObject& a, GameObject& b) {
+    auto deliver = [](GameObject& self, GameObject& other) {
+        for (std::size_t i = 0; i < self.components().size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(self.components()[i].get());
+            if (!behaviour || !behaviour->started_ || !eligible(*behaviour) || other.destroyed()) continue;
+            behaviour->guarded("contact", [&] { behaviour->onCollisionEnter(other); });
+        }
+    };
+    deliver(a, b);
+    deliver(b, a);
+}
+
+void Scene::runUpdates() {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && eligible(*b)) b->guarded("per-frame step", [b] { b->update(); });
+    }
+}
+
+void Scene::runRoutines() {
+    const Clock& clock = Clock::current();
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        const GameObject& o = b->gameObject();
+        if (!o.destroyed() && o.activeInHierarchy()) b->resumeRoutines(clock.time(), clock.frameCount());
+    }
+}
+
+void Scene::flushDestroyed() {
+    const double now = Clock::current().time();
+    for (auto& d : delayed_) {
+        if (GameObject* o = d.object.get(); o && d.dueTime <= now + 1e-6) {
+            o->markedForDestroy_ = true;
+            anyMarked_ = true;
+        }
+    }
+    std::erase_if(delayed_, [now](const DelayedDestroy& d) { return !d.object || d.dueTime <= now + 1e-6; });
+    if (!anyMarked_) return;
+    anyMarked_ = false;
+
+    // A marked object takes its whole subtree with it.
+    std::unordered_set<GameObject*> doomed;
+    for (auto& o : objects_)
+        for (GameObject* p = o.get(); p; p = p->parent())
+            if (p->markedForDestroy_) {
+                doomed.insert(o.get());
+                break;
+            }
+    for (GameObject* o : doomed) {
+        o->life_->alive = false;
+        if (o->parent_ && !doomed.count(o->parent_)) std::erase(o->parent_->children_, o);
+    }
+    std::erase_if(behaviours_, [&](Behaviour* b) { return doomed.count(&b->gameObject()) > 0; });
+    // Destroy newest first, like the scene's own teardown.
+    for (std::size_t i = objects_.size(); i-- > 0;)
+        if (doomed.count(objects_[i].get())) objects_[i].reset();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+}  // namespace engine

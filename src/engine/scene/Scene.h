@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+
+/// A scene: the objects of one screen of the game, in creation order, and the
+/// walks the frame loop makes over their behaviours. Objects created during a
+/// walk join it in the next walk; destruction waits for the end of the frame.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    /// A new, empty, active object (a root, or the last child of parent).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// A copy of the template as a new root object at the given world position and rotation.
+    GameObject& instantiate(const Prefab& prefab, glm::vec3 position, glm::vec3 eulerAngles);
+    /// The first active object with that name, in creation order, or nullptr.
+    GameObject* find(const std::string& name) const;
+    /// Like find, but throws std::runtime_error naming the object when there is none.
+    GameObject& require(const std::string& name) const;
+    /// An object by "/"-separated path of names from a root, active or not, or nullptr.
+    GameObject* findPath(const std::string& path) const;
+    std::vector<GameObject*> roots() const;
+    /// Every live object in creation order.
+    std::vector<GameObject*> objects() const;
+    std::size_t objectCount() const { return objects_.size(); }
+    /// The first component of type T on any live object, in creation order.
+    template <class T>
+    T* findComponent() const {
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+
+    /// Marks the object and its descendants for destruction at the end of this
+    /// frame, or delaySeconds of game time from now.
+    void destroy(GameObject& object, double delaySeconds = 0);
+
+    // The walks, called by the frame loop in this order within a frame.
+    void runSetups();
+    void runFixedUpdates();
+    void dispatchCollision(GameObject& a, GameObject& b);
+    void runUpdates();
+    void runRoutines();
+    void flushDestroyed();
+
+private:
+    friend class GameObject;
+    void registerBehaviour(Behaviour& behaviour) { behaviours_.push_back(&behaviour); }
+    static bool eligible(const Behaviour& b);
+
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double dueTime;
+    };
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<DelayedDestroy> delayed_;
+    bool anyMarked_ = false;
+};
+
+}  // namespace engine

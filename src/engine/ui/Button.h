@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+/// A button: fires its click bindings when a press is released over it.
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+
+    /// Binds a public method (or any callable) to the click.
+    void bind(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+    /// Runs every binding, in order.
+    void click();
+    /// True while a press that began on this button is held (the pressed look).
+    bool pressed = false;
+};
+
+}  // namespace engine

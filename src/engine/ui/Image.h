@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// An interface image: a sprite (or a plain rectangle without one) tinted by color.
+class Image : public Component {
+public:
+    SpriteRef sprite;
+    Color color = Color::white();
+    bool raycastTarget = true;
+};
+
+}  // namespace engine
