@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
