@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Material.h"
+
+#include <vector>
+
+namespace huedrop {
+
+/// Every picture, material and sound of the game, made by code once at
+/// start-up and shared by the scenes.
+namespace art {
+
+enum class Icon { StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, White };
+enum class BlockColor { Blue, Red, Yellow, Stone };
+enum class Sound { Land, Break, Click, Music };
+
+/// The background of a theme (0 to 3).
+engine::SpriteRef background(int theme);
+/// One background per theme, plus a fifth entry (theme 0 again) as the scenes' list holds five.
+std::vector<engine::SpriteRef> backgrounds();
+/// A per-theme decoration drawn over the background.
+engine::SpriteRef decoration(int theme);
+engine::SpriteRef icon(Icon icon);
+engine::MaterialRef material(BlockColor color);
+engine::AudioClipRef sound(Sound sound);
+
+}  // namespace art
+}  // namespace huedrop
