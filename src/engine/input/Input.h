@@ -19,9 +19,11 @@ public:
     /// Pointer position in pixels, 0,0 at the top left.
     glm::vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
+    /// The window lost the focus during this frame (the player switched away).
+    bool focusLost() const { return focusLost_; }
 
     // Fed by the frame loop.
-    void beginFrame() { down_ = up_ = back_ = false; }
+    void beginFrame() { down_ = up_ = back_ = focusLost_ = false; }
     void press(glm::vec2 at) {
         position_ = at;
         if (!held_) down_ = true;
@@ -34,10 +36,11 @@ public:
         held_ = false;
     }
     void pressBack() { back_ = true; }
+    void loseFocus() { focusLost_ = true; }
     void reset() { *this = Input(); }
 
 private:
-    bool down_ = false, up_ = false, held_ = false, back_ = false;
+    bool down_ = false, up_ = false, held_ = false, back_ = false, focusLost_ = false;
     glm::vec2 position_{0.0f};
 };
 

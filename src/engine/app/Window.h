@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The desktop (and later phone) window: SDL2 with an OpenGL 3.3 core
+/// context. It feeds window events to Input, draws the current scene and
+/// paces frames (vsync where honoured, else a 60 fps limiter).
+class Window {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        std::string title = "Huedrop";
+    };
+
+    /// Opens the window; nullptr with a message in error when there is no display or no OpenGL.
+    static std::unique_ptr<Window> open(const Options& options, std::string* error);
+    ~Window();
+
+    /// Starts a frame: Input::current().beginFrame() and the window's events
+    /// fed into it. False once the platform asked to close the window.
+    bool pollEvents();
+    /// Real seconds since the previous frame began (what the clock advances by).
+    double frameSeconds();
+    /// Draws the current scene and shows it; waits so that frames come at most 60 a second.
+    void present();
+    /// Saves what was drawn last as a PNG; false with a message on failure.
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+
+    struct Impl;
+
+private:
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Draws the current scene offscreen at the given size and saves it as a PNG
+/// (headless screenshots); false with a message when OpenGL is not available.
+bool renderSceneToPng(int width, int height, const std::filesystem::path& file, std::string* error);
+
+}  // namespace engine
