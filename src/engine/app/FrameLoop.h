@@ -14,7 +14,10 @@ public:
     void frame(double rawSeconds);
     /// Physics steps run so far (for tests and benchmarks).
     long long physicsSteps() const { return physicsSteps_; }
-    void reset() { accumulator_ = 0; }
+    void reset() {
+        accumulator_ = 0;
+        physicsSteps_ = 0;
+    }
 
     /// Called at the end of the frame to draw it (window or screenshot); may be empty.
     std::function<void()> draw;

@@ -1,0 +1,71 @@
+#include "engine/core/Mathf.h"
+#include "engine/core/Parse.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace engine {
+namespace {
+
+struct RangeCase {
+    int min, maxExclusive, lowest, highest;
+};
+
+class RandomRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RandomRangeTest, CoversExactlyTheDocumentedValues) {
+    const RangeCase c = GetParam();
+    Random::seed(42);
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) seen.insert(Random::range(c.min, c.maxExclusive));
+    EXPECT_EQ(*seen.begin(), c.lowest);
+    EXPECT_EQ(*seen.rbegin(), c.highest);
+    EXPECT_EQ(int(seen.size()), c.highest - c.lowest + 1) << "every value in between occurs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, RandomRangeTest,
+                         ::testing::Values(RangeCase{0, 3, 0, 2},         // colours
+                                           RangeCase{1, 9, 1, 8},         // stone slots
+                                           RangeCase{0, -100, -99, 0},    // gravity, bound below the minimum
+                                           RangeCase{0, -300, -299, 0},
+                                           RangeCase{5, 5, 5, 5}));
+
+TEST(RandomTest, FloatRangeStaysInsideItsBoundsAndASeedRepeats) {
+    Random::seed(9);
+    std::vector<float> first;
+    for (int i = 0; i < 1000; ++i) {
+        float v = Random::range(-20.0f, 20.0f);
+        ASSERT_GE(v, -20.0f);
+        ASSERT_LE(v, 20.0f);
+        first.push_back(v);
+    }
+    Random::seed(9);
+    for (float v : first) ASSERT_EQ(Random::range(-20.0f, 20.0f), v);
+}
+
+TEST(ParseTest, DecimalIntegersWithLeadingZerosAndCleanFailures) {
+    EXPECT_EQ(parseInt("012"), 12);
+    EXPECT_EQ(parseInt("000"), 0);
+    EXPECT_EQ(parseInt("-7"), -7);
+    EXPECT_EQ(parseInt("2147483647"), 2147483647);
+    for (const char* bad : {"", "1a", " 1", "1 ", "2147483648", "x", "+"}) EXPECT_THROW(parseInt(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(format00(0), "00");
+    EXPECT_EQ(format00(7), "07");
+    EXPECT_EQ(format00(10), "10");
+    EXPECT_EQ(format00(123), "123");
+}
+
+TEST(MathfTest, PingPongAndRoundingToEven) {
+    EXPECT_FLOAT_EQ(Mathf::pingPong(0.25f, 1), 0.25f);
+    EXPECT_FLOAT_EQ(Mathf::pingPong(1.5f, 1), 0.5f);
+    EXPECT_FLOAT_EQ(Mathf::pingPong(2.25f, 1), 0.25f);
+    EXPECT_EQ(Mathf::roundToInt(2.5), 2);
+    EXPECT_EQ(Mathf::roundToInt(3.5), 4);
+    EXPECT_EQ(Mathf::roundToInt(59.6), 60);
+    EXPECT_FLOAT_EQ(Mathf::lerp(0, 10, 2), 10) << "the factor is clamped";
+}
+
+}  // namespace
+}  // namespace engine

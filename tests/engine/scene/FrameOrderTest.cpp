@@ -1,0 +1,143 @@
+#include "support/engine/EngineFixture.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::test {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string id) : id_(std::move(id)) {}
+    void start() override {
+        journal.push_back("start " + id_);
+        startRoutine(tick());
+    }
+    void update() override { journal.push_back("update " + id_); }
+    void fixedUpdate() override { journal.push_back("fixed " + id_); }
+
+private:
+    Routine tick() {
+        for (;;) {
+            co_await nextFrame();
+            journal.push_back("routine " + id_);
+        }
+    }
+    std::string id_;
+};
+
+class FrameOrderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        journal.clear();
+    }
+};
+
+TEST_F(FrameOrderTest, SetUpStepsRunAtLoadAndEachFrameRunsFixedThenUpdateThenRoutinesInCreationOrder) {
+    loadScene([](Scene& s) {
+        s.createObject("a").addComponent<Recorder>("a");
+        s.createObject("b").addComponent<Recorder>("b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "start b"}));
+
+    journal.clear();
+    frame(0.02);  // exactly one physics step
+    EXPECT_EQ(journal, (std::vector<std::string>{"fixed a", "fixed b", "update a", "update b", "routine a", "routine b"}));
+}
+
+class Spawner : public Behaviour {
+public:
+    Handle<GameObject> made;
+    void update() override {
+        if (made) return;
+        made = gameObject().scene().createObject("child").addComponent<Recorder>("new").gameObject().handle();
+        journal.push_back("spawned");
+    }
+};
+
+TEST_F(FrameOrderTest, AnObjectMadeDuringAWalkJoinsTheNextWalkWithItsSetUpFirst) {
+    loadScene([](Scene& s) { s.createObject("spawner").addComponent<Spawner>(); });
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"spawned"}));
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start new", "update new"}));
+}
+
+class Destroyer : public Behaviour {
+public:
+    Handle<GameObject> victim;
+    void update() override {
+        if (victim) gameObject().scene().destroy(*victim);
+    }
+};
+
+TEST_F(FrameOrderTest, ADestroyedObjectStopsAtOnceAndGoesAtTheEndOfTheFrame) {
+    Handle<GameObject> victim;
+    loadScene([&](Scene& s) {
+        auto& d = s.createObject("destroyer").addComponent<Destroyer>();
+        GameObject& v = s.createObject("victim");
+        v.addComponent<Recorder>("victim");
+        s.createObject("grandchild", &s.createObject("child", &v));
+        d.victim = v.handle();
+        victim = v.handle();
+    });
+    Scene& scene = *SceneManager::current().activeScene();
+    const std::size_t before = scene.objectCount();
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, std::vector<std::string>{}) << "the victim's update must not run after it was destroyed";
+    EXPECT_FALSE(victim.alive());
+    EXPECT_EQ(scene.objectCount(), before - 3) << "the victim takes its subtree with it";
+    EXPECT_EQ(scene.find("grandchild"), nullptr);
+}
+
+class Thrower : public Behaviour {
+public:
+    void update() override {
+        journal.push_back("before");
+        std::vector<int> empty;
+        journal.push_back(std::to_string(empty.at(3)));
+    }
+};
+
+TEST_F(FrameOrderTest, AStepThatThrowsStopsThereAndTheOthersGoOn) {
+    loadScene([](Scene& s) {
+        s.createObject("thrower").addComponent<Thrower>();
+        s.createObject("b").addComponent<Recorder>("b");
+    });
+    journal.clear();
+    testing::internal::CaptureStderr();
+    frame(0.005);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "update b", "routine b"}));
+    EXPECT_NE(err.find("Thrower"), std::string::npos) << err;
+    EXPECT_NE(err.find("per-frame step"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line per stopped step: " << err;
+}
+
+TEST_F(FrameOrderTest, InactiveObjectsWaitForTheirSetUpUntilActivated) {
+    Handle<GameObject> sleeper;
+    loadScene([&](Scene& s) {
+        GameObject& parent = s.createObject("parent");
+        parent.setActive(false);
+        s.createObject("sleeper", &parent).addComponent<Recorder>("sleeper");
+        sleeper = parent.handle();
+    });
+    EXPECT_TRUE(journal.empty());
+    frame(0.005);
+    EXPECT_TRUE(journal.empty());
+    sleeper->setActive(true);
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start sleeper", "update sleeper"}));
+}
+
+}  // namespace
+}  // namespace engine::test
