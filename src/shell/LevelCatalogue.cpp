@@ -66,7 +66,7 @@ const LevelTable& LevelCatalogue::table() {
 }
 
 std::pair<int, int> LevelCatalogue::indices(const std::string& levelId) {
-    if (levelId.size() != 4)
+    if (levelId.size() != 4 || levelId.find_first_not_of("0123456789") != std::string::npos)
         throw std::invalid_argument("level id \"" + levelId + "\" is not four digits");
     int group = engine::parseInt(levelId.substr(0, 2));
     int index = engine::parseInt(levelId.substr(2, 2));
