@@ -7,7 +7,9 @@
 
 namespace engine {
 
-/// A button: fires its click bindings when a press is released over it.
+/// A button: fires its click bindings when a press is released over it. The
+/// event system gives it presses only while it is interactable, active and not
+/// shut off by a canvas group.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -15,7 +17,8 @@ public:
 
     /// Binds a public method (or any callable) to the click.
     void bind(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
-    /// Runs every binding, in order.
+    /// Runs every binding, in order. A binding that throws is reported (log and
+    /// event log) and the others still run.
     void click();
     /// True while a press that began on this button is held (the pressed look).
     bool pressed = false;

@@ -6,16 +6,26 @@
 
 namespace engine {
 
+class GameObject;
+
 /// The root of an interface layer, drawn over the world. Layout is authored for
-/// a reference size and scaled to the screen keeping the aspect ratio.
+/// a reference size and scaled to the screen keeping the aspect ratio. A canvas
+/// covers the whole screen; canvases with a higher sortingOrder are drawn (and
+/// take the pointer) over those with a lower one.
 class Canvas : public Component {
 public:
     float planeDistance = 100.0f;
     int sortingOrder = 0;
     glm::vec2 referenceSize{540.0f, 960.0f};
 
-    /// Reference pixels to screen pixels.
+    /// Reference pixels to screen pixels: the reference size fitted into the
+    /// screen, min(width / reference width, height / reference height).
     float scaleFactor() const;
+
+    /// The canvas an object belongs to: on the object itself or its nearest ancestor; nullptr outside any canvas.
+    static const Canvas* of(const GameObject& object);
+    /// The scale factor of the object's canvas, 1 outside any canvas.
+    static float scaleFor(const GameObject& object);
 };
 
 }  // namespace engine

@@ -4,10 +4,18 @@
 #include "engine/scene/Component.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
 enum class TextAlign { Left, Center, Right };
+
+/// A stretch of a label's text drawn in one weight.
+struct TextRun {
+    std::string text;
+    bool bold = false;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
 
 /// A text label. "<b>...</b>" in the text is shown bold, not printed.
 class Text : public Component {
@@ -19,6 +27,10 @@ public:
 
     /// The text as shown, without rich-text tags.
     std::string plainText() const;
+    /// The text as shown, cut into runs of one weight, in order; no run is empty.
+    /// Every "<b>" and "</b>" is a tag (nesting counts, a stray "</b>" is dropped);
+    /// other tags are printed as they stand.
+    std::vector<TextRun> runs() const;
 };
 
 }  // namespace engine

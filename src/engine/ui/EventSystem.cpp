@@ -1,0 +1,127 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+
+#include <limits>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+struct Hit {
+    GameObject* object = nullptr;
+    int sortingOrder = std::numeric_limits<int>::min();
+};
+
+// One depth-first walk in drawing order. A later hit with the same or a higher
+// sorting order is drawn over the earlier one, so it replaces it.
+void walk(GameObject& o, glm::vec2 point, std::optional<Rect> clip, int sortingOrder, bool interactable,
+          Hit& best) {
+    if (o.destroyed() || !o.activeSelf()) return;
+    bool blocks = true;
+    for (const auto& c : o.components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+    }
+    if (!blocks) return;
+    if (const auto* canvas = o.getComponent<Canvas>()) sortingOrder = canvas->sortingOrder;
+
+    const auto* button = o.getComponent<Button>();
+    const auto* carousel = o.getComponent<ScrollSnap>();
+    const bool control = (button && button->interactable) || (carousel && carousel->enabled);
+    if (control && interactable && sortingOrder >= best.sortingOrder) {
+        const Rect rect = RectTransform::rectOf(o);
+        if (rect.contains(point) && (!clip || clip->contains(point))) best = {&o, sortingOrder};
+    }
+    // What lies outside a carousel's viewport is not on show there.
+    if (carousel) clip = clip ? clip->intersect(carousel->viewportRect()) : carousel->viewportRect();
+    for (int i = 0; i < o.childCount(); ++i) walk(o.child(i), point, clip, sortingOrder, interactable, best);
+}
+
+ScrollSnap* carouselOf(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        if (auto* carousel = o->getComponent<ScrollSnap>())
+            return EventSystem::takesPointer(*o) ? carousel : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+bool EventSystem::takesPointer(const GameObject& object) {
+    if (object.destroyed() || !object.activeInHierarchy()) return false;
+    if (!effectiveInteractable(object) || !effectiveBlocksRaycasts(object)) return false;
+    const auto* button = object.getComponent<Button>();
+    const auto* carousel = object.getComponent<ScrollSnap>();
+    return (button && button->interactable) || (carousel && carousel->enabled);
+}
+
+GameObject* EventSystem::hitTest(glm::vec2 point) const {
+    Hit best;
+    for (GameObject* root : gameObject().scene().roots()) walk(*root, point, std::nullopt, 0, true, best);
+    return best.object;
+}
+
+void EventSystem::cancelPress() {
+    if (auto* object = pressed_.get())
+        if (auto* button = object->getComponent<Button>()) button->pressed = false;
+    if (dragging_)
+        if (auto* carousel = dragCandidate_.get()) carousel->endDrag();
+    pressed_ = {};
+    dragCandidate_ = {};
+    tracking_ = false;
+    dragging_ = false;
+}
+
+void EventSystem::process(const Input& input) {
+    const glm::vec2 at = input.pointerPosition();
+    // With the focus gone the release may never come: let go of everything now.
+    if (input.focusLost()) cancelPress();
+
+    if (input.pointerDown()) {
+        cancelPress();
+        GameObject* hit = hitTest(at);
+        currentSelectedGameObject = hit ? hit->handle() : Handle<GameObject>{};
+        tracking_ = true;
+        pressStart_ = at;
+        if (hit) {
+            if (auto* button = hit->getComponent<Button>(); button && button->interactable) {
+                pressed_ = hit->handle();
+                button->pressed = true;
+            }
+            if (ScrollSnap* carousel = carouselOf(hit)) dragCandidate_ = carousel->handleAs(carousel);
+        }
+    }
+    if (!tracking_) return;
+
+    if (input.pointerHeld() || input.pointerUp()) {
+        ScrollSnap* carousel = dragCandidate_.get();
+        if (carousel && !dragging_ && glm::length(at - pressStart_) > dragThreshold) {
+            // The press was the start of a drag, not a tap on the button under it.
+            if (auto* object = pressed_.get())
+                if (auto* button = object->getComponent<Button>()) button->pressed = false;
+            pressed_ = {};
+            carousel->beginDrag(pressStart_.x);
+            dragging_ = true;
+        }
+        if (dragging_ && carousel) carousel->dragTo(at.x);
+    }
+
+    if (input.pointerUp()) {
+        GameObject* pressedObject = pressed_.get();
+        const bool releasedOverIt = pressedObject && hitTest(at) == pressedObject;
+        cancelPress();  // the state is clean before any binding runs
+        if (releasedOverIt)
+            if (auto* button = pressedObject->getComponent<Button>()) button->click();
+    }
+}
+
+}  // namespace engine
