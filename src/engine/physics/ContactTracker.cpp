@@ -1,0 +1,53 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/physics/PhysicsBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool touches(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Contact> ContactTracker::update(btDispatcher& dispatcher) {
+    struct Touch {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        PhysicsBody* first;
+        PhysicsBody* second;
+    };
+    std::vector<Touch> now;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (!touches(*manifold)) continue;
+        auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
+        auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
+        if (!a || !b || a == b) continue;
+        if (b->id() < a->id()) std::swap(a, b);
+        now.push_back({{a->id(), b->id()}, a, b});
+    }
+    // Bullet may keep more than one manifold per pair (a predictive one next to the real one).
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+              now.end());
+
+    std::vector<Contact> began;
+    for (const Touch& t : now)
+        if (!std::binary_search(touching_.begin(), touching_.end(), t.key))
+            began.push_back({t.first->object().handle(), t.second->object().handle()});
+    touching_.clear();
+    touching_.reserve(now.size());
+    for (const Touch& t : now) touching_.push_back(t.key);
+    return began;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class btDispatcher;
+
+namespace engine {
+
+/// Finds the pairs of bodies that touch after a step and did not after the
+/// step before. Touching means a manifold point at distance <= 0: predictive
+/// points ahead of a fast body lie at positive distances and are not contacts.
+class ContactTracker {
+public:
+    /// The pairs that began to touch in the step just taken, each once.
+    std::vector<Contact> update(btDispatcher& dispatcher);
+    void clear() { touching_.clear(); }
+
+private:
+    // Bodies are named by their ids, which are never reused, so a pair whose
+    // body was rebuilt (freeze, re-add) is still the same pair.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;
+};
+
+}  // namespace engine
