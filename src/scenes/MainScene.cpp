@@ -1,8 +1,58 @@
 #include "scenes/Scenes.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollSnap.h"
+#include "scenes/Art.h"
+#include "scenes/CoverBuilder.h"
+#include "scenes/LevelGrid.h"
+#include "scenes/UiBuilder.h"
+#include "screens/MainController.h"
+#include "screens/SceneLookup.h"
+
+#include <string>
+
 namespace huedrop {
 
-// Placeholder until the scene is built.
-void buildMainScene(engine::Scene&) {}
+void buildMainScene(engine::Scene& scene) {
+    using ui::Place;
+    // The controller comes first, so its set-up (which mends a damaged theme
+    // record) runs before the GameManager paints the cover from that record.
+    engine::GameObject& canvas = ui::canvas(scene, "Canvas");
+    MainController& menu = canvas.addComponent<MainController>();
+    const auto controller = handleOf(menu);
+
+    engine::GameObject& bg = ui::image(canvas, "BG", Place::fill(), art::background(0));
+    for (int k = 0; k < 4; ++k) ui::image(bg, "Decoration " + std::to_string(k + 1), Place::fill(), art::decoration(k));
+    // Clear until the first panel change fades the previous background out through it.
+    ui::image(canvas, "BGT", Place::fill(), art::background(0), engine::Color::clear());
+
+    ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {420.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
+    engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {180.0f, 56.0f}));
+    ui::image(total, "Icon", Place::at(0.5f, 0.5f, {-44.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::StarLit));
+    engine::GameObject& stars =
+        ui::label(total, "starsText", Place::at(0.5f, 0.5f, {36.0f, 0.0f}, {110.0f, 56.0f}), "", 40.0f, engine::TextAlign::Left);
+    menu.starsText = handleOf(stars.requireComponent<engine::Text>());
+
+    engine::GameObject& sound = ui::button(canvas, "Sound", Place::at(1.0f, 0.0f, {-56.0f, 56.0f}, {72.0f, 72.0f}),
+                                           art::icon(art::Icon::Button), [controller] {
+                                               if (MainController* m = controller.get()) m->toggleMusic();
+                                           });
+    ui::image(sound, "Music On", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::MusicOn));
+    ui::image(sound, "Music Off", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::MusicOff))
+        .setActive(false);
+
+    engine::GameObject& carousel = ui::element(canvas, "Scroll-Snap", Place::band(0.22f, 0.94f));
+    auto& snap = carousel.addComponent<engine::ScrollSnap>();
+    snap.onPanelChanged = [controller] {
+        if (MainController* m = controller.get()) m->onPanelChanged();
+    };
+    for (int g = 0; g < int(GameManager::LEVELS.size()); ++g) buildThemePanel(carousel, g, controller);
+    ui::label(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -36.0f}, {480.0f, 30.0f}), "swipe for more worlds", 18.0f,
+              engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.7f});
+
+    buildGameManager(scene);
+    ui::eventSystem(scene);
+    menu.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));
+}
 
 }  // namespace huedrop

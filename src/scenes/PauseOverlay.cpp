@@ -1,8 +1,59 @@
 #include "scenes/PauseOverlay.h"
 
+#include "engine/ui/Text.h"
+#include "scenes/Art.h"
+#include "scenes/UiBuilder.h"
+#include "screens/FPS.h"
+#include "screens/SceneLookup.h"
+#include "screens/UIController.h"
+
+#include <string>
+
 namespace huedrop {
 
-// Placeholder until the pause overlay is built.
-void buildPauseOverlay(engine::Scene&, engine::GameObject&) {}
+namespace {
+
+using ui::Place;
+
+engine::GameObject& iconButton(engine::GameObject& parent, const std::string& name, const Place& where, art::Icon icon,
+                               engine::Handle<UIController> controller, void (UIController::*action)()) {
+    engine::GameObject& button = ui::button(parent, name, where, art::icon(art::Icon::Button), [controller, action] {
+        if (UIController* c = controller.get()) (c->*action)();
+    });
+    ui::image(button, "Icon", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {where.size.x * 0.55f, where.size.y * 0.55f}),
+              art::icon(icon));
+    return button;
+}
+
+}  // namespace
+
+void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
+    engine::GameObject& host = scene.createObject("UIController", &canvas);
+    UIController& pause = host.addComponent<UIController>();
+    const auto controller = handleOf(pause);
+    pause.clickAudio = handleOf(ui::clickSound(scene, "clickAudio", &host));
+
+    // Built hidden; the controller's set-up hides it anyway.
+    engine::GameObject& panel =
+        ui::image(canvas, "pausePanel", Place::fill(), art::icon(art::Icon::White), engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    ui::label(panel, "Title", Place::at(0.5f, 0.5f, {0.0f, -190.0f}, {420.0f, 80.0f}), "<b>PAUSED</b>", 60.0f);
+    iconButton(panel, "ResumeButton", Place::at(0.5f, 0.5f, {0.0f, -40.0f}, {150.0f, 150.0f}), art::Icon::Next, controller,
+               &UIController::pauseGame);
+    iconButton(panel, "RestartButton", Place::at(0.5f, 0.5f, {-90.0f, 130.0f}, {120.0f, 120.0f}), art::Icon::Restart,
+               controller, &UIController::loadRestart);
+    iconButton(panel, "MenuButton", Place::at(0.5f, 0.5f, {90.0f, 130.0f}, {120.0f, 120.0f}), art::Icon::Menu, controller,
+               &UIController::loadMain);
+    panel.setActive(false);
+    pause.pausePanel = panel.handle();
+
+    // After the overlay, so it stays on top of it and also resumes.
+    iconButton(canvas, "PauseButton", Place::at(1.0f, 0.0f, {-52.0f, 52.0f}, {76.0f, 76.0f}), art::Icon::Pause, controller,
+               &UIController::pauseGame);
+
+    engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {48.0f, -22.0f}, {80.0f, 28.0f}), "", 18.0f,
+                                            engine::TextAlign::Left, engine::Color{1.0f, 1.0f, 1.0f, 0.6f});
+    FPS& fps = counter.addComponent<FPS>();
+    fps.txtFps = handleOf(counter.requireComponent<engine::Text>());
+}
 
 }  // namespace huedrop

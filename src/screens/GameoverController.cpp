@@ -1,0 +1,116 @@
+#include "screens/GameoverController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Parse.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "screens/SceneLookup.h"
+#include "shell/LevelCatalogue.h"
+#include "shell/RecordKeys.h"
+
+#include <stdexcept>
+
+namespace huedrop {
+
+void GameoverController::start() {
+    gameManager = handleOf(gameObject().scene().require("GameManager").requireComponent<GameManager>());
+    if (!GameManager::levelParameters) {
+        gameManager->LoadLevel("Main");
+        return;
+    }
+    if (!usableParameters()) {
+        // No path of the game produces such a set; showing nothing and leaving
+        // no way forward would strand the player, so it goes to the menu.
+        engine::Log::error("GameoverController: the level parameters lack a valid \"level\" or \"score\"; back to the menu");
+        gameManager->LoadLevel("Main");
+        return;
+    }
+
+    level = gameManager->getParam("level");
+    score = engine::parseInt(gameManager->getParam("score"));
+    highscore = engine::Prefs::getInt(level, score);
+    infinite = index() == 10;
+
+    const int g = group();
+    Background->requireComponent<engine::Image>().sprite = gameManager->backgrounds.at(std::size_t(g));
+    for (int k = 0; k < Background->childCount(); ++k) Background->child(k).setActive(k == g);
+
+    if (infinite) {
+        Finite->setActive(false);
+        Infinite->setActive(true);
+        gameScore->text = std::to_string(score);
+        highScore->text = std::to_string(highscore);
+        return;
+    }
+    score = highscore;
+    levelResults();
+}
+
+void GameoverController::update() {
+    if (engine::Input::current().backPressed()) loadMain();
+}
+
+void GameoverController::levelResults() {
+    Finite->setActive(true);
+    Infinite->setActive(false);
+    levelText->text = "LEVEL " + std::to_string(index() + 1);
+
+    const int g = group();
+    const int j = index();
+    for (int k = 0; k < 3; ++k) {
+        const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k);
+        Stars->child(k).setActive(score >= LevelCatalogue::cell(g, j, column));
+    }
+
+    if (!level.empty()) {
+        const LevelTable& levels = GameManager::LEVELS;
+        for (int other = 0; other < int(levels.size()); ++other)
+            for (int finite = 0; finite <= int(levels[0].size()) - 2; ++finite)
+                stars += LevelCatalogue::starsFor(other, finite, engine::Prefs::getInt(RecordKeys::best(other, finite)));
+        // The bound is tested first: there is no row after the endless level.
+        if (j + 1 <= 9 && stars >= LevelCatalogue::cell(g, j + 1, LevelCatalogue::StarsToUnlock))
+            NextButton->requireComponent<engine::Button>().interactable = true;
+    }
+}
+
+void GameoverController::loadNext() {
+    const std::string next = level.substr(0, 2) + engine::format00(index() + 1);
+    ParamSet set = GameManager::buildLevelParameters(next);
+    gameManager->LoadLevel("Game", std::move(set));
+}
+
+void GameoverController::loadRestart() {
+    ParamSet set = GameManager::buildLevelParameters(level);
+    gameManager->LoadLevel("Game", std::move(set));
+}
+
+void GameoverController::loadMain() {
+    clickAudio->play();
+    gameObject().setActive(false);
+    gameManager->LoadLevel("Main");
+}
+
+int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }
+
+int GameoverController::index() const {
+    if (level.size() < 4) throw std::invalid_argument("level id \"" + level + "\" is not four digits");
+    return engine::parseInt(level.substr(2, 2));
+}
+
+bool GameoverController::usableParameters() const {
+    const ParamSet& set = *GameManager::levelParameters;
+    auto id = set.find("level");
+    auto result = set.find("score");
+    if (id == set.end() || result == set.end() || !LevelCatalogue::isLevelId(id->second)) return false;
+    try {
+        engine::parseInt(result->second);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace huedrop

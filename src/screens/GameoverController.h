@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "shell/GameManager.h"
+
+#include <string>
+
+namespace huedrop {
+
+/// The results screen: the stars of a finite level's best score (and the next
+/// level once the star total opens it), or an endless level's score and high
+/// score; then next, restart or the menu.
+class GameoverController : public engine::Behaviour {
+public:
+    // Scene settings.
+    engine::Handle<engine::GameObject> Stars;
+    engine::Handle<engine::GameObject> NextButton;
+    engine::Handle<engine::Text> gameScore;
+    engine::Handle<engine::Text> highScore;
+    engine::Handle<engine::Text> levelText;
+    engine::Handle<engine::AudioSource> clickAudio;
+    engine::Handle<engine::GameObject> Finite;
+    engine::Handle<engine::GameObject> Infinite;
+    engine::Handle<engine::GameObject> Background;
+
+    engine::Handle<GameManager> gameManager;
+    std::string level;
+    bool infinite = false;
+    int score = 0;
+    int highscore = 0;
+    int stars = 0;
+
+    /// Shows the results of the level just played; without a usable parameter set it goes to the menu.
+    void start() override;
+    /// The back key works as the menu button.
+    void update() override;
+
+    /// Stars of the best score, the level number, and the next button when the star total opens it.
+    void levelResults();
+    /// Plays the following level of the same group.
+    void loadNext();
+    /// Plays the same level again.
+    void loadRestart();
+    /// Back to the menu, keeping the current parameter set.
+    void loadMain();
+
+private:
+    int group() const;
+    int index() const;
+    bool usableParameters() const;
+};
+
+}  // namespace huedrop

@@ -1,0 +1,154 @@
+#include "screens/MainController.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "screens/SceneLookup.h"
+#include "shell/LevelCatalogue.h"
+#include "shell/RecordKeys.h"
+
+#include <algorithm>
+#include <string>
+
+namespace huedrop {
+
+void MainController::start() {
+    engine::Scene& scene = gameObject().scene();
+    gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
+    scrollSnap = handleOf(scene.require("Scroll-Snap").requireComponent<engine::ScrollSnap>());
+    sound = scene.require("Sound").handle();
+    background = scene.require("BG").handle();
+    backgroundTransition = scene.require("BGT").handle();
+
+    gameObject().requireComponent<engine::Canvas>().planeDistance = 1.0f;
+
+    updateBlocks();
+
+    theme = engine::Prefs::getInt(RecordKeys::theme, theme);
+    music = engine::Prefs::getInt(RecordKeys::music, music);
+    const int panels = std::min(scrollSnap->panelCount(), int(gameManager->backgrounds.size()));
+    if (theme < 0 || theme >= panels) {
+        // A damaged record would index past the panels and backgrounds here and
+        // in every scene change; the default theme is written back so the
+        // cover and the play field read a valid one too.
+        engine::Log::error("MainController: stored theme " + std::to_string(theme) + " has no panel; using theme 0");
+        theme = RecordKeys::defaultTheme;
+        engine::Prefs::setInt(RecordKeys::theme, theme);
+    }
+
+    updateMusicIcon();
+    scrollSnap->goToPanel(theme);
+    background->requireComponent<engine::Image>().sprite = backgroundOf(theme);
+    backgroundTransition->requireComponent<engine::Image>().sprite = backgroundOf(theme);
+
+    const LevelTable& levels = GameManager::LEVELS;
+    const int groups = int(levels.size());
+    const int perGroup = int(levels[0].size());
+    highscores.assign(std::size_t(groups), 0);
+    unlocked.assign(std::size_t(groups) + 1, false);
+
+    for (int g = 0; g < groups; ++g) {
+        engine::GameObject& panel = scene.require("Theme " + std::to_string(g + 1));
+        for (int j = 0; j < perGroup; ++j) {
+            engine::GameObject& button = requireChild(panel, "Level " + std::to_string(j + 1));
+            // Tested before this level's own stars are added: only earlier levels open it.
+            if (stars >= LevelCatalogue::cell(g, j, LevelCatalogue::StarsToUnlock)) {
+                if (j == 0) {
+                    if (g > 0) requireChild(panel, "Unlock").setActive(false);
+                    unlocked.at(std::size_t(g)) = true;
+                }
+                auto& group = button.requireComponent<engine::CanvasGroup>();
+                group.alpha = 1.0f;
+                group.interactable = true;
+                group.blocksRaycasts = true;
+            }
+            if (j < perGroup - 1) {
+                const int best = engine::Prefs::getInt(RecordKeys::best(g, j));
+                for (int k = 1; k <= 3; ++k) {
+                    const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k - 1);
+                    if (best >= LevelCatalogue::cell(g, j, column)) {
+                        ++stars;
+                        requireChild(button, "Stars").child(k - 1).setActive(true);
+                    }
+                }
+            }
+        }
+        highscores.at(std::size_t(g)) = engine::Prefs::getInt(RecordKeys::best(g, perGroup - 1));
+        if (highscores.at(std::size_t(g)) > 0) {
+            engine::GameObject& label = requireChild(requireChild(panel, "Level " + std::to_string(perGroup)), "Highscore");
+            label.setActive(true);
+            label.child(0).requireComponent<engine::Text>().text = "<b>" + std::to_string(highscores.at(std::size_t(g))) + "</b>";
+        }
+    }
+    starsText->text = "<b>" + std::to_string(stars) + "</b>";
+}
+
+void MainController::update() {
+    if (engine::Input::current().backPressed()) engine::Application::quit();
+
+    if (transition) {
+        const float t = tint(theme);
+        const engine::Color target{t, t, t, 0.0f};
+        auto& image = backgroundTransition->requireComponent<engine::Image>();
+        image.color = engine::Mathf::lerp(image.color, target, std::min(1.0f, 3.0f * float(engine::Time::deltaTime())));
+        if (image.color.a < 0.03f) {
+            image.color = target;
+            image.sprite = backgroundOf(theme);
+            transition = false;
+        }
+    }
+}
+
+void MainController::onPanelChanged() {
+    const int c = scrollSnap->currentPanel();
+    auto& cover = backgroundTransition->requireComponent<engine::Image>();
+    cover.color = {tint(c), tint(c), tint(c), 1.0f};
+    cover.sprite = backgroundOf(c);
+
+    // Stored even for a locked group: the theme is only a look.
+    theme = scrollSnap->targetPanel();
+    engine::Prefs::setInt(RecordKeys::theme, theme);
+
+    auto& image = background->requireComponent<engine::Image>();
+    image.color = {tint(theme), tint(theme), tint(theme), 1.0f};
+    image.sprite = backgroundOf(theme);
+    updateBlocks();
+    transition = true;
+}
+
+void MainController::loadGame(const std::string& parameters) {
+    clickAudio->play();
+    ParamSet set = GameManager::buildLevelParameters(parameters);
+    gameManager->LoadLevel("Game", std::move(set));
+}
+
+void MainController::toggleMusic() {
+    music = music == 0 ? 1 : 0;
+    engine::Prefs::setInt(RecordKeys::music, music);
+    updateMusicIcon();
+}
+
+void MainController::updateBlocks() {
+    engine::GameObject& bg = *background;
+    for (int k = 0; k < bg.childCount(); ++k) bg.child(k).setActive(k == theme);
+}
+
+void MainController::updateMusicIcon() {
+    sound->child(0).setActive(music == 1);
+    sound->child(1).setActive(music != 1);
+}
+
+float MainController::tint(int panel) const { return unlocked.at(std::size_t(panel)) ? 1.0f : 0.25f; }
+
+const engine::SpriteRef& MainController::backgroundOf(int panel) const {
+    return gameManager->backgrounds.at(std::size_t(panel));
+}
+
+}  // namespace huedrop

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+#include "shell/GameManager.h"
+
+#include <string>
+#include <vector>
+
+namespace huedrop {
+
+/// The menu: works out stars and open levels from the stored best scores,
+/// switches themes with a background fade, flips the music setting and starts
+/// the chosen level.
+class MainController : public engine::Behaviour {
+public:
+    // Scene settings.
+    engine::Handle<engine::Text> starsText;
+    engine::Handle<engine::AudioSource> clickAudio;
+
+    engine::Handle<GameManager> gameManager;
+    engine::Handle<engine::ScrollSnap> scrollSnap;
+    engine::Handle<engine::GameObject> sound;
+    engine::Handle<engine::GameObject> background;
+    engine::Handle<engine::GameObject> backgroundTransition;
+    int theme = 0;
+    bool transition = false;
+    int music = 1;
+    int stars = 0;
+    std::vector<int> highscores;
+    std::vector<bool> unlocked;  // one entry per group plus one; the last stays false
+
+    /// Counts stars, opens levels and groups and shows the records; turns the carousel to the stored theme.
+    void start() override;
+    /// The back key quits; a running background fade moves on.
+    void update() override;
+
+    /// The carousel settled on another panel: that panel becomes the stored theme, with a fade.
+    void onPanelChanged();
+    /// Starts the level with this id (a level button).
+    void loadGame(const std::string& parameters);
+    /// Flips the stored music setting (1 on, 0 off) and its icon.
+    void toggleMusic();
+    /// Shows the decoration of the current theme only.
+    void updateBlocks();
+    /// Shows the music-on icon exactly when music is 1.
+    void updateMusicIcon();
+
+private:
+    float tint(int panel) const;
+    const engine::SpriteRef& backgroundOf(int panel) const;
+};
+
+}  // namespace huedrop

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "shell/GameManager.h"
+
+namespace huedrop {
+
+/// The pause overlay of the play field: pauses and resumes through the time
+/// scale, restarts the level or returns to the menu. Every way out sets the
+/// time scale back to 1 before the scene change, since the cross-fade waits in game time.
+class UIController : public engine::Behaviour {
+public:
+    engine::Handle<GameManager> gameManager;
+    engine::Handle<engine::GameObject> pausePanel;  // scene setting
+    bool paused = false;
+    engine::Handle<engine::AudioSource> clickAudio;  // scene setting
+
+    /// Hides the overlay.
+    void start() override;
+    /// The back key pauses, or goes to the menu when paused; losing the window focus pauses.
+    void update() override;
+
+    /// Pauses, or resumes when already paused (with a click either way).
+    void pauseGame();
+    /// Ends the pause: time scale 1, overlay hidden.
+    void disablePause();
+    /// Plays the level being played again, from a fresh parameter set.
+    void loadRestart();
+    /// Leaves for the menu, keeping the current parameter set.
+    void loadMain();
+
+private:
+    bool leaving_ = false;  // this controller asked for a scene change
+};
+
+}  // namespace huedrop
