@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/PrefFileOps.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,14 +36,21 @@ public:
     /// The stored value, or 0 when the key is absent.
     int getInt(const std::string& key) const { return getInt(key, 0); }
     bool hasKey(const std::string& key) const;
-    /// Creates or replaces the value.
+    /// Creates or replaces the value. A key the file cannot hold (empty, longer than
+    /// PrefFileFormat::maxKeyLength once escaped, or beyond maxRecords keys) lives in
+    /// memory for this run only, with one warning.
     void setInt(const std::string& key, int value);
     std::map<std::string, int> all() const;
 
     /// End of a frame: hands the changed records to the background writer.
     void endFrame();
     /// Blocks until everything written so far is on disk (or failed); true when it is on disk.
+    /// False when no file is open. Keys that cannot be stored (see setInt) are left out.
     bool flush();
+
+    /// The file operations the writer uses from now on; none restores the real file system.
+    /// For fault injection (FaultyFileOps).
+    void setFileOps(std::shared_ptr<PrefFileOps> ops);
 
     struct Impl;
 

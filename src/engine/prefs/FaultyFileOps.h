@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/prefs/PrefFileOps.h"
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <mutex>
+
+namespace engine {
+
+/// File operations that pass through to real ones but fail the calls a test
+/// chooses, to show what the store does on a full disk (ENOSPC), a read-only
+/// folder (EROFS), a failing device (EIO) or a slow one. Safe to use from any thread.
+class FaultyFileOps final : public PrefFileOps {
+public:
+    explicit FaultyFileOps(std::shared_ptr<PrefFileOps> real = PrefFileOps::posix());
+
+    /// Counting from now, the nth call of op (1 = the next one) fails with error,
+    /// and so do the count - 1 calls after it (INT_MAX: until clear()). A failing
+    /// write first writes half of its bytes, as a disk that fills up does.
+    void fail(Op op, int nth, int error, int count = 1);
+    /// Every call of op waits this long first, as a slow disk would.
+    void slow(Op op, std::chrono::milliseconds delay);
+    /// Each write call writes at most this many bytes (0: no limit).
+    void limitWrites(std::size_t bytes);
+    /// Removes every fault and delay.
+    void clear();
+    /// Calls of op so far, failed ones included.
+    int calls(Op op) const;
+    /// Calls that were made to fail so far.
+    int failures() const;
+
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t write(int fd, const void* data, std::size_t size) override;
+    int fsync(int fd) override;
+    int close(int fd) override;
+    int rename(const char* from, const char* to) override;
+    int syncFolder(const char* folder) override;
+    int link(const char* from, const char* to) override;
+
+private:
+    struct Plan {
+        int calls = 0;
+        int failFrom = 0;   // call number; 0: never
+        int failUntil = 0;  // last failing call number
+        int error = 0;
+        std::chrono::milliseconds delay{0};
+    };
+    /// Counts the call, waits its delay; returns the errno to fail it with, or 0.
+    int enter(Op op);
+
+    std::shared_ptr<PrefFileOps> real_;
+    mutable std::mutex mutex_;
+    std::array<Plan, opCount> plans_{};
+    std::size_t writeLimit_ = 0;
+    int failures_ = 0;
+};
+
+}  // namespace engine
