@@ -46,8 +46,9 @@ void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
     panel.setActive(false);
     pause.pausePanel = panel.handle();
 
-    // After the overlay, so it stays on top of it and also resumes.
-    iconButton(canvas, "PauseButton", Place::at(1.0f, 0.0f, {-52.0f, 52.0f}, {76.0f, 76.0f}), art::Icon::Pause, controller,
+    // After the overlay, so it stays on top of it and also resumes. Top left:
+    // the score holds the middle and the best score the right of the top edge.
+    iconButton(canvas, "PauseButton", Place::at(0.0f, 0.0f, {52.0f, 52.0f}, {76.0f, 76.0f}), art::Icon::Pause, controller,
                &UIController::pauseGame);
 
     engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {48.0f, -22.0f}, {80.0f, 28.0f}), "", 18.0f,
