@@ -1,8 +1,187 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "play/CameraShake.h"
+#include "play/ColumnsController.h"
+#include "scenes/Art.h"
+#include "scenes/BlockTemplate.h"
+#include "scenes/CoverBuilder.h"
+#include "scenes/GameSceneLayout.h"
+#include "scenes/PauseOverlay.h"
 #include "scenes/Scenes.h"
+#include "shell/GameManager.h"
 
 namespace huedrop {
 
-// Placeholder until the scene is built.
-void buildGameScene(engine::Scene&) {}
+namespace {
+using engine::GameObject;
+using engine::RectTransform;
+namespace layout = gamelayout;
+
+template <class T>
+engine::Handle<T> handleOf(T& component) {
+    return component.handleAs(&component);
+}
+
+RectTransform& fullScreen(GameObject& object) {
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return rect;
+}
+
+RectTransform& placed(GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+engine::Image& picture(GameObject& object, engine::SpriteRef sprite) {
+    auto& image = object.addComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+GameObject& buildCamera(engine::Scene& scene) {
+    GameObject& object = scene.createObject("Camera");
+    object.setPosition({0.0f, layout::cameraHeight, layout::cameraDistance});
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.orthographicSize = layout::cameraSize;
+    camera.farClip = 1000.0f;
+    object.addComponent<CameraShake>();
+    return object;
+}
+
+// Behind the world: a canvas far from the camera holding the theme background.
+void buildBackground(engine::Scene& scene) {
+    GameObject& bg = scene.createObject("BG");
+    auto& canvas = bg.addComponent<engine::Canvas>();
+    canvas.sortingOrder = -100;
+    canvas.planeDistance = 900.0f;
+    fullScreen(bg);
+    GameObject& image = scene.createObject("Background", &bg);
+    fullScreen(image);
+    picture(image, art::background(0));
+}
+
+void buildFloor(engine::Scene& scene) {
+    GameObject& floor = scene.createObject("Floor");
+    floor.setTag("Ground");
+    floor.setPosition({0.0f, layout::floorTop - 5.0f, 0.0f});
+    floor.setLocalScale({160.0f, 10.0f, 30.0f});
+    floor.addComponent<engine::BoxCollider>();
+    auto& mesh = floor.addComponent<engine::MeshRenderer>();
+    mesh.material = std::make_shared<engine::Material>(engine::Material{"floor", engine::Color::rgb255(60, 64, 82)});
+}
+
+GameObject& buildGoal(engine::Scene& scene) {
+    GameObject& goal = scene.createObject("Goal");
+    goal.setPosition({0.0f, layout::goalHeight, 0.0f});
+    GameObject& marker = scene.createObject("Marker", &goal);
+    auto& sprite = marker.addComponent<engine::SpriteRenderer>();
+    sprite.sprite = art::icon(art::Icon::Goal);
+    sprite.size = {3.0f * layout::columnSpacing - layout::blockEdge, 2.0f};
+    sprite.color = engine::Color::clear();
+    GameObject& burst = scene.createObject("Burst", &goal);
+    auto& particles = burst.addComponent<engine::ParticleSystem>();
+    particles.settings.burstCount = 60;
+    particles.settings.speed = 30.0f;
+    particles.settings.size = 2.0f;
+    return goal;
+}
+
+GameObject& buildAudio(engine::Scene& scene, const char* name, art::Sound sound, bool loop) {
+    GameObject& object = scene.createObject(name);
+    auto& source = object.addComponent<engine::AudioSource>();
+    source.clip = art::sound(sound);
+    source.loop = loop;
+    return object;
+}
+
+// One tap hint per column strip, near the bottom of the screen.
+GameObject& buildHints(engine::Scene& scene, GameObject& canvas, const char* name, int columns) {
+    GameObject& group = scene.createObject(name, &canvas);
+    fullScreen(group);
+    GameObject& hints = scene.createObject("Hints", &group);
+    fullScreen(hints);
+    hints.addComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    for (int i = 0; i < columns; ++i) {
+        GameObject& icon = scene.createObject("Tap " + std::to_string(i + 1), &hints);
+        const float x = (float(i) + 0.5f) / float(columns);
+        placed(icon, {x, 0.85f}, {0.0f, 0.0f}, {96.0f, 96.0f});
+        picture(icon, art::icon(art::Icon::Tap));
+    }
+    return group;
+}
+
+engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, const std::string& text,
+                    glm::vec2 anchor, glm::vec2 position, float size) {
+    GameObject& object = scene.createObject(name, &parent);
+    placed(object, anchor, position, {360.0f, size * 1.5f});
+    auto& t = object.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = size;
+    return t;
+}
+}  // namespace
+
+void buildGameScene(engine::Scene& scene) {
+    buildGameManager(scene);
+    GameObject& camera = buildCamera(scene);
+    buildBackground(scene);
+    buildFloor(scene);
+    GameObject& goal = buildGoal(scene);
+    GameObject& bgm = buildAudio(scene, "BGM", art::Sound::Music, true);
+    GameObject& breakAudio = buildAudio(scene, "breakAudio", art::Sound::Break, false);
+    scene.createObject("EventSystem").addComponent<engine::EventSystem>();
+
+    GameObject& canvas = scene.createObject("Canvas");
+    auto& canvasComponent = canvas.addComponent<engine::Canvas>();
+    canvasComponent.referenceSize = {layout::referenceWidth, layout::referenceHeight};
+    fullScreen(canvas);
+    auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 90.0f}, 72.0f);
+    GameObject& highscoreUI = scene.createObject("highscoreUI", &canvas);
+    placed(highscoreUI, {1.0f, 0.0f}, {-100.0f, 60.0f}, {180.0f, 90.0f});
+    label(scene, highscoreUI, "highscoreLabel", "BEST", {0.5f, 0.0f}, {0.0f, 20.0f}, 22.0f);
+    auto& highscoreText = label(scene, highscoreUI, "highscoreText", "0", {0.5f, 0.0f}, {0.0f, 55.0f}, 36.0f);
+    GameObject& twoColumnsUI = buildHints(scene, canvas, "twoColumnsUI", 2);
+    GameObject& threeColumnsUI = buildHints(scene, canvas, "threeColumnsUI", 3);
+
+    GameObject& columns = scene.createObject("Columns");
+    for (int i = 0; i < 3; ++i) {
+        GameObject& anchor = scene.createObject(std::to_string(i), &columns);
+        anchor.setLocalPosition({(float(i) - 1.0f) * layout::columnSpacing, layout::anchorHeight, 0.0f});
+    }
+    auto& controller = columns.addComponent<ColumnsController>();
+    controller.twoColumnsUI = twoColumnsUI.handle();
+    controller.threeColumnsUI = threeColumnsUI.handle();
+    controller.highscoreUI = highscoreUI.handle();
+    controller.Camera = camera.handle();
+    controller.Goal = goal.handle();
+    controller.Block = blockTemplate();
+    controller.blueBlock = art::material(art::BlockColor::Blue);
+    controller.redBlock = art::material(art::BlockColor::Red);
+    controller.yellowBlock = art::material(art::BlockColor::Yellow);
+    controller.stoneBlock = art::material(art::BlockColor::Stone);
+    controller.scoreText = handleOf(scoreText);
+    controller.highscoreText = handleOf(highscoreText);
+    controller.BGM = handleOf(bgm.requireComponent<engine::AudioSource>());
+    controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
+
+    buildPauseOverlay(scene, canvas);
+}
 
 }  // namespace huedrop

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
+
+namespace huedrop {
+
+/// The landing shake of the camera object.
+class CameraShake : public engine::Behaviour {
+public:
+    /// A routine (not yet running) that jitters the camera by up to `magnitude`
+    /// in x and y every frame for `duration` seconds of frame time, then puts it
+    /// back where it was when the routine began. The caller runs it with startRoutine.
+    engine::Routine Shake(float duration, float magnitude);
+};
+
+}  // namespace huedrop
