@@ -11,8 +11,9 @@ class btDispatcher;
 namespace engine {
 
 /// Finds the pairs of bodies that touch after a step and did not after the
-/// step before. Touching means a manifold point at distance <= 0: predictive
-/// points ahead of a fast body lie at positive distances and are not contacts.
+/// step before. A pair begins to touch at a manifold point at distance <= 0
+/// (predictive points ahead of a fast body lie at positive distances and are
+/// not contacts) and keeps touching until its gap grows past a small margin.
 class ContactTracker {
 public:
     /// The pairs that began to touch in the step just taken, each once.
