@@ -54,7 +54,9 @@ bool parseEndLine(std::string_view line, std::size_t& count, std::uint32_t& crc)
     if (space == std::string_view::npos) return false;
     const std::string_view crcText = line.substr(space + 1);
     if (crcText.size() != 8 || parseWhole(line.substr(0, space), count) != std::errc()) return false;
-    if (line.front() == '-') return false;
+    // Only the writer's spelling (lower case): "A" for "a" would hide a flipped bit.
+    for (char c : crcText)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     auto [ptr, ec] = std::from_chars(crcText.data(), crcText.data() + crcText.size(), crc, 16);
     return ec == std::errc() && ptr == crcText.data() + crcText.size();
 }

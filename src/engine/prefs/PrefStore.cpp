@@ -27,7 +27,8 @@ FileRead readCapped(const std::filesystem::path& file) {
     FileRead read;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        read.missing = errno == ENOENT;
+        // A path through something that is not a folder holds no file either.
+        read.missing = errno == ENOENT || errno == ENOTDIR;
         read.error = read.missing ? 0 : errno;
         return read;
     }

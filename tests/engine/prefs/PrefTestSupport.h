@@ -1,0 +1,99 @@
+#pragma once
+
+// Small helpers shared by the preference store tests: a scratch folder, file
+// contents, and the warnings a piece of code prints on stderr.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace prefs_test {
+
+/// A fresh folder under the test temp dir, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "huedrop-prefs-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+/// Everything written to stderr while it lives (file descriptor 2, so C and C++ streams alike).
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        sink_ = std::tmpfile();
+        ::dup2(::fileno(sink_), 2);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    /// Stops capturing and returns what was written.
+    std::string text() {
+        restore();
+        return text_;
+    }
+    /// Number of lines that are warnings.
+    int warnings() {
+        std::istringstream in(text());
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("warning:", 0) == 0) ++count;
+        return count;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+        std::rewind(sink_);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, sink_)) > 0;) text_.append(buffer, n);
+        std::fclose(sink_);
+        // Shown again so that a failing test still tells what was printed.
+        std::fwrite(text_.data(), 1, text_.size(), stderr);
+    }
+
+    int saved_ = -1;
+    std::FILE* sink_ = nullptr;
+    std::string text_;
+};
+
+}  // namespace prefs_test
