@@ -1,0 +1,123 @@
+#include "app/Bot.h"
+
+#include "engine/core/Parse.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "shell/GameManager.h"
+
+#include <algorithm>
+
+namespace huedrop::app {
+
+std::optional<int> Bot::targetColor(const std::vector<int>& landed, int amountOfColors) {
+    if (landed.empty()) return std::nullopt;
+    const int top = landed.back();
+    // A stone on top cannot be matched by a block; any colour starts a new run.
+    if (top < 0 || top >= amountOfColors) return std::nullopt;
+    // Two alike on top: the same colour breaks them. One alike: it makes a pair.
+    return top;
+}
+
+int Bot::tapsNeeded(int current, int target, int amountOfColors) {
+    if (amountOfColors <= 0 || current < 0 || current >= amountOfColors || target < 0 || target >= amountOfColors) return 0;
+    return ((target - current) % amountOfColors + amountOfColors) % amountOfColors;
+}
+
+int Bot::colorOfMaterial(const std::string& name) {
+    if (name == "blueBlock") return 0;
+    if (name == "redBlock") return 1;
+    if (name == "yellowBlock") return 2;
+    if (name == "stoneBlock") return stone;
+    return -1;
+}
+
+std::vector<Bot::ColumnView> Bot::look(const engine::GameObject& columnsObject, int columns) {
+    std::vector<ColumnView> views;
+    const int anchors = std::min(columns, columnsObject.childCount());
+    for (int c = 0; c < anchors; ++c) {
+        const engine::GameObject& anchor = columnsObject.child(c);
+        ColumnView view;
+        std::vector<std::pair<float, int>> landed;
+        for (int i = 0; i < anchor.childCount(); ++i) {
+            const engine::GameObject& block = anchor.child(i);
+            // A broken block is hidden before it goes: the player no longer sees it.
+            if (block.destroyed() || !block.activeInHierarchy()) continue;
+            auto* body = block.getComponent<engine::Rigidbody>();
+            auto* renderer = block.getComponent<engine::MeshRenderer>();
+            if (!body || !renderer || !renderer->enabled || !renderer->material) continue;
+            const int color = colorOfMaterial(renderer->material->name);
+            if (color < 0) continue;
+            const float y = block.position().y;
+            if (body->isKinematic()) {
+                landed.emplace_back(y, color);
+            } else if (!view.falling || y < view.fallingHeight) {
+                view.falling = color;
+                view.fallingHeight = y;
+            }
+        }
+        std::sort(landed.begin(), landed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [y, color] : landed) view.landed.push_back(color);
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+glm::vec2 Bot::tapPoint(int column, int columns, int screenWidth, int screenHeight) {
+    return {(float(column) + 0.5f) * float(screenWidth) / float(columns), float(screenHeight) / 2};
+}
+
+engine::GameObject* Bot::columnsObject(engine::Scene& scene) {
+    if (&scene != scene_ || !columns_) {
+        scene_ = &scene;
+        engine::GameObject* found = scene.find("Columns");
+        columns_ = found ? found->handle() : engine::Handle<engine::GameObject>();
+    }
+    return columns_.get();
+}
+
+void Bot::feed(engine::Input& input) {
+    if (pressed_) {
+        input.release(pressedAt_);
+        pressed_ = false;
+    }
+    engine::Scene* scene = engine::SceneManager::current().activeScene();
+    if (!scene || scene->name() != "Game" || engine::Time::timeScale() == 0) return;
+    const auto& params = GameManager::levelParameters;
+    if (!params || !params->count("columns") || !params->count("colors")) return;
+    int columns = 0, colors = 0;
+    try {
+        columns = engine::parseInt(params->at("columns"));
+        colors = engine::parseInt(params->at("colors"));
+    } catch (const std::exception&) {
+        return;
+    }
+    if (columns <= 0 || colors <= 0) return;
+    engine::GameObject* field = columnsObject(*scene);
+    if (!field) return;
+
+    const std::vector<ColumnView> views = look(*field, columns);
+    int best = -1;
+    float bestHeight = 0;
+    for (int c = 0; c < int(views.size()); ++c) {
+        const ColumnView& v = views[std::size_t(c)];
+        if (!v.falling || *v.falling == stone) continue;
+        const std::optional<int> target = targetColor(v.landed, colors);
+        if (!target || tapsNeeded(*v.falling, *target, colors) == 0) continue;
+        // The block nearest the stack lands first: it gets the tap.
+        if (best < 0 || v.fallingHeight < bestHeight) {
+            best = c;
+            bestHeight = v.fallingHeight;
+        }
+    }
+    if (best < 0) return;
+    pressedAt_ = tapPoint(best, columns, engine::Screen::width(), engine::Screen::height());
+    input.press(pressedAt_);
+    pressed_ = true;
+    ++taps_;
+}
+
+}  // namespace huedrop::app

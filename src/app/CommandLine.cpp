@@ -1,0 +1,201 @@
+#include "app/CommandLine.h"
+
+#include "shell/LevelCatalogue.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace huedrop::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int minimumSide = 16;
+constexpr int maximumSide = 8192;
+const std::vector<std::string> sceneNames = {"Main", "Game", "GameOver"};
+
+std::string checkOutputFile(const std::string& value, bool dashAllowed) {
+    if (value.empty()) return "an empty file name";
+    if (dashAllowed && value == "-") return "";
+    std::error_code ec;
+    const fs::path file(value);
+    if (fs::is_directory(file, ec)) return value + " is a folder";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    return "";
+}
+
+std::string checkSize(const std::string& value, int* width, int* height) {
+    const auto x = value.find('x');
+    const std::string why = "\"" + value + "\" is not WIDTHxHEIGHT in pixels, each " + std::to_string(minimumSide) + " to " +
+                            std::to_string(maximumSide) + " (e.g. 540x960)";
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return why;
+    int w = 0, h = 0;
+    auto r1 = std::from_chars(value.data(), value.data() + x, w);
+    auto r2 = std::from_chars(value.data() + x + 1, value.data() + value.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != value.data() + x || r2.ec != std::errc() || r2.ptr != value.data() + value.size())
+        return why;
+    if (w < minimumSide || w > maximumSide || h < minimumSide || h > maximumSide) return why;
+    if (width) *width = w;
+    if (height) *height = h;
+    return "";
+}
+
+std::string checkUntil(const std::string& value) {
+    if (value.rfind("scene:", 0) == 0) {
+        const std::string name = value.substr(6);
+        if (std::find(sceneNames.begin(), sceneNames.end(), name) != sceneNames.end()) return "";
+        return "\"" + name + "\" is not a scene (Main, Game or GameOver)";
+    }
+    const auto& kinds = CommandLine::eventKinds();
+    if (std::find(kinds.begin(), kinds.end(), value) != kinds.end()) return "";
+    std::string list;
+    for (const auto& k : kinds) list += (list.empty() ? "" : ", ") + k;
+    return "\"" + value + "\" is not an event (" + list + ", or scene:NAME)";
+}
+
+std::string checkSeconds(const std::string& value) {
+    double s = 0;
+    auto r = std::from_chars(value.data(), value.data() + value.size(), s);
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(s) || s <= 0)
+        return "\"" + value + "\" is not a number of seconds above 0";
+    return "";
+}
+
+// Digits only: CLI11 would otherwise take "-1" into an unsigned seed as a huge number.
+std::string checkUnsigned(const std::string& value) {
+    if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "\"" + value + "\" is not a whole number of 0 or more";
+    return "";
+}
+
+}  // namespace
+
+const std::vector<std::string>& CommandLine::eventKinds() {
+    static const std::vector<std::string> kinds = {"scene", "spawn", "recolor", "land", "break", "countdown", "score",
+                                                   "record", "gameover", "pause", "log", "quit", "error"};
+    return kinds;
+}
+
+std::optional<std::filesystem::path> CommandLine::userPrefsFile() {
+    // SDL needs no initialisation for this; it creates the folder when missing.
+    char* folder = SDL_GetPrefPath("huedrop", "Huedrop");
+    if (!folder) return std::nullopt;
+    std::filesystem::path file = std::filesystem::path(folder) / "records.txt";
+    SDL_free(folder);
+    return file;
+}
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
+    Result result;
+    CLI::App app{"Huedrop: coloured blocks fall; tap a column to change the colour of its falling block, and land three alike to break them.",
+                 "huedrop"};
+    app.footer("Exit status: 0 after a normal stop, 2 for a bad command line or script, 1 for a failure while running.\n"
+               "Script lines: <seconds> tap X [Y] | click PATH | back | swipe DX   (# starts a comment)");
+
+    RunOptions& o = result.run;
+    std::uint64_t seed = 0;
+    std::string prefs, level, script, until, events, dump, size, screenshot;
+    double seconds = 0;
+    long long frames = 0;
+
+    app.add_flag("--headless", o.headless, "No window, no sound: the clock advances by 1/fps per frame as fast as the machine allows");
+    app.add_option("--fps", o.fps, "Frames per second of the headless clock (1 to 1000)")->check(CLI::Range(1, 1000).description(""))->type_name("N")->default_val(60);
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: from the clock); the same seed, options and script give the same run")
+                        ->check(checkUnsigned)->type_name("N");
+    auto* prefsOpt = app.add_option("--prefs", prefs, "Use FILE as the preference store instead of the user's (created when absent)")
+                         ->check([](const std::string& v) { return checkOutputFile(v, false); })->type_name("FILE");
+    auto* levelOpt = app.add_option("--level", level, "Begin in the \"Game\" scene with a fresh parameter set for ID (e.g. 0000), as if chosen on the menu")
+                         ->check([](const std::string& v) {
+                             return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue (0000 to 0310)";
+                         })->type_name("ID");
+    auto* scriptOpt = app.add_option("--script", script, "Replay the input events of FILE")
+                          ->check([](const std::string& v) {
+                              std::error_code ec;
+                              if (!fs::exists(v, ec)) return v + " does not exist";
+                              if (fs::is_directory(v, ec)) return v + " is a folder";
+                              return std::string();
+                          })->type_name("FILE");
+    app.add_flag("--bot", o.bot, "The built-in player taps the columns");
+    auto* untilOpt = app.add_option("--until", until, "Stop after the first event of that kind; scene:NAME waits for that scene")->check(checkUntil)->type_name("EVENT");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real (unscaled) clock")->check(checkSeconds)->type_name("S");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1000000000000LL).description(""))->type_name("N");
+    auto* eventsOpt = app.add_option("--events", events, "Write the event log (JSON Lines) to FILE, - for standard output")
+                          ->check([](const std::string& v) { return checkOutputFile(v, true); })->type_name("FILE");
+    auto* dumpOpt = app.add_option("--dump", dump, "Write the scene tree as JSON to FILE (- for standard output) when the run stops")
+                        ->check([](const std::string& v) { return checkOutputFile(v, true); })->type_name("FILE");
+    auto* sizeOpt = app.add_option("--size", size, "Screen size in pixels, headless or windowed (default 540x960)")
+                        ->check([](const std::string& v) { return checkSize(v, nullptr, nullptr); })->type_name("WxH");
+    auto* shotOpt = app.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run stops")
+                        ->check([](const std::string& v) { return checkOutputFile(v, false); })->type_name("FILE");
+
+    CLI::App* report = app.add_subcommand("report", "Play every level N times with the bot, headless, and print a table of its scores and stars");
+    report->add_option("--runs", result.report.runs, "Plays per level (default 20)")->check(CLI::Range(1, 100000).description(""))->type_name("N")->default_val(20);
+    std::uint64_t reportSeed = 0;
+    auto* reportSeedOpt = report->add_option("--seed", reportSeed, "Seed of the first play (default: from the clock)")->check(checkUnsigned)->type_name("N");
+
+    std::ostringstream out, err;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        result.mode = Result::Mode::Exit;
+        result.exitCode = code == 0 ? 0 : 2;
+        result.output = out.str();
+        result.error = err.str();
+        return result;
+    }
+
+    if (report->parsed()) {
+        result.mode = Result::Mode::Report;
+        if (*reportSeedOpt) result.report.seed = reportSeed;
+        return result;
+    }
+
+    if (*seedOpt) o.seed = seed;
+    if (*prefsOpt) o.prefs = prefs;
+    if (*levelOpt) o.level = level;
+    if (*untilOpt) o.until = until;
+    if (*secondsOpt) o.seconds = seconds;
+    if (*framesOpt) o.frames = frames;
+    if (*eventsOpt) o.events = events;
+    if (*dumpOpt) o.dump = dump;
+    if (*sizeOpt) checkSize(size, &o.width, &o.height);
+    if (*shotOpt) o.screenshot = screenshot;
+    const auto bad = [&](const std::string& message) {
+        result.mode = Result::Mode::Exit;
+        result.exitCode = 2;
+        result.error = message + "\nRun with --help for more information.\n";
+        return result;
+    };
+    // Two files named alike would overwrite each other.
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (*scriptOpt) outputs.emplace_back("--script", script);
+    if (o.prefs) outputs.emplace_back("--prefs", o.prefs->string());
+    if (o.events && *o.events != "-") outputs.emplace_back("--events", *o.events);
+    if (o.dump && *o.dump != "-") outputs.emplace_back("--dump", *o.dump);
+    if (o.screenshot) outputs.emplace_back("--screenshot", o.screenshot->string());
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            std::error_code ec;
+            const bool same = fs::weakly_canonical(outputs[i].second, ec) == fs::weakly_canonical(outputs[j].second, ec);
+            if (same) return bad(outputs[j].first + ": " + outputs[j].second + " is already the file of " + outputs[i].first);
+        }
+    if (*scriptOpt) {
+        o.script = script;
+        try {
+            result.script = ScriptFile::load(script, o.width, o.height);
+        } catch (const ScriptFile::Error& e) {
+            return bad(std::string("--script: ") + e.what());
+        }
+    }
+    result.mode = Result::Mode::Run;
+    return result;
+}
+
+}  // namespace huedrop::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Report.h"
+#include "app/RunOptions.h"
+#include "app/ScriptFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace huedrop::app {
+
+/// The command line (CLI11): `huedrop [options]` runs the game,
+/// `huedrop report [--runs N] [--seed N]` plays every level with the bot.
+/// Every value is checked here, the script read too, before anything runs.
+class CommandLine {
+public:
+    struct Result {
+        enum class Mode { Run, Report, Exit };
+        Mode mode = Mode::Exit;
+        RunOptions run;
+        std::optional<ScriptFile> script;
+        Report::Options report;
+        int exitCode = 0;     // for Mode::Exit: 0 after --help, 2 for a bad command line or script
+        std::string output;   // for standard output (the help)
+        std::string error;    // for standard error: which option or line, and why
+    };
+
+    /// Parses and checks; never runs anything and never writes a file.
+    static Result parse(int argc, const char* const* argv);
+    /// The user's own preference file (SDL's folder for the game + "records.txt"); none when SDL has no folder.
+    static std::optional<std::filesystem::path> userPrefsFile();
+    /// The event kinds --until accepts, besides "scene:NAME".
+    static const std::vector<std::string>& eventKinds();
+};
+
+}  // namespace huedrop::app

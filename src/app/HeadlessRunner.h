@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/RunOptions.h"
+#include "app/ScriptFile.h"
+
+#include <optional>
+
+namespace huedrop::app {
+
+/// Runs the game with no window and no sound: the clock advances by 1/fps
+/// per frame as fast as the machine allows, until a stop condition holds.
+class HeadlessRunner {
+public:
+    /// Runs to the end; returns the exit status (0 normal stop, 1 a failure while running).
+    static int run(const RunOptions& options, std::optional<ScriptFile> script);
+};
+
+}  // namespace huedrop::app

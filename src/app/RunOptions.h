@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace huedrop::app {
+
+/// Everything a run of the game was asked for on the command line, already
+/// checked: every value here is in range and every named file is usable.
+struct RunOptions {
+    /// A headless run with no stop condition ends after this much clock.
+    static constexpr double defaultHeadlessSeconds = 600.0;
+
+    bool headless = false;
+    int fps = 60;
+    std::optional<std::uint64_t> seed;            // none: from the clock
+    std::optional<std::filesystem::path> prefs;   // none: records in memory only
+    std::optional<std::string> level;             // a catalogue level id
+    std::optional<std::filesystem::path> script;
+    bool bot = false;
+    std::optional<std::string> until;             // an event kind, or "scene:NAME"
+    std::optional<double> seconds;                // of real (unscaled) clock
+    std::optional<long long> frames;
+    std::optional<std::string> events;            // a file, or "-" for standard output
+    std::optional<std::string> dump;              // a file, or "-" for standard output
+    int width = 540;
+    int height = 960;
+    std::optional<std::filesystem::path> screenshot;
+
+    bool hasStopCondition() const { return until || seconds || frames; }
+    /// The clock after which the run stops by itself, if any.
+    std::optional<double> secondsLimit() const {
+        if (seconds) return seconds;
+        if (headless && !hasStopCondition()) return defaultHeadlessSeconds;
+        return std::nullopt;
+    }
+};
+
+}  // namespace huedrop::app

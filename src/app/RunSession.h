@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/Bot.h"
+#include "app/EventLogWriter.h"
+#include "app/RunOptions.h"
+#include "app/ScriptFile.h"
+#include "app/ScriptPlayer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Input;
+}
+
+namespace huedrop::app {
+
+/// One run of the game, shared by the headless and the window runner: a fresh
+/// engine, the event log, the first scene, the script and the bot feeding
+/// input, the stop conditions, and what is written when the run stops.
+class RunSession {
+public:
+    using Listener = EventLogWriter::Listener;
+    /// Saves the last frame as PNG; false with a message on failure.
+    using Screenshot = std::function<bool(const std::filesystem::path& file, std::string* error)>;
+
+    RunSession(RunOptions options, std::optional<ScriptFile> script, Listener listener = nullptr);
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    /// Starts the engine fresh, attaches the event log and loads the first scene
+    /// ("Game" with a fresh set for --level, else "Main"). Throws std::runtime_error
+    /// when the event log cannot be opened.
+    void begin();
+    /// Feeds the input of the coming frame, whose real clock will read frameTime.
+    /// Throws ScriptFile::Error when a script action cannot be carried out.
+    void feed(engine::Input& input, double frameTime);
+    /// Checked after each frame: a stop condition holds.
+    bool shouldStop() const;
+    /// Why shouldStop() holds, for messages ("until", "frames", "seconds", "quit").
+    std::string stopReason() const;
+    /// Writes the dump and the screenshot, flushes the event log and the records
+    /// and shuts the engine down. Each failure adds a message; true when there were none.
+    bool finish(const Screenshot& screenshot, std::vector<std::string>& errors);
+
+    const RunOptions& options() const { return options_; }
+    const Bot* bot() const { return bot_.get(); }
+
+private:
+    void onEvent(const nlohmann::json& line);
+
+    RunOptions options_;
+    std::optional<ScriptPlayer> script_;
+    std::unique_ptr<Bot> bot_;
+    std::unique_ptr<EventLogWriter> log_;
+    Listener listener_;
+    bool untilSeen_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace huedrop::app

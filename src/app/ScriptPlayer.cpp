@@ -1,0 +1,86 @@
+#include "app/ScriptPlayer.h"
+
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+
+namespace huedrop::app {
+namespace {
+// The clock is a sum of frame times; allow for its rounding when an action is due "at" a frame.
+constexpr double dueTolerance = 1e-9;
+}
+
+ScriptPlayer::ScriptPlayer(ScriptFile script) : script_(std::move(script)) {}
+
+bool ScriptPlayer::finished() const { return next_ >= script_.actions().size() && waiting_.empty() && gesture_.empty(); }
+
+void ScriptPlayer::fail(const ScriptFile::Action& action, const std::string& why) const {
+    throw ScriptFile::Error(script_.fileName() + ":" + std::to_string(action.line) + ": " + why);
+}
+
+void ScriptPlayer::begin(const ScriptFile::Action& action) {
+    using Kind = Step::Kind;
+    engine::Scene* scene = engine::SceneManager::current().activeScene();
+    const std::string sceneName = scene ? "\"" + scene->name() + "\"" : "(none loaded)";
+    switch (action.kind) {
+        case ScriptFile::Action::Kind::Tap: {
+            const float y = action.y < 0 ? float(engine::Screen::height()) / 2 : action.y;
+            gesture_ = {{Kind::Press, {action.x, y}}, {Kind::Release, {action.x, y}}};
+            break;
+        }
+        case ScriptFile::Action::Kind::Click: {
+            engine::GameObject* object = scene ? scene->findPath(action.path) : nullptr;
+            if (!object) fail(action, "click: no object \"" + action.path + "\" in scene " + sceneName);
+            auto* rect = object->getComponent<engine::RectTransform>();
+            if (!rect) fail(action, "click: \"" + action.path + "\" is not an interface control (it has no rectangle)");
+            const glm::vec2 c = rect->screenRect().center();
+            gesture_ = {{Kind::Press, c}, {Kind::Release, c}};
+            break;
+        }
+        case ScriptFile::Action::Kind::Swipe: {
+            engine::ScrollSnap* carousel = scene ? scene->findComponent<engine::ScrollSnap>() : nullptr;
+            if (!carousel) fail(action, "swipe: there is no carousel in scene " + sceneName);
+            glm::vec2 from{float(engine::Screen::width()) / 2, float(engine::Screen::height()) / 2};
+            if (auto* rect = carousel->gameObject().getComponent<engine::RectTransform>()) from = rect->screenRect().center();
+            gesture_ = {{Kind::Press, from}};
+            for (int i = 1; i < swipeFrames; ++i)
+                gesture_.push_back({Kind::Move, from + glm::vec2(action.x * float(i) / swipeFrames, 0)});
+            gesture_.push_back({Kind::Release, from + glm::vec2(action.x, 0)});
+            break;
+        }
+        case ScriptFile::Action::Kind::Back: break;  // never waits for the pointer
+    }
+}
+
+void ScriptPlayer::feed(engine::Input& input, double frameTime) {
+    const auto apply = [&](const Step& step) {
+        switch (step.kind) {
+            case Step::Kind::Press: input.press(step.at); break;
+            case Step::Kind::Move: input.move(step.at); break;
+            case Step::Kind::Release: input.release(step.at); break;
+        }
+    };
+    bool pointerBusy = false;
+    if (!gesture_.empty()) {
+        apply(gesture_.front());
+        gesture_.pop_front();
+        pointerBusy = true;
+    }
+    const auto& actions = script_.actions();
+    while (next_ < actions.size() && actions[next_].seconds <= frameTime + dueTolerance) {
+        const ScriptFile::Action& action = actions[next_++];
+        if (action.kind == ScriptFile::Action::Kind::Back) input.pressBack();
+        else waiting_.push_back(&action);
+    }
+    if (!pointerBusy && gesture_.empty() && !waiting_.empty()) {
+        const ScriptFile::Action* action = waiting_.front();
+        waiting_.pop_front();
+        begin(*action);
+        apply(gesture_.front());
+        gesture_.pop_front();
+    }
+}
+
+}  // namespace huedrop::app
