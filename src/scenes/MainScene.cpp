@@ -26,7 +26,7 @@ void buildMainScene(engine::Scene& scene) {
     // Clear until the first panel change fades the previous background out through it.
     ui::image(canvas, "BGT", Place::fill(), art::background(0), engine::Color::clear());
 
-    ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {420.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
+    ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
     engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {180.0f, 56.0f}));
     ui::image(total, "Icon", Place::at(0.5f, 0.5f, {-44.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::StarLit));
     engine::GameObject& stars =

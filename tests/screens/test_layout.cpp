@@ -1,0 +1,112 @@
+// The screens' layout on a portrait phone and on other window sizes: every
+// control on screen, none covering another, and each reachable by a press.
+#include "ScreenChecks.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/CoverBuilder.h"
+#include "scenes/PauseOverlay.h"
+#include "scenes/UiBuilder.h"
+#include "screens/UIController.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <vector>
+
+namespace huedrop::test {
+namespace {
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    const float e = 0.5f;
+    return inner.width > 0 && inner.height > 0 && inner.x >= outer.x - e && inner.y >= outer.y - e &&
+           inner.x + inner.width <= outer.x + outer.width + e && inner.y + inner.height <= outer.y + outer.height + e;
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect both = a.intersect(b);
+    return both.width > 0.5f && both.height > 0.5f;
+}
+
+struct Size {
+    int width, height;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class Layout : public ::testing::TestWithParam<Size> {
+protected:
+    GameHarness::Options options() const {
+        GameHarness::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+    static engine::Rect rect(GameHarness& h, const std::string& path) { return engine::RectTransform::rectOf(h.object(path)); }
+    // Each control is on screen, apart from the others, and a press at its centre reaches it.
+    static void expectSeparateReachableControls(GameHarness& h, const std::vector<std::string>& paths) {
+        const engine::Rect screen = engine::RectTransform::screen();
+        const auto& events = h.scene().findComponent<engine::EventSystem>();
+        ASSERT_NE(events, nullptr);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const engine::Rect r = rect(h, paths[i]);
+            EXPECT_TRUE(inside(r, screen)) << paths[i];
+            EXPECT_EQ(events->hitTest(r.center()), &h.object(paths[i])) << paths[i];
+            for (std::size_t j = i + 1; j < paths.size(); ++j) EXPECT_FALSE(overlap(r, rect(h, paths[j]))) << paths[i] << " / " << paths[j];
+        }
+    }
+};
+
+TEST_P(Layout, TheMenuShowsTheFirstGroupsGridAndTheMusicSwitch) {
+    GameHarness h(options());
+    for (int g = 0; g < 4; ++g)
+        for (int j = 0; j < 10; ++j) engine::Prefs::setInt(LevelCatalogue::levelId(g, j), INT_MAX);  // everything open
+    h.load("Main");
+    h.frame();
+    std::vector<std::string> controls{"Canvas/Sound"};
+    for (int j = 0; j < 11; ++j) controls.push_back(levelPath(0, j));
+    expectSeparateReachableControls(h, controls);
+    const engine::Rect viewport = rect(h, "Canvas/Scroll-Snap");
+    for (int j = 0; j < 11; ++j) EXPECT_TRUE(inside(rect(h, levelPath(0, j)), viewport)) << j;
+    for (const char* label : {"Canvas/Title", "Canvas/Star Total"}) {
+        EXPECT_TRUE(inside(rect(h, label), engine::RectTransform::screen())) << label;
+        EXPECT_FALSE(overlap(rect(h, label), rect(h, "Canvas/Sound"))) << label;
+        EXPECT_FALSE(overlap(rect(h, label), viewport)) << label;
+    }
+}
+
+TEST_P(Layout, TheResultsScreenHasItsThreeButtonsBelowTheCard) {
+    GameHarness h(options());
+    for (int j = 0; j < 10; ++j) engine::Prefs::setInt(LevelCatalogue::levelId(0, j), INT_MAX);
+    finishedPlay("0000", "5");
+    h.load("GameOver");
+    h.frame();
+    expectSeparateReachableControls(h, {"Canvas/MenuButton", "Canvas/RestartButton", "Canvas/NextButton"});
+    for (const char* button : {"Canvas/MenuButton", "Canvas/RestartButton", "Canvas/NextButton"})
+        EXPECT_FALSE(overlap(rect(h, button), rect(h, "Canvas/Card"))) << button;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(inside(rect(h, "Canvas/Card/Finite/Stars/Star " + std::to_string(k + 1)), rect(h, "Canvas/Card")));
+}
+
+TEST_P(Layout, ThePauseOverlaysButtonsAreApartAndTheCounterIsOnScreen) {
+    GameHarness h(options());
+    engine::SceneManager::current().registerScene("Host", [](engine::Scene& scene) {
+        buildGameManager(scene);
+        ui::eventSystem(scene);
+        buildPauseOverlay(scene, ui::canvas(scene, "Canvas"));
+    });
+    finishedPlay("0000", "0");
+    h.load("Host");
+    h.frame();
+    h.component<UIController>("Canvas/UIController").pauseGame();
+    expectSeparateReachableControls(h, {"Canvas/PauseButton", "Canvas/pausePanel/ResumeButton",
+                                        "Canvas/pausePanel/RestartButton", "Canvas/pausePanel/MenuButton"});
+    EXPECT_TRUE(inside(rect(h, "Canvas/FPS"), engine::RectTransform::screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(Size{540, 960}, Size{1080, 2340}, Size{960, 540}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+}  // namespace
+}  // namespace huedrop::test
