@@ -1,0 +1,52 @@
+// Writes rising records through the real preference store, frame after frame,
+// until it is killed. It tells its parent on stdout, one line each:
+//   S <n>  the store opened with frame n's records on disk
+//   W <n>  frame n is about to write
+//   D <n>  the store says frame n's records are on disk
+// Frame n writes n under the key with index i when n is a multiple of i + 1,
+// so every file on disk names the frame it belongs to.
+
+#include "engine/prefs/PrefStore.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array<const char*, 5> keys = {"0003", "0110", "theme", "music", "0210"};
+
+void report(char what, int frame) {
+    char line[32];
+    const int size = std::snprintf(line, sizeof line, "%c %d\n", what, frame);
+    const char* p = line;
+    for (int left = size; left > 0;) {
+        const ssize_t n = ::write(1, p, static_cast<std::size_t>(left));
+        if (n <= 0) _exit(3);  // the parent went away
+        p += n;
+        left -= static_cast<int>(n);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    engine::PrefStore store;
+    store.open(argv[1]);
+    int frame = store.getInt(keys[0]);
+    report('S', frame);
+    for (;;) {
+        ++frame;
+        report('W', frame);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (frame % static_cast<int>(i + 1) == 0) store.setInt(keys[i], frame);
+        store.endFrame();
+        // Most frames only hand over to the writer; every fourth also waits for the disk.
+        if (frame % 4 == 0 && store.flush()) report('D', frame);
+    }
+}
