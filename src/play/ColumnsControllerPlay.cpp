@@ -106,7 +106,12 @@ void ColumnsController::deleteObjectFromColumn(int column, int index, int amount
                                     " to remove (it holds " + std::to_string(list.size()) + ")");
         auto record = list[std::size_t(index)];
         list.erase(list.begin() + index);
-        if (record->Type) record->Type->requireComponent<BlockController>().remove = true;
+        if (engine::GameObject* block = record->Type.get()) {
+            block->requireComponent<BlockController>().remove = true;
+            // A removed block stays in the world, hidden, for its last second; the
+            // column's next block must fall past it, not land on it in mid-air.
+            block->requireComponent<engine::Rigidbody>().setDetectCollisions(false);
+        }
     }
     reloadBlocksPerColumn(true);
 }

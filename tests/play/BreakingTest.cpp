@@ -101,7 +101,10 @@ TEST_F(Breaking, BrokenBlocksVanishNextFrameBurstOnceAndGoASecondLater) {
         broken.push_back(newest(0).handle());
         landAs(0, 1);
     }
-    for (auto& b : broken) EXPECT_TRUE(b->requireComponent<BlockController>().remove);
+    for (auto& b : broken) {
+        EXPECT_TRUE(b->requireComponent<BlockController>().remove);
+        EXPECT_FALSE(b->requireComponent<engine::Rigidbody>().detectCollisions()) << "nothing lands on a broken block";
+    }
     h->frame();
     for (auto& b : broken) {
         EXPECT_FALSE(b->requireComponent<engine::MeshRenderer>().enabled);
