@@ -8,13 +8,15 @@ namespace engine {
 
 /// The desktop (and later phone) window: SDL2 with an OpenGL 3.3 core
 /// context. It feeds window events to Input, draws the current scene and
-/// paces frames (vsync where honoured, else a 60 fps limiter).
+/// paces frames (vsync where honoured, else a 60 fps limiter). It also opens
+/// the sound device (silent, with one warning, when there is none).
 class Window {
 public:
     struct Options {
-        int width = 540;
+        int width = 540;   // window units; a high-DPI screen has more pixels
         int height = 960;
         std::string title = "Huedrop";
+        bool resizable = true;
     };
 
     /// Opens the window; nullptr with a message in error when there is no display or no OpenGL.
@@ -22,7 +24,8 @@ public:
     ~Window();
 
     /// Starts a frame: Input::current().beginFrame() and the window's events
-    /// fed into it. False once the platform asked to close the window.
+    /// fed into it; Screen follows the drawable size. False once the platform
+    /// asked to close the window.
     bool pollEvents();
     /// Real seconds since the previous frame began (what the clock advances by).
     double frameSeconds();
@@ -30,6 +33,10 @@ public:
     void present();
     /// Saves what was drawn last as a PNG; false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+
+    /// The drawable size in pixels (what Screen reports).
+    int drawableWidth() const;
+    int drawableHeight() const;
 
     struct Impl;
 
@@ -39,7 +46,8 @@ private:
 };
 
 /// Draws the current scene offscreen at the given size and saves it as a PNG
-/// (headless screenshots); false with a message when OpenGL is not available.
+/// (headless screenshots, SDL's offscreen driver: no display needed); false with
+/// a message when OpenGL is not available or the file cannot be written.
 bool renderSceneToPng(int width, int height, const std::filesystem::path& file, std::string* error);
 
 }  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/app/Window.h"
+
+#include "engine/app/WindowEvents.h"
+#include "engine/app/WindowPacer.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<GlContext> gl;
+    std::unique_ptr<Renderer> renderer;
+    WindowEvents events;
+    WindowPacer pacer;
+    double frameSeconds = 1.0 / 60.0;
+    int drawableWidth = 0, drawableHeight = 0;
+    glm::vec2 pixelScale{1.0f};
+    bool openedAudio = false;
+
+    void measure() {
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        drawableWidth = std::max(1, dw);
+        drawableHeight = std::max(1, dh);
+        pixelScale = {w > 0 ? float(dw) / float(w) : 1.0f, h > 0 ? float(dh) / float(h) : 1.0f};
+        Screen::setSize(drawableWidth, drawableHeight);
+    }
+
+    ~Impl() {
+        renderer.reset();  // its GL objects go while the context is still there
+        gl.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (openedAudio) AudioDevice::close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const Options& options, std::string* error) {
+    WindowEvents::configureHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (error) *error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    GlContext::requestCoreProfile();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height), flags);
+    if (!impl->window) {
+        if (error) *error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->gl = GlContext::create(impl->window, error);
+    if (!impl->gl) return nullptr;
+    try {
+        impl->renderer = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("the renderer does not start: ") + e.what();
+        return nullptr;
+    }
+    // Vsync where the driver honours it; the pacer notices when it does not.
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::warning(std::string("no vsync, frames are paced by a timer: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(impl->window, 180, 240);
+    impl->measure();
+    impl->openedAudio = AudioDevice::current() == nullptr && AudioDevice::open() != nullptr;
+    impl->pacer = WindowPacer();
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::pollEvents() {
+    Impl& w = *impl_;
+    w.frameSeconds = w.pacer.beginFrame();
+    Input& input = Input::current();
+    input.beginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) w.measure();
+        w.events.handle(event, input, w.pixelScale);
+    }
+    if (w.events.takeResized()) w.measure();
+    return !w.events.quitRequested();
+}
+
+double Window::frameSeconds() { return impl_->frameSeconds; }
+
+void Window::present() {
+    Impl& w = *impl_;
+    Framebuffer::bindDefault();
+    w.renderer->draw(w.drawableWidth, w.drawableHeight);
+    const double before = WindowPacer::now();
+    SDL_GL_SwapWindow(w.window);
+    w.pacer.endFrame(WindowPacer::now() - before);
+}
+
+bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    Impl& w = *impl_;
+    try {
+        // The back buffer is gone after the swap: draw the same frame again, offscreen.
+        Framebuffer target(w.drawableWidth, w.drawableHeight);
+        target.bind();
+        w.renderer->draw(w.drawableWidth, w.drawableHeight);
+        auto pixels = Framebuffer::readPixels(w.drawableWidth, w.drawableHeight);
+        Framebuffer::bindDefault();
+        return Framebuffer::savePng(pixels, w.drawableWidth, w.drawableHeight, file, error);
+    } catch (const std::exception& e) {
+        Framebuffer::bindDefault();
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+int Window::drawableWidth() const { return impl_->drawableWidth; }
+int Window::drawableHeight() const { return impl_->drawableHeight; }
+
+bool renderSceneToPng(int width, int height, const std::filesystem::path& file, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "a screenshot needs a positive size, not " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    auto gl = GlContext::offscreen(error);
+    if (!gl) return false;
+    const int oldWidth = Screen::width(), oldHeight = Screen::height();
+    Screen::setSize(width, height);
+    bool ok = false;
+    try {
+        Renderer renderer;
+        Framebuffer target(width, height);
+        target.bind();
+        renderer.draw(width, height);
+        auto pixels = Framebuffer::readPixels(width, height);
+        Framebuffer::bindDefault();
+        ok = Framebuffer::savePng(pixels, width, height, file, error);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    Screen::setSize(oldWidth, oldHeight);
+    return ok;
+}
+
+}  // namespace engine

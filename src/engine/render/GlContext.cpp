@@ -1,0 +1,89 @@
+#include "engine/render/GlContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+namespace engine {
+
+void GlContext::requestCoreProfile() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string* error) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                            " is too old: 3.3 core is needed";
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> gl(new GlContext());
+    gl->window_ = window;
+    gl->context_ = context;
+    return gl;
+}
+
+std::unique_ptr<GlContext> GlContext::offscreen(std::string* error) {
+    bool startedVideo = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        // The dummy driver has no OpenGL at all; headless runs start it for nothing else.
+        if (driver && std::strcmp(driver, "dummy") == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (rc != 0) {
+            if (error) *error = std::string("no offscreen video: ") + SDL_GetError();
+            return nullptr;
+        }
+        startedVideo = true;
+    }
+    requestCoreProfile();
+    SDL_Window* window = SDL_CreateWindow("huedrop offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        if (error) *error = std::string("no offscreen OpenGL window: ") + SDL_GetError();
+        if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto gl = create(window, error);
+    if (!gl) {
+        SDL_DestroyWindow(window);
+        if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    gl->ownsWindow_ = true;
+    gl->ownsVideo_ = startedVideo;
+    return gl;
+}
+
+GlContext::~GlContext() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlContext::makeCurrent() const { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+std::string GlContext::describe() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + " (" +
+           (renderer ? renderer : "unknown") + ")";
+}
+
+}  // namespace engine

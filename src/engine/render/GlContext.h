@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+/// An OpenGL 3.3 core context with its functions loaded (libepoxy), current on
+/// this thread while it lives.
+class GlContext {
+public:
+    /// Sets the window attributes for a 3.3 core context; call before creating the window.
+    static void requestCoreProfile();
+    /// A context for the window, made current; nullptr with a message when 3.3 core cannot be had.
+    static std::unique_ptr<GlContext> create(SDL_Window* window, std::string* error);
+    /// A context on a hidden window of SDL's offscreen driver (EGL, no display
+    /// needed), starting SDL's video for it when needed; nullptr with a message
+    /// when the machine gives no OpenGL.
+    static std::unique_ptr<GlContext> offscreen(std::string* error);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    void makeCurrent() const;
+    SDL_Window* window() const { return window_; }
+    /// "major.minor" of the context, and the renderer string, for logs.
+    std::string describe() const;
+
+private:
+    GlContext() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool ownsWindow_ = false;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace engine

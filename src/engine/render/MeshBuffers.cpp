@@ -1,0 +1,63 @@
+#include "engine/render/MeshBuffers.h"
+
+#include "engine/render/MeshRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <vector>
+
+namespace engine {
+
+namespace {
+constexpr GLint cubeFirst = 0, cubeCount = 36, quadFirst = 36, quadCount = 6;
+
+// Two triangles of one face, with its normal n and the face's two in-plane axes u and v.
+void face(std::vector<float>& out, std::array<float, 3> n, std::array<float, 3> u, std::array<float, 3> v) {
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+        for (int k = 0; k < 3; ++k) out.push_back(0.5f * (n[k] + c[0] * u[k] + c[1] * v[k]));
+        for (int k = 0; k < 3; ++k) out.push_back(n[k]);
+    }
+}
+}  // namespace
+
+MeshBuffers::MeshBuffers() {
+    std::vector<float> data;
+    // Counter-clockwise seen from outside: u x v = n.
+    face(data, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    face(data, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
+    face(data, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    face(data, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    face(data, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+    face(data, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+    // The quad is the cube's front face at z = 0.
+    std::vector<float> quad;
+    face(quad, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    for (std::size_t i = 2; i < quad.size(); i += 6) quad[i] = 0.0f;
+    data.insert(data.end(), quad.begin(), quad.end());
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+MeshBuffers::~MeshBuffers() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void MeshBuffers::draw(Mesh mesh) const {
+    glBindVertexArray(vao_);
+    if (mesh == Mesh::Quad) glDrawArrays(GL_TRIANGLES, quadFirst, quadCount);
+    else glDrawArrays(GL_TRIANGLES, cubeFirst, cubeCount);
+}
+
+}  // namespace engine

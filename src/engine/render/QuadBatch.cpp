@@ -1,0 +1,98 @@
+#include "engine/render/QuadBatch.h"
+
+#include "engine/render/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+const char* vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* fragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+}  // namespace
+
+QuadBatch::QuadBatch() : program_(std::make_unique<ShaderProgram>(vertexSource, fragmentSource)) {
+    viewProjection_ = program_->uniform("uViewProjection");
+    program_->use();
+    glUniform1i(program_->uniform("uTexture"), 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void QuadBatch::begin(const glm::mat4& viewProjection) {
+    flush();
+    program_->use();
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+}
+
+void QuadBatch::add(unsigned texture, const std::array<glm::vec3, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax, Color tint) {
+    if (tint.a <= 0.0f) return;
+    if (texture != texture_) {
+        flush();
+        texture_ = texture;
+    }
+    // Premultiplied, to match the textures.
+    const glm::vec4 color{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+    const Vertex tl{c[0], {uvMin.x, uvMin.y}, color}, tr{c[1], {uvMax.x, uvMin.y}, color};
+    const Vertex br{c[2], {uvMax.x, uvMax.y}, color}, bl{c[3], {uvMin.x, uvMax.y}, color};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+}
+
+void QuadBatch::addRect(unsigned texture, glm::vec2 p, glm::vec2 s, glm::vec2 uvMin, glm::vec2 uvMax, Color tint) {
+    add(texture, {glm::vec3(p, 0), glm::vec3(p.x + s.x, p.y, 0), glm::vec3(p + s, 0), glm::vec3(p.x, p.y + s.y, 0)}, uvMin,
+        uvMax, tint);
+}
+
+void QuadBatch::flush() {
+    if (vertices_.empty()) return;
+    program_->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class ShaderProgram;
+
+/// Collects textured, tinted quads and draws them in as few calls as the
+/// texture changes allow. Textures hold premultiplied alpha; tints are plain
+/// colours. Quads are drawn in the order they were added.
+class QuadBatch {
+public:
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    /// Starts a run of quads seen through viewProjection.
+    void begin(const glm::mat4& viewProjection);
+    /// A quad by its corners: top left, top right, bottom right, bottom left.
+    void add(unsigned texture, const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax, Color tint);
+    /// A screen rectangle (pixels, z = 0).
+    void addRect(unsigned texture, glm::vec2 topLeft, glm::vec2 size, glm::vec2 uvMin, glm::vec2 uvMax, Color tint);
+    /// Draws what was collected; call before changing GL state the quads depend on.
+    void flush();
+    /// Draw calls issued since construction (for tests and benchmarks).
+    long long drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    std::unique_ptr<ShaderProgram> program_;
+    int viewProjection_ = -1;
+    unsigned vao_ = 0, vbo_ = 0;
+    std::size_t capacity_ = 0;
+    unsigned texture_ = 0;
+    std::vector<Vertex> vertices_;
+    long long drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiPass.h"
+#include "engine/render/WorldPass.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+constexpr Color emptyClear{0.16f, 0.17f, 0.24f, 1.0f};
+}
+
+Renderer::Renderer()
+    : textures_(std::make_unique<TextureCache>()), text_(std::make_unique<TextRenderer>()),
+      quads_(std::make_unique<QuadBatch>()), world_(std::make_unique<WorldPass>(*quads_, *textures_)),
+      ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {}
+
+Renderer::~Renderer() = default;
+
+long long Renderer::quadDrawCalls() const { return quads_->drawCalls(); }
+std::size_t Renderer::texturesHeld() const { return textures_->size(); }
+bool Renderer::textAvailable() const { return text_->available(); }
+
+void Renderer::draw(int width, int height) {
+    if (Scene* scene = SceneManager::current().activeScene()) {
+        drawScene(*scene, width, height);
+        return;
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(emptyClear.r, emptyClear.g, emptyClear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::advanceParticles(Scene& scene) {
+    const Clock& clock = Clock::current();
+    if (clock.frameCount() == simulatedFrame_) return;
+    simulatedFrame_ = clock.frameCount();
+    const float dt = float(clock.deltaTime());
+    for (GameObject* object : scene.objects()) {
+        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        if (auto* effect = object->getComponent<ParticleSystem>()) effect->simulate(dt);
+    }
+}
+
+void Renderer::drawScene(Scene& scene, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    advanceParticles(scene);
+
+    const Camera* camera = nullptr;
+    std::vector<const Canvas*> canvases;
+    for (GameObject* object : scene.objects()) {
+        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        if (!camera) camera = object->getComponent<Camera>();
+        if (const auto* canvas = object->getComponent<Canvas>()) canvases.push_back(canvas);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    glViewport(0, 0, width, height);
+    const Color clear = camera ? camera->clearColor : emptyClear;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    auto behind = std::partition_point(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
+    for (auto it = canvases.begin(); it != behind; ++it) ui_->draw(**it, width, height);
+    if (camera) world_->draw(scene, *camera, width, height);
+    for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
+
+    text_->endFrame();
+    if (++frames_ % 300 == 0) textures_->collect();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class QuadBatch;
+class Scene;
+class TextRenderer;
+class TextureCache;
+class UiPass;
+class WorldPass;
+
+/// Draws a scene: canvases with a negative sorting order first (backgrounds),
+/// then the world through the scene's camera, then the other canvases by
+/// sorting order, each in tree order. Particle effects advance by the game's
+/// frame time once per frame, however often the frame is drawn.
+class Renderer {
+public:
+    /// Needs a current OpenGL 3.3 core context; throws std::runtime_error when a shader fails.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the active scene of the SceneManager (a plain clear when there is none)
+    /// into the bound framebuffer of width x height pixels.
+    void draw(int width, int height);
+    void drawScene(Scene& scene, int width, int height);
+
+    /// Draw calls of quads so far, and textures held (for tests and benchmarks).
+    long long quadDrawCalls() const;
+    std::size_t texturesHeld() const;
+    bool textAvailable() const;
+
+private:
+    void advanceParticles(Scene& scene);
+
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<QuadBatch> quads_;
+    std::unique_ptr<WorldPass> world_;
+    std::unique_ptr<UiPass> ui_;
+    std::int64_t simulatedFrame_ = -1;
+    long long frames_ = 0;
+};
+
+}  // namespace engine

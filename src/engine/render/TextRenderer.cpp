@@ -1,0 +1,131 @@
+#include "engine/render/TextRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef HUEDROP_FONT
+#define HUEDROP_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+#ifndef HUEDROP_FONT_REGULAR
+#define HUEDROP_FONT_REGULAR "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace engine {
+
+namespace {
+constexpr long long keepFrames = 600;  // about ten seconds at 60 frames a second
+constexpr int largestSize = 512;
+
+std::string fromEnv(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+}  // namespace
+
+TextRenderer::TextRenderer()
+    : boldPath_(fromEnv("HUEDROP_FONT", HUEDROP_FONT)), regularPath_(fromEnv("HUEDROP_FONT_REGULAR", HUEDROP_FONT_REGULAR)) {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            Log::warning(std::string("text is not drawn: SDL_ttf does not start: ") + TTF_GetError());
+            return;
+        }
+        ownsTtf_ = true;
+    }
+    std::error_code ec;
+    // A missing regular face falls back to the bold one, so labels still show.
+    if (!std::filesystem::exists(regularPath_, ec)) regularPath_ = boldPath_;
+    if (!std::filesystem::exists(boldPath_, ec)) boldPath_ = regularPath_;
+    available_ = std::filesystem::exists(boldPath_, ec);
+    if (!available_) Log::warning("text is not drawn: no font at " + boldPath_ + " (set HUEDROP_FONT)");
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, entry] : cache_) glDeleteTextures(1, &entry.texture.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ownsTtf_) TTF_Quit();
+}
+
+TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
+    auto key = std::make_pair(bold, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* opened = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (!opened) {
+        Log::warning(std::string("text is not drawn: ") + TTF_GetError());
+        available_ = false;
+    }
+    fonts_[key] = opened;
+    return opened;
+}
+
+const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pixelSize) {
+    if (!available_ || runs.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, largestSize);
+    std::string key = std::to_string(pixelSize);
+    for (const TextRun& run : runs) key += (run.bold ? '\x02' : '\x01') + run.text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = 0;
+    for (const TextRun& run : runs) {
+        TTF_Font* f = font(run.bold, pixelSize);
+        if (!f) break;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+        if (!rendered) continue;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!converted) continue;
+        width += converted->w;
+        height = std::max(height, converted->h);
+        parts.push_back(converted);
+    }
+    if (parts.empty() || width <= 0 || height <= 0) {
+        for (SDL_Surface* s : parts) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // The runs side by side on one baseline (the faces share their metrics).
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0u);
+    int x = 0;
+    for (SDL_Surface* s : parts) {
+        SDL_LockSurface(s);
+        for (int row = 0; row < s->h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch);
+            std::copy(src, src + s->w, pixels.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(width) + std::size_t(x)));
+        }
+        SDL_UnlockSurface(s);
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    Entry entry;
+    entry.texture = {TextureCache::upload(width, height, pixels.data()), width, height};
+    entry.lastUsed = frame_;
+    return &cache_.emplace(std::move(key), entry).first->second.texture;
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 120 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames) {
+            glDeleteTextures(1, &it->second.texture.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/ui/Text.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// A rendered line of text in a texture (white glyphs, premultiplied alpha).
+struct TextTexture {
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Turns runs of text into textures with SDL2_ttf: a regular face and a bold
+/// face for "<b>" runs. Textures are cached by content and size and dropped
+/// once unused for a while. Without a font it warns once and draws nothing.
+class TextRenderer {
+public:
+    /// The faces: HUEDROP_FONT / HUEDROP_FONT_REGULAR in the environment, else the build's defaults.
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    bool available() const { return available_; }
+    /// The texture of these runs at a pixel size; nullptr when nothing can be drawn.
+    const TextTexture* render(const std::vector<TextRun>& runs, int pixelSize);
+    /// Ages the cache by one frame and frees textures unused for many frames.
+    void endFrame();
+    std::size_t cached() const { return cache_.size(); }
+
+private:
+    TTF_Font* font(bool bold, int pixelSize);
+
+    struct Entry {
+        TextTexture texture;
+        long long lastUsed = 0;
+    };
+    bool available_ = false;
+    bool ownsTtf_ = false;
+    std::string boldPath_, regularPath_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> cache_;
+    long long frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Sprite.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+
+/// GPU textures of sprites, made on first use and kept while the sprite lives.
+/// Textures hold premultiplied alpha and mipmaps, so small icons stay smooth.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The texture of a sprite; the plain white texture for none or an empty sprite.
+    unsigned textureFor(const SpriteRef& sprite);
+    /// A 1x1 white texture: plain rectangles and untextured quads.
+    unsigned white() const { return white_; }
+    /// A soft round dot, for particles.
+    unsigned dot() const { return dot_; }
+    /// Frees the textures of sprites that no longer exist.
+    void collect();
+    std::size_t size() const { return textures_.size(); }
+
+    /// Uploads RGBA8 pixels (straight alpha, rows from the top) as a premultiplied, mipmapped texture.
+    static unsigned upload(int width, int height, const std::uint32_t* pixels);
+
+private:
+    struct Entry {
+        std::weak_ptr<const Sprite> sprite;
+        unsigned texture = 0;
+    };
+    std::unordered_map<const Sprite*, Entry> textures_;
+    unsigned white_ = 0;
+    unsigned dot_ = 0;
+};
+
+}  // namespace engine

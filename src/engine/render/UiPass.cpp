@@ -1,0 +1,160 @@
+#include "engine/render/UiPass.h"
+
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float pressedScale = 0.93f;
+constexpr float pressedShade = 0.82f;
+constexpr float offFade = 0.45f;
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+Color shaded(Color c, float shade, float alpha) { return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha}; }
+}  // namespace
+
+UiPass::UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text)
+    : quads_(quads), textures_(textures), text_(text) {}
+
+void UiPass::draw(const Canvas& canvas, int width, int height) {
+    width_ = width;
+    height_ = height;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    quads_.begin(glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
+    Look look;
+    look.clip = {0.0f, 0.0f, float(width), float(height)};
+    clip_ = look.clip;
+    glDisable(GL_SCISSOR_TEST);
+    visit(canvas.gameObject(), look, true);
+    quads_.flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiPass::setClip(const Rect& clip) {
+    if (clip == clip_) return;
+    quads_.flush();
+    clip_ = clip;
+    const bool whole = clip.x <= 0 && clip.y <= 0 && clip.width >= float(width_) && clip.height >= float(height_);
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const int x = int(std::floor(clip.x)), top = int(std::floor(clip.y));
+    const int w = std::max(0, int(std::ceil(clip.x + clip.width)) - x);
+    const int h = std::max(0, int(std::ceil(clip.y + clip.height)) - top);
+    glScissor(x, height_ - (top + h), w, h);  // GL counts from the bottom
+}
+
+void UiPass::visit(const GameObject& object, Look look, bool isRoot) {
+    if (!object.activeSelf() || object.destroyed()) return;
+    // Another canvas inside this one is drawn on its own, in its sorting order.
+    if (!isRoot && object.getComponent<Canvas>()) return;
+    const float alpha = effectiveAlpha(object) * look.fade;
+    if (alpha <= 0.001f) return;  // the whole branch is invisible
+
+    const Rect layout = RectTransform::rectOf(object);
+    const glm::vec2 topLeft = look.map({layout.x, layout.y});
+    Rect rect{topLeft.x, topLeft.y, layout.width * look.scale, layout.height * look.scale};
+
+    if (const auto* button = object.getComponent<Button>()) {
+        if (!button->interactable) {
+            look.fade *= offFade;
+        } else if (button->pressed) {
+            // Shrink the branch about the button's centre.
+            const glm::vec2 c = rect.center();
+            look.offset = look.offset * pressedScale + c * (1.0f - pressedScale);
+            look.scale *= pressedScale;
+            look.shade *= pressedShade;
+            rect = {c.x - rect.width * pressedScale * 0.5f, c.y - rect.height * pressedScale * 0.5f, rect.width * pressedScale,
+                    rect.height * pressedScale};
+        }
+    }
+    const float drawAlpha = effectiveAlpha(object) * look.fade;
+    const bool visible = rect.intersect(look.clip).width > 0.0f && rect.intersect(look.clip).height > 0.0f;
+    if (visible) {
+        setClip(look.clip);
+        if (const auto* image = object.getComponent<Image>()) drawImage(*image, rect, drawAlpha, look, Canvas::scaleFor(object));
+        if (const auto* text = object.getComponent<Text>()) drawText(*text, rect, drawAlpha, look, Canvas::scaleFor(object));
+    }
+    if (const auto* carousel = object.getComponent<ScrollSnap>()) {
+        const Rect viewport = carousel->viewportRect();
+        const glm::vec2 v = look.map({viewport.x, viewport.y});
+        look.clip = look.clip.intersect({v.x, v.y, viewport.width * look.scale, viewport.height * look.scale});
+    }
+    for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), look, false);
+}
+
+void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale) {
+    const Color tint = shaded(image.color, look.shade, alpha);
+    if (tint.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const unsigned texture = textures_.textureFor(image.sprite);
+    const glm::vec2 p{rect.x, rect.y}, s{rect.width, rect.height};
+    if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
+        quads_.addRect(texture, p, s, {0, 0}, {1, 1}, tint);
+        return;
+    }
+    // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
+    const float spriteCorner = float(std::min(image.sprite->width, image.sprite->height)) / 3.0f;
+    const float corner = std::min({spriteCorner * canvasScale * look.scale, s.x * 0.5f, s.y * 0.5f});
+    const float cu = spriteCorner / float(image.sprite->width), cv = spriteCorner / float(image.sprite->height);
+    const float xs[4] = {p.x, p.x + corner, p.x + s.x - corner, p.x + s.x};
+    const float ys[4] = {p.y, p.y + corner, p.y + s.y - corner, p.y + s.y};
+    const float us[4] = {0.0f, cu, 1.0f - cu, 1.0f};
+    const float vs[4] = {0.0f, cv, 1.0f - cv, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            quads_.addRect(texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, {us[col], vs[row]},
+                           {us[col + 1], vs[row + 1]}, tint);
+}
+
+void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale) {
+    if (text.color.a * alpha <= 0.0f || text.text.empty()) return;
+    const int pixelSize = std::max(1, int(std::lround(text.fontSize * canvasScale * look.scale)));
+    const TextTexture* rendered = text_.render(text.runs(), pixelSize);
+    if (!rendered) return;
+    float w = float(rendered->width), h = float(rendered->height);
+    // A label wider than its box shrinks to fit rather than spill over its neighbours.
+    if (w > rect.width && w > 0.0f && rect.width > 0.0f) {
+        const float k = rect.width / w;
+        w *= k;
+        h *= k;
+    }
+    float x = rect.x;
+    if (text.align == TextAlign::Center) x = rect.x + (rect.width - w) * 0.5f;
+    else if (text.align == TextAlign::Right) x = rect.x + rect.width - w;
+    const float y = rect.y + (rect.height - h) * 0.5f;
+    const glm::vec2 at{std::round(x), std::round(y)};
+    const Color color = shaded(text.color, look.shade, alpha);
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    if (luminance > 0.6f) {
+        // A soft drop shadow keeps light text readable on bright backgrounds.
+        const float drop = std::max(1.0f, std::round(pixelSize * 0.06f));
+        quads_.addRect(rendered->texture, at + glm::vec2(0.0f, drop), {w, h}, {0, 0}, {1, 1},
+                       Color{0.1f, 0.08f, 0.2f, 0.28f * color.a});
+    }
+    quads_.addRect(rendered->texture, at, {w, h}, {0, 0}, {1, 1}, color);
+}
+
+}  // namespace engine

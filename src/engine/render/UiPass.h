@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Image;
+class QuadBatch;
+class Text;
+class TextRenderer;
+class TextureCache;
+
+/// Draws the interface layer of one canvas, in tree order (children over their
+/// parents), from the rectangles the layout computes: images with sprite and
+/// tint, text labels, canvas-group opacity, buttons pressed (smaller, darker) or
+/// off (faded), carousels clipped to their viewport.
+///
+/// A sprite whose name ends in ".9" is a nine-slice: its corners keep their
+/// shape and only the middle stretches.
+class UiPass {
+public:
+    UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text);
+
+    void draw(const Canvas& canvas, int width, int height);
+
+private:
+    /// How a branch is drawn: a tint and a scaling about a point, handed down the tree.
+    struct Look {
+        float shade = 1.0f;
+        float fade = 1.0f;
+        float scale = 1.0f;
+        glm::vec2 offset{0.0f};  // screen = point * scale + offset
+        Rect clip;
+        glm::vec2 map(glm::vec2 p) const { return p * scale + offset; }
+    };
+
+    void visit(const GameObject& object, Look look, bool isRoot);
+    void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    void setClip(const Rect& clip);
+
+    QuadBatch& quads_;
+    TextureCache& textures_;
+    TextRenderer& text_;
+    int width_ = 0, height_ = 0;
+    Rect clip_;
+};
+
+}  // namespace engine
