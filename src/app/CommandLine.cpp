@@ -69,8 +69,11 @@ std::string checkSeconds(const std::string& value) {
 
 // Digits only: CLI11 would otherwise take "-1" into an unsigned seed as a huge number.
 std::string checkUnsigned(const std::string& value) {
-    if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return "\"" + value + "\" is not a whole number of 0 or more";
+    std::uint64_t n = 0;
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (!digits || r.ec != std::errc() || r.ptr != value.data() + value.size())
+        return "\"" + value + "\" is not a whole number from 0 to 18446744073709551615";
     return "";
 }
 

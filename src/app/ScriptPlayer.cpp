@@ -10,6 +10,22 @@ namespace huedrop::app {
 namespace {
 // The clock is a sum of frame times; allow for its rounding when an action is due "at" a frame.
 constexpr double dueTolerance = 1e-9;
+}  // namespace
+
+engine::GameObject* ScriptPlayer::findControl(const engine::Scene& scene, const std::string& path) {
+    if (engine::GameObject* exact = scene.findPath(path)) return exact;
+    // A path may leave out the objects above it ("Theme 1/Level 1" for
+    // "Canvas/Scroll-Snap/Theme 1/Level 1"); a shown control wins over a hidden one.
+    const std::string tail = "/" + path;
+    engine::GameObject* hidden = nullptr;
+    for (engine::GameObject* o : scene.objects()) {
+        if (o->destroyed()) continue;
+        const std::string full = o->path();
+        if (full.size() < tail.size() || full.compare(full.size() - tail.size(), tail.size(), tail) != 0) continue;
+        if (o->activeInHierarchy()) return o;
+        if (!hidden) hidden = o;
+    }
+    return hidden;
 }
 
 ScriptPlayer::ScriptPlayer(ScriptFile script) : script_(std::move(script)) {}
@@ -31,7 +47,7 @@ void ScriptPlayer::begin(const ScriptFile::Action& action) {
             break;
         }
         case ScriptFile::Action::Kind::Click: {
-            engine::GameObject* object = scene ? scene->findPath(action.path) : nullptr;
+            engine::GameObject* object = scene ? findControl(*scene, action.path) : nullptr;
             if (!object) fail(action, "click: no object \"" + action.path + "\" in scene " + sceneName);
             auto* rect = object->getComponent<engine::RectTransform>();
             if (!rect) fail(action, "click: \"" + action.path + "\" is not an interface control (it has no rectangle)");

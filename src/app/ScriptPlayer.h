@@ -8,8 +8,10 @@
 #include <deque>
 
 namespace engine {
+class GameObject;
 class Input;
-}
+class Scene;
+}  // namespace engine
 
 namespace huedrop::app {
 
@@ -27,6 +29,9 @@ public:
     /// Throws ScriptFile::Error ("FILE:LINE: ...") for a click or swipe whose
     /// control is not in the current scene.
     void feed(engine::Input& input, double frameTime);
+    /// The object a click path names: a path from a root, or the end of one
+    /// ("Theme 1/Level 1"), a shown object before a hidden one; nullptr when none.
+    static engine::GameObject* findControl(const engine::Scene& scene, const std::string& path);
     /// Every action has been fed.
     bool finished() const;
 

@@ -1,0 +1,165 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace huedrop::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("huedrop_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    CommandLine::Result parse(std::vector<std::string> args) {
+        args.insert(args.begin(), "huedrop");
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        return CommandLine::parse(int(argv.size()), argv.data());
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    fs::path dir;
+};
+
+TEST_F(CommandLineTest, EveryOptionIsReadIntoTheRunOptions) {
+    const std::string script = file("s.txt", "1 tap 700 10\n");
+    auto r = parse({"--headless", "--fps", "30", "--seed", "18446744073709551615", "--prefs", (dir / "p.txt").string(), "--level",
+                    "0310", "--script", script, "--bot", "--until", "scene:GameOver", "--seconds", "2.5", "--frames", "90",
+                    "--events", "-", "--dump", (dir / "d.json").string(), "--size", "720x1280", "--screenshot",
+                    (dir / "s.png").string()});
+    ASSERT_EQ(r.mode, CommandLine::Result::Mode::Run) << r.error;
+    const RunOptions& o = r.run;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, std::optional<std::uint64_t>(18446744073709551615ULL));
+    EXPECT_EQ(o.prefs, dir / "p.txt");
+    EXPECT_EQ(o.level, std::optional<std::string>("0310"));
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.until, std::optional<std::string>("scene:GameOver"));
+    EXPECT_EQ(o.seconds, std::optional<double>(2.5));
+    EXPECT_EQ(o.frames, std::optional<long long>(90));
+    EXPECT_EQ(o.events, std::optional<std::string>("-"));
+    EXPECT_EQ(o.dump, std::optional<std::string>((dir / "d.json").string()));
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.screenshot, dir / "s.png");
+    // The script is read against the size given: x 700 lies on a 720-pixel screen.
+    ASSERT_TRUE(r.script);
+    EXPECT_EQ(r.script->actions().size(), 1u);
+}
+
+TEST_F(CommandLineTest, DefaultsAndTheStopAfterTenMinutesOfClock) {
+    auto r = parse({"--headless"});
+    ASSERT_EQ(r.mode, CommandLine::Result::Mode::Run);
+    EXPECT_EQ(r.run.fps, 60);
+    EXPECT_EQ(r.run.width, 540);
+    EXPECT_EQ(r.run.height, 960);
+    EXPECT_FALSE(r.run.seed);
+    EXPECT_FALSE(r.run.prefs);  // the user's own file is found later, not while checking
+    EXPECT_EQ(r.run.secondsLimit(), std::optional<double>(600.0));
+
+    RunOptions frames = r.run;
+    frames.frames = 10;
+    EXPECT_FALSE(frames.secondsLimit());  // a stop condition given: no default limit
+    RunOptions window;
+    EXPECT_FALSE(window.secondsLimit());  // a window runs until it is closed
+}
+
+TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {
+    const std::string folder = dir.string();
+    const std::string missingFolder = (dir / "no" / "file").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"}, {"--fps", "1001"}, {"--fps", "x"}, {"--fps", "2.5"},
+        {"--seed", "-1"}, {"--seed", "abc"}, {"--seed", "99999999999999999999999"},
+        {"--prefs", folder}, {"--prefs", missingFolder},
+        {"--level", "9999"}, {"--level", "0011"}, {"--level", "0400"}, {"--level", "000"}, {"--level", "00000"}, {"--level", "00a0"},
+        {"--script", (dir / "absent.txt").string()}, {"--script", folder},
+        {"--until", "jump"}, {"--until", "scene:Menu"}, {"--until", "scene:"}, {"--until", ""},
+        {"--seconds", "0"}, {"--seconds", "-3"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1s"},
+        {"--frames", "0"}, {"--frames", "-5"}, {"--frames", "many"},
+        {"--events", folder}, {"--events", missingFolder}, {"--events", ""},
+        {"--dump", folder}, {"--dump", missingFolder},
+        {"--size", "540"}, {"--size", "540x"}, {"--size", "x960"}, {"--size", "0x960"}, {"--size", "540x99999"},
+        {"--size", "540X960"}, {"--size", "-540x960"}, {"--size", "540x960x3"},
+        {"--screenshot", folder}, {"--screenshot", missingFolder},
+        {"--fps"}, {"--level"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (auto& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        auto r = parse(args);
+        EXPECT_EQ(r.mode, CommandLine::Result::Mode::Exit);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(CommandLineTest, UnknownArgumentsAndClashingFilesAreRefused) {
+    auto unknown = parse({"--headles"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.error.find("--headles"), std::string::npos);
+    EXPECT_EQ(parse({"level.txt"}).exitCode, 2);
+
+    const std::string same = (dir / "out.json").string();
+    auto clash = parse({"--events", same, "--dump", same});
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_NE(clash.error.find("--dump"), std::string::npos) << clash.error;
+    const std::string script = file("s.txt", "1 back\n");
+    auto overwrite = parse({"--script", script, "--events", script});
+    EXPECT_EQ(overwrite.exitCode, 2);
+    EXPECT_NE(overwrite.error.find("--events"), std::string::npos) << overwrite.error;
+}
+
+TEST_F(CommandLineTest, ABadScriptLineIsExitTwoNamingFileAndLine) {
+    const std::string script = file("bad.txt", "0.5 tap 10\n1 tap 10 10 10\n");
+    auto r = parse({"--headless", "--script", script});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.error.find(script + ":2: tap takes X and an optional Y"), std::string::npos) << r.error;
+    // A tap that fits the default screen does not fit a smaller one.
+    const std::string wide = file("wide.txt", "1 tap 600\n");
+    EXPECT_EQ(parse({"--script", wide}).exitCode, 2);
+    EXPECT_EQ(parse({"--script", wide, "--size", "720x1280"}).mode, CommandLine::Result::Mode::Run);
+}
+
+TEST_F(CommandLineTest, HelpListsEveryOptionAndTheReport) {
+    auto r = parse({"--help"});
+    EXPECT_EQ(r.mode, CommandLine::Result::Mode::Exit);
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--headless", "--fps", "--seed", "--prefs", "--level", "--script", "--bot", "--until", "--seconds",
+                               "--frames", "--events", "--dump", "--size", "--screenshot", "report"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+    auto report = parse({"report", "--help"});
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_NE(report.output.find("--runs"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ReportTakesRunsAndSeed) {
+    auto r = parse({"report", "--runs", "3", "--seed", "7"});
+    ASSERT_EQ(r.mode, CommandLine::Result::Mode::Report) << r.error;
+    EXPECT_EQ(r.report.runs, 3);
+    EXPECT_EQ(r.report.seed, std::optional<std::uint64_t>(7));
+    auto d = parse({"report"});
+    EXPECT_EQ(d.report.runs, 20);
+    EXPECT_FALSE(d.report.seed);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"report", "--runs", "0"}, {"report", "--seed", "x"}, {"report", "--level", "0000"}}) {
+        auto b = parse(bad);
+        EXPECT_EQ(b.exitCode, 2);
+        EXPECT_NE(b.error.find(bad[1]), std::string::npos) << b.error;
+    }
+}
+
+}  // namespace
+}  // namespace huedrop::app

@@ -1,0 +1,46 @@
+#include "app/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace huedrop::app {
+namespace {
+
+TEST(Report, MedianOfOddAndEvenCounts) {
+    EXPECT_DOUBLE_EQ(Report::median({}), 0);
+    EXPECT_DOUBLE_EQ(Report::median({5}), 5);
+    EXPECT_DOUBLE_EQ(Report::median({9, 1, 5}), 5);
+    EXPECT_DOUBLE_EQ(Report::median({4, 1, 3, 2}), 2.5);
+}
+
+TEST(Report, ATableRowShowsThresholdsScoresAndStarShares) {
+    Report::Row finite;
+    finite.level = "0003";
+    finite.columns = 2;
+    finite.colors = 2;
+    finite.star1 = 7;
+    finite.star2 = 8;
+    finite.star3 = 10;
+    finite.scores = {6, 9, 10, 8};
+    finite.stars[0] = 1;
+    finite.stars[2] = 2;
+    finite.stars[3] = 1;
+    Report::Row endless;
+    endless.level = "0010";
+    endless.columns = 2;
+    endless.colors = 2;
+    endless.endless = true;
+    endless.scores = {100, 300};
+    endless.capped = 1;
+    std::ostringstream out;
+    Report::print({finite, endless}, 7, 4, out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("seeds 7 to 10"), std::string::npos) << text;
+    EXPECT_NE(text.find("0003      2      2 7/8/10          6     8.5     10    25%     0%    50%    25%"), std::string::npos) << text;
+    EXPECT_NE(text.find("0010      2      2 endless       100   200.0    300      -      -      -      -  1 capped"), std::string::npos)
+        << text;
+}
+
+}  // namespace
+}  // namespace huedrop::app

@@ -1,0 +1,87 @@
+// Bad command lines and scripts: exit 2, a message naming the option or line, nothing run, nothing written.
+#include "e2e/BinaryRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace huedrop::e2e {
+namespace {
+
+TEST(e2eBadInput, EveryBadOptionIsExitTwoNamingItAndWritesNothing) {
+    BinaryRun b;
+    const std::string good = b.write("good.txt", "1 tap 10\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"}, {"--fps", "5000"}, {"--seed", "-3"}, {"--level", "0011"}, {"--level", "abcd"}, {"--level", "0500"},
+        {"--script", "missing.txt"}, {"--until", "explode"}, {"--until", "scene:Credits"}, {"--seconds", "-1"},
+        {"--frames", "0"}, {"--size", "540by960"}, {"--size", "1x1"}, {"--events", "no/such/folder/e.jsonl"},
+        {"--dump", "."}, {"--screenshot", "no/such/folder/s.png"}, {"--prefs", "."}, {"--nonsense"},
+        {"--events", "p.txt"},  // the same file as the records
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(nlohmann::json(bad).dump());
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--events", "e.jsonl", "--dump", "d.json", "--script", good};
+        args.insert(args.end(), bad.begin(), bad.end());
+        auto r = b.run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(bad[0]), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(b.files(), std::vector<std::string>{"good.txt"});
+    }
+}
+
+TEST(e2eBadInput, ABadScriptLineIsExitTwoNamingFileLineAndCause) {
+    BinaryRun b;
+    const std::string script = b.write("bad.txt", "# replay\n0.5 tap 10\n1 tap ten\n");
+    auto r = b.run({"--headless", "--script", script, "--prefs", "p.txt", "--events", "e.jsonl"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(script + ":3: tap: X \"ten\" is not a number"), std::string::npos) << r.err;
+    const auto files = b.files();
+    EXPECT_EQ(files, std::vector<std::string>{"bad.txt"});
+}
+
+TEST(e2eBadInput, AClickOnAControlThatIsNotThereIsAFailureWhileRunning) {
+    BinaryRun b;
+    const std::string script = b.write("click.txt", "0.5 click Theme 1/Level 99\n");
+    auto r = b.run({"--headless", "--script", script, "--prefs", "p.txt", "--events", "e.jsonl", "--dump", "d.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(script + ":1: click: no object \"Theme 1/Level 99\" in scene \"Main\""), std::string::npos) << r.err;
+    // What was there when it stopped is still written.
+    const auto events = b.events("e.jsonl");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "error");
+    EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["scene"], "Main");
+}
+
+TEST(e2eBadInput, HelpListsEveryOption) {
+    BinaryRun b;
+    auto r = b.run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--fps", "--seed", "--prefs", "--level", "--script", "--bot", "--until", "--seconds",
+                               "--frames", "--events", "--dump", "--size", "--screenshot", "report"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_TRUE(b.files().empty());
+}
+
+TEST(e2eBadInput, AWindowThatCannotOpenIsExitOneWithTheCause) {
+    BinaryRun b;
+    auto r = b.run({"--prefs", "p.txt", "--frames", "5"}, "SDL_VIDEODRIVER=no_such_driver");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("window"), std::string::npos) << r.err;
+    EXPECT_TRUE(b.files().empty());
+}
+
+TEST(e2eBadInput, AScreenshotThatCannotBeMadeIsReportedNotHidden) {
+    BinaryRun b;
+    auto r = b.run({"--headless", "--frames", "3", "--prefs", "p.txt", "--screenshot", "s.png"});
+    if (r.status == 0) {
+        // Offscreen drawing is there: the file is a PNG.
+        EXPECT_EQ(b.read("s.png").substr(1, 3), "PNG");
+    } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace huedrop::e2e

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace huedrop::e2e {
+
+/// Runs the real `huedrop` binary (HUEDROP_BIN) in a scratch folder of its
+/// own and gives back its exit status, its output and its event log.
+class BinaryRun {
+public:
+    struct Result {
+        int status = -1;
+        std::string out, err;
+    };
+
+    BinaryRun();
+    ~BinaryRun();
+
+    /// Runs the binary with these arguments (and VAR=value settings placed before it); waits for it.
+    Result run(const std::vector<std::string>& args, const std::string& environment = "") const;
+    /// A path inside the scratch folder.
+    std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+    /// Writes a file into the scratch folder and gives its path.
+    std::string write(const std::string& name, const std::string& text) const;
+    std::string read(const std::string& name) const;
+    /// Every line of a JSON Lines file, parsed.
+    std::vector<nlohmann::json> events(const std::string& name) const;
+    /// The names of the files in the scratch folder.
+    std::vector<std::string> files() const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+/// The events of one kind.
+std::vector<nlohmann::json> ofKind(const std::vector<nlohmann::json>& events, const std::string& kind);
+
+}  // namespace huedrop::e2e

@@ -1,0 +1,182 @@
+// The real binary, run headless with scripts; its event log and dump are read back.
+#include "e2e/BinaryRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace huedrop::e2e {
+namespace {
+
+std::vector<std::string> sceneNames(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : ofKind(events, "scene")) out.push_back(e["name"]);
+    return out;
+}
+
+// Landed blocks per column anchor in a dump of the "Game" scene.
+std::vector<int> landedPerColumn(const nlohmann::json& dump) {
+    std::vector<int> out;
+    for (const auto& root : dump["objects"])
+        if (root["name"] == "Columns")
+            for (const auto& anchor : root["children"]) {
+                int n = 0;
+                for (const auto& block : anchor["children"])
+                    if (block["components"].contains("rigidbody") && block["components"]["rigidbody"]["kinematic"] == true &&
+                        block["components"]["meshRenderer"]["enabled"] == true)
+                        ++n;
+                out.push_back(n);
+            }
+    return out;
+}
+
+TEST(e2eHeadlessRun, AFiniteLevelPlayedByTheBotEndsByItsCountdownAndKeepsTheBest) {
+    BinaryRun b;
+    auto r = b.run({"--headless", "--seed", "11", "--level", "0000", "--bot", "--until", "gameover", "--prefs", "p.txt", "--events",
+                    "e.jsonl", "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto events = b.events("e.jsonl");
+    ASSERT_FALSE(events.empty());
+    // The set-up steps spawn the first blocks, then the scene counts as loaded.
+    EXPECT_EQ(ofKind(events, "scene").at(0), nlohmann::json({{"event", "scene"}, {"name", "Game"}, {"frame", 0}, {"time", 0.0}}));
+    EXPECT_EQ(ofKind(events, "spawn").at(0)["frame"], 0);
+    const auto over = ofKind(events, "gameover");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0]["reason"], "countdown");
+    EXPECT_EQ(events.back()["frame"], over[0]["frame"]);  // --until ends the run with the frame of the event
+    const int score = over[0]["score"];
+    EXPECT_GE(score, 2);  // at least the first star of level 1
+    EXPECT_EQ(ofKind(events, "spawn").size(), 12u);
+    EXPECT_EQ(int(ofKind(events, "break").size()), score);
+    EXPECT_TRUE(ofKind(events, "error").empty());
+    for (const auto& e : events) {
+        EXPECT_TRUE(e.contains("frame") && e.contains("time") && e.contains("event")) << e;
+        EXPECT_LE(e["frame"].get<long long>(), over[0]["frame"].get<long long>());
+    }
+
+    const auto dump = nlohmann::json::parse(b.read("d.json"));
+    EXPECT_EQ(dump["scene"], "Game");
+    EXPECT_EQ(dump["frame"], over[0]["frame"]);
+    EXPECT_EQ(dump["levelParameters"]["level"], "0000");
+    EXPECT_EQ(dump["levelParameters"]["score"], std::to_string(score));
+    EXPECT_EQ(dump["records"]["0000"], score);
+
+    // The record was flushed: the next run reads it from the file.
+    auto again = b.run({"--headless", "--frames", "1", "--prefs", "p.txt", "--dump", "d2.json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(b.read("d2.json"))["records"]["0000"], score);
+}
+
+TEST(e2eHeadlessRun, AnEndlessLevelWithNoTapsEndsByOverflow) {
+    BinaryRun b;
+    auto r = b.run({"--headless", "--seed", "4", "--level", "0010", "--until", "gameover", "--prefs", "p.txt", "--events", "e.jsonl",
+                    "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto events = b.events("e.jsonl");
+    const auto over = ofKind(events, "gameover");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0]["reason"], "overflow");
+    EXPECT_TRUE(ofKind(events, "recolor").empty());
+    const auto landed = landedPerColumn(nlohmann::json::parse(b.read("d.json")));
+    ASSERT_GE(landed.size(), 2u);
+    EXPECT_GE(std::max(landed[0], landed[1]), 12) << nlohmann::json(landed);
+    // The endless score counts spawns whose second has passed.
+    EXPECT_LE(over[0]["score"].get<int>(), int(ofKind(events, "spawn").size()));
+    EXPECT_GT(over[0]["score"].get<int>(), 12);
+}
+
+TEST(e2eHeadlessRun, TheMenuLeadsIntoALevelAndTheResultsBackToTheMenu) {
+    BinaryRun b;
+    const std::string script = b.write("menu.txt",
+                                       "# choose the first level, let the bot play, then go back to the menu\n"
+                                       "0.5 click Theme 1/Level 1\n"
+                                       "14 click MenuButton\n");
+    auto r = b.run({"--headless", "--seed", "3", "--script", script, "--bot", "--seconds", "17", "--prefs", "p.txt", "--events",
+                    "e.jsonl", "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto events = b.events("e.jsonl");
+    EXPECT_EQ(sceneNames(events), (std::vector<std::string>{"Main", "Game", "GameOver", "Main"}));
+    const auto over = ofKind(events, "gameover");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0]["reason"], "countdown");
+    const auto dump = nlohmann::json::parse(b.read("d.json"));
+    EXPECT_EQ(dump["scene"], "Main");
+    EXPECT_EQ(dump["levelParameters"]["score"], std::to_string(over[0]["score"].get<int>()));  // kept after the results
+    EXPECT_EQ(dump["frame"], 17 * 60);
+}
+
+TEST(e2eHeadlessRun, TheBackKeyOnTheMenuQuitsAndEndsTheRun) {
+    BinaryRun b;
+    const std::string script = b.write("quit.txt", "0.5 back\n");
+    auto r = b.run({"--headless", "--script", script, "--prefs", "p.txt", "--events", "e.jsonl", "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto events = b.events("e.jsonl");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "quit");
+    EXPECT_EQ(events.back()["frame"], 30);
+    EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["frame"], 30);
+}
+
+TEST(e2eHeadlessRun, OneSeedAndScriptGiveTheSameLogAndAnotherSeedAnother) {
+    BinaryRun b;
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += std::to_string(i * 0.15) + " tap " + std::to_string((i * 97) % 540) + "\n";
+    const std::string script = b.write("taps.txt", text);
+    const auto once = [&](const std::string& seed, const std::string& log) {
+        auto r = b.run({"--headless", "--seed", seed, "--level", "0310", "--script", script, "--seconds", "12", "--prefs",
+                        log + ".prefs", "--events", log});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return b.read(log);
+    };
+    const std::string first = once("21", "a.jsonl");
+    const std::string second = once("21", "b.jsonl");
+    const std::string other = once("22", "c.jsonl");
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 50);
+    EXPECT_NE(first.find("\"recolor\""), std::string::npos);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+}
+
+TEST(e2eHeadlessRun, StopsAfterFramesOrSecondsOrTenMinutesOfClock) {
+    BinaryRun b;
+    struct Case {
+        std::vector<std::string> args;
+        long long frame;
+    };
+    const Case cases[] = {
+        {{"--frames", "10"}, 10},
+        {{"--seconds", "1", "--fps", "30"}, 30},
+        {{"--seconds", "2", "--frames", "500"}, 120},
+        {{}, 600 * 60},
+        {{"--fps", "1000", "--frames", "3", "--until", "gameover"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--dump", "d.json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = b.run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["frame"], c.frame) << nlohmann::json(c.args);
+    }
+}
+
+TEST(e2eHeadlessRun, TheEventLogOnStandardOutputIsNothingButJsonLines) {
+    BinaryRun b;
+    auto r = b.run({"--headless", "--seed", "2", "--level", "0100", "--bot", "--until", "gameover", "--prefs", "p.txt", "--events", "-",
+                    "--dump", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line, last;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);  // throws on anything else
+        last = line;
+        ++lines;
+        if (j.contains("objects")) break;
+        EXPECT_TRUE(j.contains("event")) << line;
+    }
+    EXPECT_GT(lines, 10);
+    EXPECT_EQ(nlohmann::json::parse(last)["scene"], "Game");  // the dump comes last, on one line
+}
+
+}  // namespace
+}  // namespace huedrop::e2e
