@@ -1,42 +1,35 @@
 #include "scenes/Art.h"
 
+#include "scenes/ArtParts.h"
+
+#include <array>
 #include <map>
 #include <memory>
-#include <string>
 
 namespace huedrop::art {
 
-// Placeholder art: named, single-colour pictures and empty sounds until the real art lands.
-namespace {
-engine::SpriteRef solid(const std::string& name, std::uint32_t abgr) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = name;
-    s->width = s->height = 1;
-    s->pixels = {abgr};
-    return s;
-}
-}  // namespace
+// Everything is made on first use and kept for the whole run; prepare() makes it all up front.
 
 engine::SpriteRef background(int theme) {
-    static std::map<int, engine::SpriteRef> cache;
-    auto& s = cache[theme];
-    if (!s) s = solid("background" + std::to_string(theme), 0xff804020u + std::uint32_t(theme) * 0x102030u);
+    static std::array<engine::SpriteRef, 4> cache;
+    auto& s = cache[std::size_t(((theme % 4) + 4) % 4)];
+    if (!s) s = make::background(theme);
     return s;
 }
 
 std::vector<engine::SpriteRef> backgrounds() { return {background(0), background(1), background(2), background(3), background(0)}; }
 
 engine::SpriteRef decoration(int theme) {
-    static std::map<int, engine::SpriteRef> cache;
-    auto& s = cache[theme];
-    if (!s) s = solid("decoration" + std::to_string(theme), 0x80ffffffu);
+    static std::array<engine::SpriteRef, 4> cache;
+    auto& s = cache[std::size_t(((theme % 4) + 4) % 4)];
+    if (!s) s = make::decoration(theme);
     return s;
 }
 
 engine::SpriteRef icon(Icon which) {
     static std::map<Icon, engine::SpriteRef> cache;
     auto& s = cache[which];
-    if (!s) s = solid("icon" + std::to_string(int(which)), 0xffffffffu);
+    if (!s) s = make::icon(which);
     return s;
 }
 
@@ -47,7 +40,9 @@ engine::MaterialRef material(BlockColor color) {
         static const engine::Color colors[] = {engine::Color::rgb255(121, 168, 225), engine::Color::rgb255(194, 62, 103),
                                                engine::Color::rgb255(244, 160, 79), engine::Color::rgb255(88, 88, 88)};
         static const char* names[] = {"blueBlock", "redBlock", "yellowBlock", "stoneBlock"};
-        m = std::make_shared<engine::Material>(engine::Material{names[int(color)], colors[int(color)]});
+        // Stone is matte; the coloured blocks have a glossier bevel.
+        const float shininess = color == BlockColor::Stone ? 8.0f : 28.0f;
+        m = std::make_shared<engine::Material>(engine::Material{names[int(color)], colors[int(color)], shininess});
     }
     return m;
 }
@@ -55,12 +50,18 @@ engine::MaterialRef material(BlockColor color) {
 engine::AudioClipRef sound(Sound which) {
     static std::map<Sound, engine::AudioClipRef> cache;
     auto& c = cache[which];
-    if (!c) {
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = "sound" + std::to_string(int(which));
-        c = clip;
-    }
+    if (!c) c = make::sound(which);
     return c;
+}
+
+void prepare() {
+    for (int theme = 0; theme < 4; ++theme) {
+        background(theme);
+        decoration(theme);
+    }
+    for (int i = 0; i <= int(Icon::White); ++i) icon(Icon(i));
+    for (int i = 0; i <= int(BlockColor::Stone); ++i) material(BlockColor(i));
+    for (int i = 0; i <= int(Sound::Music); ++i) sound(Sound(i));
 }
 
 }  // namespace huedrop::art

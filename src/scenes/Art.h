@@ -25,6 +25,8 @@ engine::SpriteRef decoration(int theme);
 engine::SpriteRef icon(Icon icon);
 engine::MaterialRef material(BlockColor color);
 engine::AudioClipRef sound(Sound sound);
+/// Makes every picture and sound now (at start-up), so no scene waits for them later.
+void prepare();
 
 }  // namespace art
 }  // namespace huedrop

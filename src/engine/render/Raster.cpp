@@ -67,6 +67,12 @@ void Raster::ring(glm::vec2 centre, float radius, float stroke, Color color) {
           [&](glm::vec2 p) { return coverageOf(std::abs(glm::length(p - centre) - radius) - half); });
 }
 
+void Raster::crescent(glm::vec2 centre, float radius, glm::vec2 cutCentre, float cutRadius, Color color) {
+    paint(centre - radius, centre + radius, color, [&](glm::vec2 p) {
+        return coverageOf(std::max(glm::length(p - centre) - radius, cutRadius - glm::length(p - cutCentre)));
+    });
+}
+
 void Raster::roundedRect(glm::vec2 topLeft, glm::vec2 size, float radius, Color color) {
     const glm::vec2 half = size * 0.5f;
     const glm::vec2 centre = topLeft + half;

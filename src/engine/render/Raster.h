@@ -25,6 +25,8 @@ public:
     void circle(glm::vec2 centre, float radius, Color color);
     /// A circle outline of the given stroke width, centred on the radius.
     void ring(glm::vec2 centre, float radius, float stroke, Color color);
+    /// A disc with another disc cut out of it (a crescent).
+    void crescent(glm::vec2 centre, float radius, glm::vec2 cutCentre, float cutRadius, Color color);
     void roundedRect(glm::vec2 topLeft, glm::vec2 size, float radius, Color color);
     /// A filled polygon (non-zero winding), any number of points.
     void polygon(const std::vector<glm::vec2>& points, Color color);

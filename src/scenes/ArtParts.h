@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Sprite.h"
+#include "scenes/Art.h"
+
+/// The makers behind the art cache: each call paints or synthesises afresh.
+namespace huedrop::art::make {
+
+engine::SpriteRef icon(Icon icon);
+engine::SpriteRef background(int theme);
+engine::SpriteRef decoration(int theme);
+engine::AudioClipRef sound(Sound sound);
+
+}  // namespace huedrop::art::make
