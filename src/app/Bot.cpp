@@ -35,24 +35,48 @@ int Bot::colorOfMaterial(const std::string& name) {
     return -1;
 }
 
+const Bot::BlockParts& Bot::parts(const engine::GameObject& block) {
+    BlockParts& p = parts_[&block];
+    // A block made where a destroyed one was has a new lifeline: look its parts up again.
+    if (p.object.get() != &block) {
+        if (parts_.size() > 4096) {  // forget destroyed blocks now and then
+            std::erase_if(parts_, [](const auto& entry) { return !entry.second.object.alive(); });
+            return parts(block);
+        }
+        p.object = const_cast<engine::GameObject&>(block).handle();
+        p.body = block.getComponent<engine::Rigidbody>();
+        p.renderer = block.getComponent<engine::MeshRenderer>();
+    }
+    return p;
+}
+
+int Bot::colorOf(const engine::Material* material) {
+    for (const auto& [m, color] : materials_)
+        if (m == material) return color;
+    const int color = colorOfMaterial(material->name);
+    if (materials_.size() < 16) materials_.emplace_back(material, color);
+    return color;
+}
+
 std::vector<Bot::ColumnView> Bot::look(const engine::GameObject& columnsObject, int columns) {
     std::vector<ColumnView> views;
     const int anchors = std::min(columns, columnsObject.childCount());
+    std::vector<std::pair<float, int>> landed;
     for (int c = 0; c < anchors; ++c) {
         const engine::GameObject& anchor = columnsObject.child(c);
         ColumnView view;
-        std::vector<std::pair<float, int>> landed;
+        landed.clear();
         for (int i = 0; i < anchor.childCount(); ++i) {
             const engine::GameObject& block = anchor.child(i);
             // A broken block is hidden before it goes: the player no longer sees it.
             if (block.destroyed() || !block.activeInHierarchy()) continue;
-            auto* body = block.getComponent<engine::Rigidbody>();
-            auto* renderer = block.getComponent<engine::MeshRenderer>();
-            if (!body || !renderer || !renderer->enabled || !renderer->material) continue;
-            const int color = colorOfMaterial(renderer->material->name);
+            const BlockParts& p = parts(block);
+            if (!p.body || !p.renderer || !p.renderer->enabled || !p.renderer->material) continue;
+            const int color = colorOf(p.renderer->material.get());
             if (color < 0) continue;
-            const float y = block.position().y;
-            if (body->isKinematic()) {
+            // Heights within the anchor: the anchors stand level with one another.
+            const float y = block.localPosition().y;
+            if (p.body->isKinematic()) {
                 landed.emplace_back(y, color);
             } else if (!view.falling || y < view.fallingHeight) {
                 view.falling = color;

@@ -7,11 +7,15 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 class Input;
+class MeshRenderer;
+class Rigidbody;
 class Scene;
+struct Material;
 }  // namespace engine
 
 namespace huedrop::app {
@@ -40,7 +44,7 @@ public:
     /// The colour index of a block material name ("blueBlock", ...), stone, or -1 when unknown.
     static int colorOfMaterial(const std::string& name);
     /// The first `columns` column anchors of a "Columns" object, read as a player sees them.
-    static std::vector<ColumnView> look(const engine::GameObject& columnsObject, int columns);
+    std::vector<ColumnView> look(const engine::GameObject& columnsObject, int columns);
     /// The pixel the bot taps for a column: the middle of its strip, halfway down the screen.
     static glm::vec2 tapPoint(int column, int columns, int screenWidth, int screenHeight);
 
@@ -50,7 +54,18 @@ public:
     long long taps() const { return taps_; }
 
 private:
+    // What a block is made of, looked up once per block: the bot looks at every block every frame.
+    struct BlockParts {
+        engine::Handle<engine::GameObject> object;
+        const engine::Rigidbody* body = nullptr;
+        const engine::MeshRenderer* renderer = nullptr;
+    };
+    const BlockParts& parts(const engine::GameObject& block);
+    int colorOf(const engine::Material* material);
     engine::GameObject* columnsObject(engine::Scene& scene);
+
+    std::unordered_map<const engine::GameObject*, BlockParts> parts_;
+    std::vector<std::pair<const engine::Material*, int>> materials_;
 
     bool pressed_ = false;
     glm::vec2 pressedAt_{0.0f};

@@ -43,10 +43,9 @@ Report::Play Report::playOnce(const std::string& levelId, std::uint64_t seed) {
         }
     });
     engine::Log::setQuiet(true);
-    session.begin();
     // The menu writes the theme of the panel a level is chosen on; the endless
     // levels start at a gravity that follows it, so a play must see the same.
-    engine::PrefStore::current().setInt("theme", group);
+    session.begin([group = group] { engine::PrefStore::current().setInt("theme", group); });
     const double frameTime = 1.0 / options.fps;
     engine::Input& input = engine::Input::current();
     while (!session.shouldStop()) {

@@ -31,7 +31,7 @@ RunSession::~RunSession() {
     }
 }
 
-void RunSession::begin() {
+void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     // Static state of the game outlives scenes, so it must be cleared for a run made in the same process as another.
     GameManager::levelParameters.reset();
     GameManager::theme = 0;
@@ -53,6 +53,7 @@ void RunSession::begin() {
     if (options_.events || options_.until || listener_)
         log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
 
+    if (beforeFirstScene) beforeFirstScene();
     auto& scenes = engine::SceneManager::current();
     if (options_.level) {
         GameManager::levelParameters = GameManager::buildLevelParameters(*options_.level);

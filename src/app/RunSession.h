@@ -33,9 +33,9 @@ public:
     RunSession& operator=(const RunSession&) = delete;
 
     /// Starts the engine fresh, attaches the event log and loads the first scene
-    /// ("Game" with a fresh set for --level, else "Main"). Throws std::runtime_error
-    /// when the event log cannot be opened.
-    void begin();
+    /// ("Game" with a fresh set for --level, else "Main"); beforeFirstScene runs
+    /// just before that load. Throws std::runtime_error when the event log cannot be opened.
+    void begin(const std::function<void()>& beforeFirstScene = nullptr);
     /// Feeds the input of the coming frame, whose real clock will read frameTime.
     /// Throws ScriptFile::Error when a script action cannot be carried out.
     void feed(engine::Input& input, double frameTime);

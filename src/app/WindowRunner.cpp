@@ -3,7 +3,6 @@
 #include "app/RunSession.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
@@ -24,7 +23,6 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
         std::fprintf(stderr, "huedrop: the window cannot open: %s (try --headless)\n", why.c_str());
         return 1;
     }
-    engine::AudioDevice::open();
 
     RunSession session(options, std::move(script));
     std::vector<std::string> errors;
@@ -47,7 +45,6 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
     };
     session.finish(screenshot, errors);
     engine::Engine::loop().draw = nullptr;
-    engine::AudioDevice::close();
     for (const std::string& e : errors) std::fprintf(stderr, "huedrop: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 
 namespace huedrop::app {
 
-/// Runs the game in a window with sound, at the pace of the screen, until the
+/// Runs the game in a window (with sound), at the pace of the screen, until the
 /// window is closed, the game quits or a stop condition holds.
 class WindowRunner {
 public:

@@ -84,7 +84,8 @@ TEST(Bot, ReadsTheColumnsAsAPlayerSeesThem) {
     test::GameHarness harness;
     engine::SceneManager::current().registerScene("Field", buildField);
     harness.load("Field");
-    const auto views = Bot::look(harness.object("Columns"), 3);
+    Bot bot;
+    const auto views = bot.look(harness.object("Columns"), 3);
     ASSERT_EQ(views.size(), 3u);
     EXPECT_EQ(views[0].landed, (std::vector<int>{0, 1}));  // bottom to top by height
     EXPECT_EQ(views[0].falling, std::optional<int>(2));
@@ -93,7 +94,8 @@ TEST(Bot, ReadsTheColumnsAsAPlayerSeesThem) {
     EXPECT_EQ(views[1].falling, std::optional<int>(Bot::stone));
     EXPECT_TRUE(views[2].landed.empty());
     EXPECT_FALSE(views[2].falling);
-    EXPECT_EQ(Bot::look(harness.object("Columns"), 2).size(), 2u);
+    EXPECT_EQ(bot.look(harness.object("Columns"), 2).size(), 2u);
+    EXPECT_EQ(bot.look(harness.object("Columns"), 3)[0].landed, views[0].landed);  // the same when looked up again
 }
 
 TEST(Bot, TapsTheStripOfTheBlockThatNeedsAnotherColourAndReleasesNextFrame) {
@@ -134,11 +136,8 @@ TEST(Bot, DoesNothingOutsideAPlay) {
 }
 
 TEST(Bot, EarnsAStarOnFiniteLevelsOfEveryGroup) {
-    // Short and middle levels of each group, a few seeds each. The longest levels
-    // are left to `huedrop report`: there a broken block's collider outlives it
-    // for a second, stacks float up into the spawn band and blocks land before
-    // any player could recolour them.
-    for (const char* level : {"0000", "0003", "0005", "0100", "0103", "0105", "0200", "0203", "0204", "0300", "0303", "0305"}) {
+    // The first, a middle and the last finite level of each group (the last ones with stones), a few seeds each.
+    for (const char* level : {"0000", "0005", "0009", "0100", "0105", "0109", "0200", "0205", "0209", "0300", "0305", "0309"}) {
         const auto [g, j] = LevelCatalogue::indices(level);
         int starred = 0;
         constexpr int plays = 4;
@@ -149,6 +148,23 @@ TEST(Bot, EarnsAStarOnFiniteLevelsOfEveryGroup) {
             starred += LevelCatalogue::starsFor(g, j, play.score) >= 1 ? 1 : 0;
         }
         EXPECT_GE(starred, plays - 1) << level;
+    }
+}
+
+}  // namespace
+}  // namespace huedrop::app
+
+namespace huedrop::app {
+namespace {
+
+TEST(Bot, OutlastsTheStrongestGravityOfTheEndlessLevels) {
+    // 300 s of clock is far past the spawns after which the base gravity stops
+    // growing (480 with two columns from -400, 840 with three from -300).
+    for (const char* level : {"0010", "0310"}) {
+        const Report::Play play = Report::playOnce(level, 5);
+        EXPECT_TRUE(play.capped) << level << " overflowed with score " << play.score;
+        EXPECT_GT(play.score, 900) << level;
+        EXPECT_EQ(play.errors, 0) << level;
     }
 }
 

@@ -105,6 +105,20 @@ TEST(e2eHeadlessRun, TheMenuLeadsIntoALevelAndTheResultsBackToTheMenu) {
     EXPECT_EQ(dump["frame"], 17 * 60);
 }
 
+TEST(e2eHeadlessRun, ASwipeTurnsTheCarouselAndTheThemeIsKeptForTheNextRun) {
+    BinaryRun b;
+    const std::string script = b.write("swipe.txt", "0.5 swipe -300\n");
+    auto r = b.run({"--headless", "--script", script, "--seconds", "4", "--prefs", "p.txt", "--events", "e.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto records = ofKind(b.events("e.jsonl"), "record");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["key"], "theme");
+    EXPECT_EQ(records[0]["value"], 1);
+    auto again = b.run({"--headless", "--frames", "1", "--prefs", "p.txt", "--dump", "d.json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["records"], nlohmann::json({{"theme", 1}}));
+}
+
 TEST(e2eHeadlessRun, TheBackKeyOnTheMenuQuitsAndEndsTheRun) {
     BinaryRun b;
     const std::string script = b.write("quit.txt", "0.5 back\n");
