@@ -37,6 +37,9 @@ function(huedrop_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main huedrop_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;HUEDROP_BIN=$<TARGET_FILE_DIR:huedrop>/huedrop;HUEDROP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE
+    HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
+    HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
