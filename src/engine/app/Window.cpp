@@ -89,11 +89,12 @@ bool Window::pollEvents() {
     Input& input = Input::current();
     input.beginFrame();
     SDL_Event event;
+    // Every frame: whoever set Screen since (a fresh engine start) is put right at once.
+    w.measure();
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT) w.measure();
         w.events.handle(event, input, w.pixelScale);
     }
-    if (w.events.takeResized()) w.measure();
     return !w.events.quitRequested();
 }
 

@@ -48,10 +48,6 @@ void WindowEvents::handle(const SDL_Event& event, Input& input, glm::vec2 pixelS
             if (input.pointerHeld()) input.release(input.pointerPosition());
             input.loseFocus();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            resized_ = true;
-            break;
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;

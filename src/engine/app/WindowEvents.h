@@ -22,16 +22,9 @@ public:
     void handle(const SDL_Event& event, Input& input, glm::vec2 pixelScale);
 
     bool quitRequested() const { return quit_; }
-    /// The window changed size since the last call.
-    bool takeResized() {
-        const bool r = resized_;
-        resized_ = false;
-        return r;
-    }
 
 private:
     bool quit_ = false;
-    bool resized_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,108 @@
+#include "window_probe.h"
+
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldPass.h"
+#include "play/BlockController.h"
+#include "play/ColumnsController.h"
+#include "scenes/Art.h"
+#include "shell/GameManager.h"
+
+namespace huedrop::test {
+namespace {
+
+class PlayPixels : public ScenePicture {
+protected:
+    // Where a world point shows on screen, in pixels from the top left.
+    static glm::vec2 onScreen(GameHarness& game, glm::vec3 world) {
+        const auto& camera = game.component<engine::Camera>("Camera");
+        const glm::vec4 clip =
+            engine::WorldPass::viewProjection(camera, engine::Screen::width(), engine::Screen::height()) * glm::vec4(world, 1);
+        return {(clip.x / clip.w + 1) * 0.5f * float(engine::Screen::width()),
+                (1 - clip.y / clip.w) * 0.5f * float(engine::Screen::height())};
+    }
+    // The newest block of column 0 while it is still falling, or nullptr.
+    static engine::GameObject* fallingBlock(GameHarness& game) {
+        auto& columns = game.component<ColumnsController>("Columns");
+        if (columns.instantiatedObjectsColumn1.empty()) return nullptr;
+        engine::GameObject* block = columns.instantiatedObjectsColumn1.back()->Type.get();
+        if (!block || block->requireComponent<BlockController>().collided) return nullptr;
+        return block;
+    }
+};
+
+TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStrip) {
+    GameHarness game;
+    game.startLevel("0000");
+    play(game, 40);  // the cover has cleared
+    ASSERT_TRUE(game.runUntil([&] { return fallingBlock(game) != nullptr; }, 5.0));
+    engine::GameObject* block = fallingBlock(game);
+    auto& columns = game.component<ColumnsController>("Columns");
+    const int before = columns.instantiatedObjectsColumn1.back()->Color;
+
+    Picture falling = take("play_falling");
+    const glm::vec2 at = onScreen(game, block->position());
+    ASSERT_GT(at.y, 0.0f);
+    ASSERT_LT(at.y, float(falling.height));
+    EXPECT_TRUE(looksLike(falling.at(at.x, at.y), columns.colors.at(std::size_t(before))->color));
+
+    // A tap on the left strip recolours the block falling in it.
+    game.tap(float(columns.areaSize) * 0.5f, float(engine::Screen::height()) * 0.6f);
+    play(game, 1);
+    ASSERT_EQ(fallingBlock(game), block) << "the block landed before the tap could be seen";
+    const int after = columns.instantiatedObjectsColumn1.back()->Color;
+    ASSERT_NE(after, before);
+    Picture recoloured = take("play_recoloured");
+    const glm::vec2 now = onScreen(game, block->position());
+    EXPECT_TRUE(looksLike(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(after))->color));
+    EXPECT_GT(distance(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(before))->color), 0.2f);
+}
+
+TEST_F(PlayPixels, FullColumnAndGoalMarkerStayOnScreenAtEveryWindowShape) {
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}, {960, 540}, {400, 1000}}) {
+        GameHarness::Options options;
+        options.width = w;
+        options.height = h;
+        GameHarness game(options);
+        game.startLevel("0100");
+        play(game, 30);
+        // The top of a twelfth block in the outer columns, the floor under them, and the goal line.
+        auto& columns = game.component<ColumnsController>("Columns");
+        for (const auto& handle : columns.columns) {
+            engine::GameObject* anchor = handle.get();
+            ASSERT_NE(anchor, nullptr);
+            const float x = anchor->position().x;
+            for (glm::vec3 p : {glm::vec3(x - 4, 96, 4), glm::vec3(x + 4, 96, 4), glm::vec3(x - 4, 0, 4)}) {
+                const glm::vec2 s = onScreen(game, p);
+                EXPECT_GE(s.x, 0.0f) << w << "x" << h;
+                EXPECT_LE(s.x, float(w)) << w << "x" << h;
+                EXPECT_GE(s.y, 0.0f) << w << "x" << h;
+                EXPECT_LE(s.y, float(h)) << w << "x" << h;
+            }
+        }
+        const glm::vec2 goal = onScreen(game, game.object("Goal").position());
+        EXPECT_GT(goal.y, 0.0f);
+        EXPECT_LT(goal.y, float(h));
+        take("play_shape_" + std::to_string(w) + "x" + std::to_string(h));
+    }
+}
+
+TEST_F(PlayPixels, ResultsScreenLightsTheStarsOfTheBestScore) {
+    GameHarness game;
+    // Best 3 on level "0000" (thresholds 2, 3, 4): two stars, though this play scored 1.
+    engine::PrefStore::current().setInt("0000", 3);
+    GameManager::levelParameters = GameManager::buildLevelParameters("0000");
+    GameManager::levelParameters->emplace("score", "1");
+    game.load("GameOver");
+    play(game, 40);
+    Picture shot = take("results_two_stars");
+    const engine::Color gold = engine::Color::rgb255(255, 204, 58);
+    for (int k = 1; k <= 3; ++k) {
+        const glm::vec2 c = centreOf(game, "Canvas/Card/Finite/Stars/Star " + std::to_string(k));
+        if (k <= 2) EXPECT_TRUE(looksLike(shot.at(c.x, c.y), gold, 0.1f)) << "star " << k;
+        else EXPECT_GT(distance(shot.at(c.x, c.y), gold), 0.3f) << "star " << k;
+    }
+}
+
+}  // namespace
+}  // namespace huedrop::test

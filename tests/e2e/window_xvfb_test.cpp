@@ -1,0 +1,121 @@
+// The real window under Xvfb, driven by real X input: a person's first level.
+#include "engine/ui/RectTransform.h"
+#include "scenes/Art.h"
+#include "shell/GameManager.h"
+#include "support/GameHarness.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace huedrop::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+glm::vec2 centreAt540x960(const std::string& scene, const std::string& path) {
+    GameHarness game;
+    game.load(scene);
+    return game.component<engine::RectTransform>(path).screenRect().center();
+}
+
+TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
+    const char* bin = std::getenv("HUEDROP_BIN");
+    if (!bin || !fs::exists(bin)) GTEST_SKIP() << "HUEDROP_BIN does not name the game";
+    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+
+    char pattern[] = "/tmp/huedrop-xvfb-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const glm::vec2 level1 = centreAt540x960("Main", "Canvas/Scroll-Snap/Theme 1/Level 1");
+
+    // The game in the background; real clicks with xdotool, relative to its window.
+    // The steps are timed rather than led by the event log, which the game may
+    // hold in a buffer until it ends.
+    std::ostringstream script;
+    script << "set -u\n"
+           << "cd '" << dir.string() << "'\n"
+           << "unset SDL_VIDEODRIVER\n"
+           << "export SDL_AUDIODRIVER=dummy\n"
+           << "'" << bin << "' --prefs prefs.txt --events events.jsonl --screenshot shot.png > out.txt 2> err.txt &\n"
+           << "GAME=$!\n"
+           << "WIN=$(xdotool search --sync --name Huedrop | head -1)\n"
+           << "sleep 1.5\n"  // the menu's opening cross-fade
+           << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
+           << "sleep 2\n"  // the cross-fade into play
+           // Level 1 drops twelve blocks, two columns: about five seconds of play.
+           << "for i in $(seq 40); do\n"
+           << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
+           << "  xdotool mousemove --window $WIN $X 600 click 1\n"
+           << "  sleep 0.25\n"
+           << "done\n"
+           << "sleep 1\n"
+           << "kill -TERM $GAME\n"
+           << "wait $GAME\n"
+           << "echo $? > status.txt\n";
+    { std::ofstream(dir / "drive.sh") << script.str(); }
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' bash drive.sh"
+                                " > xvfb.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir;
+
+    std::ifstream status(dir / "status.txt");
+    int code = -1;
+    status >> code;
+    EXPECT_EQ(code, 0) << "the game did not end cleanly; see " << dir / "err.txt";
+
+    // The log shows the path a person took: menu, the level, the results.
+    std::vector<std::string> scenes;
+    int recolours = 0;
+    std::ifstream log(dir / "events.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) continue;
+        if (e.value("event", "") == "scene") scenes.push_back(e.value("name", ""));
+        if (e.value("event", "") == "recolor") ++recolours;
+    }
+    ASSERT_GE(scenes.size(), 3u) << "see " << dir;
+    EXPECT_EQ(scenes[0], "Main");
+    EXPECT_EQ(scenes[1], "Game");
+    EXPECT_EQ(scenes[2], "GameOver");
+    EXPECT_GT(recolours, 0) << "no click on a column strip recoloured a block";
+
+    // The screenshot is the results screen: its three round buttons show.
+    SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 540);
+    EXPECT_EQ(rgba->h, 960);
+    auto sprite = art::icon(art::Icon::Button);
+    const std::uint32_t face = sprite->pixels[std::size_t(60 * sprite->width + 10)];
+    GameHarness results;
+    GameManager::levelParameters = GameManager::buildLevelParameters("0000");
+    GameManager::levelParameters->emplace("score", "0");
+    results.load("GameOver");
+    for (const char* name : {"Canvas/MenuButton", "Canvas/RestartButton"}) {
+        const engine::Rect r = results.component<engine::RectTransform>(name).screenRect();
+        const int x = int(r.x + r.width * 0.1f), y = int(r.y + r.height * 0.5f);
+        const std::uint32_t p = static_cast<const std::uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(int((p >> (8 * channel)) & 0xff), int((face >> (8 * channel)) & 0xff), 16) << name;
+    }
+    SDL_FreeSurface(rgba);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace huedrop::test
