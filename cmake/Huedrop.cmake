@@ -26,11 +26,24 @@ function(huedrop_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE huedrop_warnings)
 endfunction()
 
-# huedrop_test(NAME DIR dir DEPS targets...)
-# One GoogleTest executable made of every .cpp in DIR, registered with CTest.
+# huedrop_test(NAME DIR dir DEPS targets... [FILES glob] [EXCLUDE glob] [NO_LEAK_CHECK])
+# One GoogleTest executable made of every .cpp in DIR (or those matching FILES,
+# less those matching EXCLUDE), registered with CTest. NO_LEAK_CHECK is for
+# executables whose tests load OpenGL, in process or in a child: the GL driver
+# leaves allocations at exit that LeakSanitizer would report, so their tests
+# (and the processes they start) run with leak detection off.
 function(huedrop_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "DIR;FILES;EXCLUDE" "DEPS" ${ARGN})
+  if(NOT ARG_FILES)
+    set(ARG_FILES *.cpp)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/${ARG_FILES})
+  if(ARG_EXCLUDE)
+    file(GLOB excluded CONFIGURE_DEPENDS ${ARG_DIR}/${ARG_EXCLUDE})
+    if(excluded)
+      list(REMOVE_ITEM sources ${excluded})
+    endif()
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -41,5 +54,10 @@ function(huedrop_test name)
   target_compile_definitions(${name} PRIVATE
     HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
     HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_NO_LEAK_CHECK)
+    # One variable only: CTest's list property keeps just the first of several.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
