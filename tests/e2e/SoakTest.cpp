@@ -54,8 +54,11 @@ TEST_P(SoakEveryLevel, TwentySeedsEachEndWithoutAnError) {
             EXPECT_EQ(play.errors, 0);
             EXPECT_GE(play.score, 0);
             // A finite level always runs out of blocks; only endless plays meet the clock cap.
-            if (!endless) EXPECT_FALSE(play.capped);
-            else EXPECT_GT(play.score, 0) << "an endless play scores every block it survives";
+            if (endless) {
+                EXPECT_GT(play.score, 0) << "an endless play scores every block it survives";
+            } else {
+                EXPECT_FALSE(play.capped);
+            }
             capped += play.capped ? 1 : 0;
         }
     }

@@ -73,10 +73,19 @@ bool Framebuffer::savePng(const std::vector<std::uint32_t>& pixels, int width, i
         if (error) *error = std::string("cannot make a picture to save: ") + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(surface, file.string().c_str());
+    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (!out) {
+        SDL_FreeSurface(surface);
+        if (error) *error = "cannot write " + file.string() + ": " + SDL_GetError();
+        return false;
+    }
+    // The closing flush is where a full disk shows, and IMG_SavePNG would close the file without looking.
+    const int rc = IMG_SavePNG_RW(surface, out, 0);
     SDL_FreeSurface(surface);
-    if (rc != 0) {
-        if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+    const std::string saveError = rc != 0 ? IMG_GetError() : "";
+    const int closed = SDL_RWclose(out);
+    if (rc != 0 || closed != 0) {
+        if (error) *error = "cannot write " + file.string() + ": " + (rc != 0 ? saveError : std::string(SDL_GetError()));
         return false;
     }
     return true;

@@ -1,0 +1,35 @@
+// Outputs named on the command line that land on a full disk: the run says so
+// and exits 1, never 0 as if the file had been written.
+#include "e2e/BinaryRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace huedrop::e2e {
+namespace {
+
+TEST(e2eFullDisk, EveryOutputThatCannotBeWrittenIsExitOneNamingIt) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--events", "the event log could not be written to out"},
+        {"--dump", "--dump: cannot write out"},
+        {"--screenshot", "--screenshot: out was not saved"},
+    };
+    for (const auto& [option, message] : cases) {
+        SCOPED_TRACE(option);
+        BinaryRun b;
+        // Every write to /dev/full fails with "no space left on device".
+        std::filesystem::create_symlink("/dev/full", b.path("out"));
+        // A screenshot loads the GL driver, whose allocations at exit LeakSanitizer would report.
+        auto r = b.run({"--headless", "--frames", "3", "--prefs", "p.txt", option, "out"}, "ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace huedrop::e2e
