@@ -29,10 +29,21 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
+
+// Opaque gradients need no texture at all; a shader without one is the cheapest fill.
+const char* flatFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 }  // namespace
 
-QuadBatch::QuadBatch() : program_(std::make_unique<ShaderProgram>(vertexSource, fragmentSource)) {
+QuadBatch::QuadBatch()
+    : program_(std::make_unique<ShaderProgram>(vertexSource, fragmentSource)),
+      flat_(std::make_unique<ShaderProgram>(vertexSource, flatFragmentSource)) {
     viewProjection_ = program_->uniform("uViewProjection");
+    flatViewProjection_ = flat_->uniform("uViewProjection");
     program_->use();
     glUniform1i(program_->uniform("uTexture"), 0);
     glGenVertexArrays(1, &vao_);
@@ -55,15 +66,18 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::begin(const glm::mat4& viewProjection) {
     flush();
+    flat_->use();
+    glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     program_->use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
 void QuadBatch::add(unsigned texture, const std::array<glm::vec3, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax, Color tint) {
     if (tint.a <= 0.0f) return;
-    if (texture != texture_) {
+    if (texture != texture_ || opaque_) {
         flush();
         texture_ = texture;
+        opaque_ = false;
     }
     // Premultiplied, to match the textures.
     const glm::vec4 color{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
@@ -77,19 +91,35 @@ void QuadBatch::addRect(unsigned texture, glm::vec2 p, glm::vec2 s, glm::vec2 uv
         uvMax, tint);
 }
 
+void QuadBatch::addOpaqueGradient(glm::vec2 p, glm::vec2 s, Color top, Color bottom) {
+    if (white_ != texture_ || !opaque_) {
+        flush();
+        texture_ = white_;
+        opaque_ = true;
+    }
+    const glm::vec4 a{top.r, top.g, top.b, 1.0f}, b{bottom.r, bottom.g, bottom.b, 1.0f};
+    const Vertex tl{glm::vec3(p, 0), {0, 0}, a}, tr{glm::vec3(p.x + s.x, p.y, 0), {1, 0}, a};
+    const Vertex br{glm::vec3(p + s, 0), {1, 1}, b}, bl{glm::vec3(p.x, p.y + s.y, 0), {0, 1}, b};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+}
+
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
-    program_->use();
+    // Blending reads the target back: skip it for what covers it anyway.
+    if (opaque_) {
+        glDisable(GL_BLEND);
+        flat_->use();
+    } else {
+        glEnable(GL_BLEND);
+        program_->use();
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    // Fresh storage for every batch: writing into a buffer the driver still has
+    // queued would make it finish the whole frame first (a software driver does).
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
     ++drawCalls_;
     vertices_.clear();

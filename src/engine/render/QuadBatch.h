@@ -28,8 +28,13 @@ public:
     void add(unsigned texture, const std::array<glm::vec3, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax, Color tint);
     /// A screen rectangle (pixels, z = 0).
     void addRect(unsigned texture, glm::vec2 topLeft, glm::vec2 size, glm::vec2 uvMin, glm::vec2 uvMax, Color tint);
+    /// An opaque screen rectangle shaded from one colour at the top to another
+    /// at the bottom, drawn without blending (the cheapest fill there is).
+    void addOpaqueGradient(glm::vec2 topLeft, glm::vec2 size, Color top, Color bottom);
     /// Draws what was collected; call before changing GL state the quads depend on.
     void flush();
+    /// The texture opaque gradients are drawn with (a white one).
+    void setWhiteTexture(unsigned texture) { white_ = texture; }
     /// Draw calls issued since construction (for tests and benchmarks).
     long long drawCalls() const { return drawCalls_; }
 
@@ -40,10 +45,13 @@ private:
         glm::vec4 color;
     };
     std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<ShaderProgram> flat_;
     int viewProjection_ = -1;
+    int flatViewProjection_ = -1;
     unsigned vao_ = 0, vbo_ = 0;
-    std::size_t capacity_ = 0;
     unsigned texture_ = 0;
+    unsigned white_ = 0;
+    bool opaque_ = false;
     std::vector<Vertex> vertices_;
     long long drawCalls_ = 0;
 };

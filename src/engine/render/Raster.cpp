@@ -166,7 +166,7 @@ SpriteRef Raster::toSprite(std::string name) const {
     sprite->width = width_;
     sprite->height = height_;
     sprite->pixels.resize(pixels_.size());
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const glm::vec4 p = pixels_[i];
         const float inv = p.a > 0.0f ? 1.0f / p.a : 0.0f;

@@ -25,7 +25,9 @@ constexpr Color emptyClear{0.16f, 0.17f, 0.24f, 1.0f};
 Renderer::Renderer()
     : textures_(std::make_unique<TextureCache>()), text_(std::make_unique<TextRenderer>()),
       quads_(std::make_unique<QuadBatch>()), world_(std::make_unique<WorldPass>(*quads_, *textures_)),
-      ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {}
+      ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {
+    quads_->setWhiteTexture(textures_->white());
+}
 
 Renderer::~Renderer() = default;
 

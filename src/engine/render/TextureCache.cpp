@@ -30,41 +30,89 @@ TextureCache::~TextureCache() {
     glDeleteTextures(1, &dot_);
 }
 
+namespace {
+// One mipmap level from the one above: each pixel the mean of up to 2x2 (premultiplied, so edges stay clean).
+std::vector<std::uint32_t> halve(const std::vector<std::uint32_t>& src, int w, int h, int nw, int nh) {
+    std::vector<std::uint32_t> out(std::size_t(nw) * std::size_t(nh));
+    for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
+            const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
+            const std::uint32_t p[4] = {src[std::size_t(y0 * w + x0)], src[std::size_t(y0 * w + x1)],
+                                        src[std::size_t(y1 * w + x0)], src[std::size_t(y1 * w + x1)]};
+            std::uint32_t result = 0;
+            for (int c = 0; c < 4; ++c) {
+                std::uint32_t sum = 0;
+                for (std::uint32_t v : p) sum += (v >> (8 * c)) & 0xff;
+                result |= ((sum + 2) / 4) << (8 * c);
+            }
+            out[std::size_t(y * nw + x)] = result;
+        }
+    return out;
+}
+}  // namespace
+
 unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels) {
-    std::vector<std::uint32_t> premultiplied(std::size_t(width) * std::size_t(height));
-    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+    std::vector<std::uint32_t> level(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < level.size(); ++i) {
         const std::uint32_t p = pixels[i];
         const std::uint32_t a = p >> 24;
         auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        premultiplied[i] = mul(p & 0xff) | (mul((p >> 8) & 0xff) << 8) | (mul((p >> 16) & 0xff) << 16) | (a << 24);
+        level[i] = mul(p & 0xff) | (mul((p >> 8) & 0xff) << 8) | (mul((p >> 16) & 0xff) << 16) | (a << 24);
     }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    int w = width, h = height, index = 0;
+    for (;;) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        level = halve(level, w, h, nw, nh);
+        w = nw;
+        h = nh;
+        ++index;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
 
-unsigned TextureCache::textureFor(const SpriteRef& sprite) {
+TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
         sprite->pixels.size() < std::size_t(sprite->width) * std::size_t(sprite->height))
-        return white_;
+        return nullptr;
     auto it = textures_.find(sprite.get());
     if (it != textures_.end()) {
         // Same address, other sprite: the old one went and a new one took its place.
-        if (it->second.sprite.lock() == sprite) return it->second.texture;
+        if (it->second.sprite.lock() == sprite) return &it->second;
         glDeleteTextures(1, &it->second.texture);
         textures_.erase(it);
     }
-    const unsigned texture = upload(sprite->width, sprite->height, sprite->pixels.data());
-    textures_.emplace(sprite.get(), Entry{sprite, texture});
-    return texture;
+    Entry entry{sprite, upload(sprite->width, sprite->height, sprite->pixels.data()), {}};
+    bool uniformRows = true;
+    for (int y = 0; y < sprite->height && uniformRows; ++y) {
+        const std::uint32_t* row = sprite->pixels.data() + std::size_t(y) * std::size_t(sprite->width);
+        uniformRows = (row[0] >> 24) == 0xff && std::all_of(row, row + sprite->width, [&](std::uint32_t p) { return p == row[0]; });
+        if (uniformRows)
+            entry.gradient.push_back(Color::rgb255(int(row[0] & 0xff), int((row[0] >> 8) & 0xff), int((row[0] >> 16) & 0xff)));
+    }
+    if (!uniformRows) entry.gradient.clear();
+    return &textures_.emplace(sprite.get(), std::move(entry)).first->second;
+}
+
+unsigned TextureCache::textureFor(const SpriteRef& sprite) {
+    Entry* entry = entryFor(sprite);
+    return entry ? entry->texture : white_;
+}
+
+const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite) {
+    Entry* entry = entryFor(sprite);
+    return entry && !entry->gradient.empty() ? &entry->gradient : nullptr;
 }
 
 void TextureCache::collect() {

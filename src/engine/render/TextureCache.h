@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Sprite.h"
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +20,9 @@ public:
 
     /// The texture of a sprite; the plain white texture for none or an empty sprite.
     unsigned textureFor(const SpriteRef& sprite);
+    /// The row colours, top to bottom, of a sprite that is an opaque vertical
+    /// gradient (every row one colour); nullptr for any other sprite.
+    const std::vector<Color>* verticalGradient(const SpriteRef& sprite);
     /// A 1x1 white texture: plain rectangles and untextured quads.
     unsigned white() const { return white_; }
     /// A soft round dot, for particles.
@@ -26,14 +31,17 @@ public:
     void collect();
     std::size_t size() const { return textures_.size(); }
 
-    /// Uploads RGBA8 pixels (straight alpha, rows from the top) as a premultiplied, mipmapped texture.
+    /// Uploads RGBA8 pixels (straight alpha, rows from the top) as a premultiplied
+    /// texture with mipmaps made here (the driver's own mipmapping compiles a shader).
     static unsigned upload(int width, int height, const std::uint32_t* pixels);
 
 private:
     struct Entry {
         std::weak_ptr<const Sprite> sprite;
         unsigned texture = 0;
+        std::vector<Color> gradient;
     };
+    Entry* entryFor(const SpriteRef& sprite);
     std::unordered_map<const Sprite*, Entry> textures_;
     unsigned white_ = 0;
     unsigned dot_ = 0;

@@ -109,8 +109,23 @@ void UiPass::visit(const GameObject& object, Look look, bool isRoot) {
 void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale) {
     const Color tint = shaded(image.color, look.shade, alpha);
     if (tint.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
-    const unsigned texture = textures_.textureFor(image.sprite);
     const glm::vec2 p{rect.x, rect.y}, s{rect.width, rect.height};
+    if (tint.a >= 1.0f) {
+        if (const std::vector<Color>* rows = textures_.verticalGradient(image.sprite)) {
+            // A full-screen gradient drawn as shaded bands costs far less than a texture.
+            constexpr int bands = 24;
+            auto rowColor = [&](int band) {
+                const std::size_t row = std::min(rows->size() - 1, std::size_t(band) * (rows->size() - 1) / bands);
+                const Color c = (*rows)[row];
+                return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
+            };
+            for (int band = 0; band < bands; ++band)
+                quads_.addOpaqueGradient({p.x, p.y + s.y * float(band) / bands}, {s.x, s.y / bands}, rowColor(band),
+                                         rowColor(band + 1));
+            return;
+        }
+    }
+    const unsigned texture = textures_.textureFor(image.sprite);
     if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
         quads_.addRect(texture, p, s, {0, 0}, {1, 1}, tint);
         return;

@@ -1,0 +1,142 @@
+#include "engine/app/WindowEvents.h"
+#include "engine/app/WindowPacer.h"
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace engine {
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST(WindowEvents, OneClickIsOnePressAtDrawablePixels) {
+    Input input;
+    WindowEvents events;
+    input.beginFrame();
+    // A click within one frame: down and up both arrive before the frame runs.
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 200), input, {2.0f, 2.0f});
+    events.handle(mouse(SDL_MOUSEBUTTONUP, 100, 200), input, {2.0f, 2.0f});
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(200, 400));
+    input.beginFrame();
+    EXPECT_FALSE(input.pointerDown()) << "a press counts in one frame only";
+    // Other buttons are not the pointer.
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), input, {1, 1});
+    EXPECT_FALSE(input.pointerDown());
+}
+
+TEST(WindowEvents, HintsLetATouchArriveOnlyAsAMouseEvent) {
+    WindowEvents::configureHints();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "1");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+    // Finger events themselves are ignored: they would count the same tap again.
+    Input input;
+    WindowEvents events;
+    input.beginFrame();
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    events.handle(finger, input, {1, 1});
+    EXPECT_FALSE(input.pointerDown());
+}
+
+TEST(WindowEvents, EscapeBackspaceAndAndroidBackAreTheBackKeyOnce) {
+    WindowEvents events;
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        Input input;
+        input.beginFrame();
+        events.handle(key(sym), input, {1, 1});
+        EXPECT_TRUE(input.backPressed()) << sym;
+        input.beginFrame();
+        events.handle(key(sym, true), input, {1, 1});
+        EXPECT_FALSE(input.backPressed()) << "a held key repeats, but it is one press";
+    }
+    Input input;
+    input.beginFrame();
+    events.handle(key(SDLK_a), input, {1, 1});
+    EXPECT_FALSE(input.backPressed());
+}
+
+TEST(WindowEvents, LosingFocusLetsGoOfThePointerSoTheNextPressCounts) {
+    Input input;
+    WindowEvents events;
+    input.beginFrame();
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10), input, {1, 1});
+    input.beginFrame();
+    events.handle(window(SDL_WINDOWEVENT_FOCUS_LOST), input, {1, 1});
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_FALSE(input.pointerHeld());
+    input.beginFrame();
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10), input, {1, 1});
+    EXPECT_TRUE(input.pointerDown());
+}
+
+TEST(WindowEvents, ClosingTheWindowAsksToQuit) {
+    for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_WINDOWEVENT)}) {
+        Input input;
+        WindowEvents events;
+        EXPECT_FALSE(events.quitRequested());
+        SDL_Event e = type == SDL_QUIT ? SDL_Event{} : window(SDL_WINDOWEVENT_CLOSE);
+        if (type == SDL_QUIT) e.type = SDL_QUIT;
+        events.handle(e, input, {1, 1});
+        EXPECT_TRUE(events.quitRequested());
+    }
+}
+
+TEST(WindowPacer, HoldsFramesToSixtyASecondBySleepingNotSpinning) {
+    WindowPacer pacer(1.0 / 60.0);
+    const std::clock_t cpuStart = std::clock();
+    const double start = WindowPacer::now();
+    pacer.beginFrame();
+    for (int i = 0; i < 30; ++i) {
+        pacer.endFrame(0.0);  // a swap that does not wait: no vsync
+        pacer.beginFrame();
+    }
+    const double wall = WindowPacer::now() - start;
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    EXPECT_FALSE(pacer.vsyncSeen());
+    EXPECT_GT(wall, 30 / 60.0 - 0.02);
+    EXPECT_LT(wall, 30 / 60.0 + 0.1);
+    EXPECT_LT(cpu, wall * 0.2) << "the pacer used the processor while waiting";
+}
+
+TEST(WindowPacer, StepsAsideWhenTheSwapWaitsForTheDisplay) {
+    WindowPacer pacer(1.0 / 60.0);
+    for (int i = 0; i < 30; ++i) pacer.endFrame(0.015);
+    EXPECT_TRUE(pacer.vsyncSeen());
+    const double start = WindowPacer::now();
+    for (int i = 0; i < 10; ++i) pacer.endFrame(0.015);
+    EXPECT_LT(WindowPacer::now() - start, 0.05) << "it still sleeps on top of vsync";
+}
+
+}  // namespace
+}  // namespace engine

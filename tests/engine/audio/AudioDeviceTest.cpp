@@ -1,0 +1,127 @@
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+namespace {
+
+AudioClip tone(double seconds, int hz = 440) {
+    AudioClip clip;
+    clip.name = "tone";
+    clip.sampleRate = 22050;
+    for (int i = 0; i < int(seconds * clip.sampleRate); ++i)
+        clip.samples.push_back(std::int16_t(8000 * std::sin(2 * 3.14159265 * hz * i / clip.sampleRate)));
+    return clip;
+}
+
+void waitMs(int ms) { SDL_Delay(Uint32(ms)); }
+
+// The dummy driver plays in real time with no sound card, as the design notes found.
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device_ = AudioDevice::open();
+        if (!device_) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
+    }
+    void TearDown() override { AudioDevice::close(); }
+    AudioDevice* device_ = nullptr;
+};
+
+TEST_F(AudioDeviceTest, APlayIsHeardUntilItEndsOrIsStopped) {
+    EXPECT_EQ(AudioDevice::open(), device_) << "opening again gives the open device";
+    const AudioClip shortClip = tone(0.05), longClip = tone(5.0);
+    const long long before = device_->framesMixed();
+    const int once = device_->play(shortClip, false, 1.0f);
+    const int held = device_->play(longClip, false, 0.5f);
+    ASSERT_GE(once, 0);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(device_->isPlaying(held));
+    waitMs(400);
+    EXPECT_GT(device_->framesMixed(), before) << "nothing went through the mixer";
+    EXPECT_FALSE(device_->isPlaying(once)) << "a 50 ms clip still plays after 400 ms";
+    EXPECT_TRUE(device_->isPlaying(held));
+    device_->stop(held);
+    EXPECT_FALSE(device_->isPlaying(held));
+}
+
+TEST_F(AudioDeviceTest, ALoopKeepsPlayingPastItsLength) {
+    const AudioClip clip = tone(0.05);
+    const int loop = device_->play(clip, true, 1.0f);
+    ASSERT_GE(loop, 0);
+    waitMs(300);
+    EXPECT_TRUE(device_->isPlaying(loop));
+    device_->stop(loop);
+    EXPECT_FALSE(device_->isPlaying(loop));
+}
+
+TEST_F(AudioDeviceTest, AStaleTicketNeverReachesTheSoundNowOnItsChannel) {
+    const AudioClip clip = tone(5.0);
+    // Fill every channel, free them all, and play again: the new plays reuse the old channels.
+    std::vector<int> first;
+    for (int i = 0; i < 64; ++i)
+        if (int t = device_->play(clip, false, 1.0f); t >= 0) first.push_back(t);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(device_->play(clip, false, 1.0f), -1) << "with every channel busy a play is not heard";
+    for (int t : first) device_->stop(t);
+    const int now = device_->play(clip, false, 1.0f);
+    ASSERT_GE(now, 0);
+    for (int t : first) {
+        EXPECT_FALSE(device_->isPlaying(t));
+        device_->stop(t);
+    }
+    EXPECT_TRUE(device_->isPlaying(now)) << "stopping an old ticket stopped the new sound";
+    device_->stop(-1);
+    device_->stop(1 << 30);
+    EXPECT_TRUE(device_->isPlaying(now));
+}
+
+TEST_F(AudioDeviceTest, SourcesPlayThroughTheDeviceAndStopWithTheirObject) {
+    auto clip = std::make_shared<AudioClip>(tone(5.0));
+    int ticketsSeen = 0;
+    {
+        Scene scene("Sound");
+        auto& source = scene.createObject("Music").addComponent<AudioSource>();
+        source.clip = clip;
+        source.play();
+        EXPECT_TRUE(source.isPlaying());
+        ticketsSeen = source.playCount();
+    }
+    EXPECT_EQ(ticketsSeen, 1);
+    // The source went with its scene and stopped its sound: all channels are free again.
+    std::vector<int> tickets;
+    for (int i = 0; i < 64; ++i)
+        if (int t = device_->play(*clip, false, 1.0f); t >= 0) tickets.push_back(t);
+    EXPECT_EQ(tickets.size(), 24u);
+    for (int t : tickets) device_->stop(t);
+}
+
+TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
+    AudioDevice::close();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AudioDevice::open(), nullptr);
+    EXPECT_EQ(AudioDevice::open(), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("no sound"), err.rfind("no sound")) << err;
+    EXPECT_NE(err.find("no sound"), std::string::npos) << err;
+    EXPECT_EQ(AudioDevice::current(), nullptr);
+    // Sources still count their plays, silently.
+    Scene scene("Silent");
+    auto& source = scene.createObject("Click").addComponent<AudioSource>();
+    source.clip = std::make_shared<AudioClip>(tone(0.1));
+    source.play();
+    EXPECT_EQ(source.playCount(), 1);
+    EXPECT_TRUE(source.isPlaying());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "RenderFixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Raster.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::test {
+namespace {
+
+GameObject& canvas(Scene& scene, int order = 0) {
+    GameObject& object = scene.createObject("Canvas " + std::to_string(order));
+    object.addComponent<Canvas>().sortingOrder = order;
+    object.addComponent<RectTransform>().stretch();
+    return object;
+}
+
+// A box in reference pixels of the 540 x 960 canvas; drawn at 90 x 160 it is a sixth of that.
+GameObject& box(GameObject& parent, glm::vec2 centre, glm::vec2 size, Color color) {
+    GameObject& object = parent.scene().createObject("Box", &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = centre;
+    rect.sizeDelta = size;
+    object.addComponent<Image>().color = color;
+    return object;
+}
+
+const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+
+class UiDrawTest : public RenderFixture {};
+
+TEST_F(UiDrawTest, ImagesLandWhereTheLayoutSaysAndChildrenDrawOverParents) {
+    loadScene([](Scene& s) {
+        GameObject& root = canvas(s);
+        GameObject& back = box(root, {270, 480}, {540, 960}, red);
+        box(back, {270, 480}, {120, 120}, blue);
+    });
+    Picture p = draw(90, 160);
+    EXPECT_TRUE(near(p.at(45, 80), blue));
+    EXPECT_TRUE(near(p.at(45 + 15, 80), red));
+    EXPECT_TRUE(near(p.at(2, 2), red));
+}
+
+TEST_F(UiDrawTest, CanvasGroupAlphaHalfBlendsTheBranchOverWhatIsBelow) {
+    CanvasGroup* group = nullptr;
+    loadScene([&](Scene& s) {
+        GameObject& root = canvas(s);
+        box(root, {270, 480}, {540, 960}, blue);
+        GameObject& top = box(root, {270, 480}, {540, 960}, red);
+        group = &top.addComponent<CanvasGroup>();
+        group->alpha = 0.5f;
+    });
+    EXPECT_TRUE(near(draw().at(45, 80), Color{0.5f, 0, 0.5f, 1}));
+    group->alpha = 0.0f;
+    EXPECT_TRUE(near(draw().at(45, 80), blue));
+}
+
+TEST_F(UiDrawTest, TintedSpriteMultipliesItsPixels) {
+    loadScene([](Scene& s) {
+        GameObject& root = canvas(s);
+        Raster grey(8, 8);
+        grey.roundedRect({0, 0}, {8, 8}, 0, Color{0.5f, 0.5f, 0.5f, 1});
+        GameObject& b = box(root, {270, 480}, {540, 960}, Color{1, 0, 0, 1});
+        b.requireComponent<Image>().sprite = grey.toSprite("grey");
+    });
+    EXPECT_TRUE(near(draw().at(45, 80), Color{0.5f, 0, 0, 1}));
+}
+
+TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndNegativeOnesBehindTheWorld) {
+    loadScene([](Scene& s) {
+        GameObject& cam = s.createObject("Camera");
+        cam.setPosition({0, 0, 50});
+        cam.addComponent<Camera>().orthographicSize = 10;
+        GameObject& cube = s.createObject("Cube");
+        cube.setLocalScale(glm::vec3(4));
+        cube.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"g", Color{0, 1, 0, 1}});
+        GameObject& over = canvas(s, 5);
+        box(over, {90, 90}, {120, 120}, blue);
+        GameObject& under = canvas(s, 1);
+        box(under, {90, 90}, {180, 180}, red);
+        GameObject& behind = canvas(s, -1);
+        box(behind, {270, 480}, {540, 960}, Color{1, 1, 1, 1});
+    });
+    Picture p = draw(90, 160);
+    EXPECT_TRUE(near(p.at(45, 80), Color{0, 1, 0, 1})) << "the world covers the background canvas";
+    EXPECT_TRUE(near(p.at(80, 150), Color{1, 1, 1, 1}));
+    EXPECT_TRUE(near(p.at(15, 15), blue)) << "sorting order 5 is over order 1 though created first";
+    EXPECT_TRUE(near(p.at(27, 27), red));
+}
+
+TEST_F(UiDrawTest, APressedButtonIsSmallerAndDarkerAndAnOffOneFaded) {
+    Button* button = nullptr;
+    loadScene([&](Scene& s) {
+        GameObject& root = canvas(s);
+        box(root, {270, 480}, {540, 960}, Color{0, 0, 0, 1});
+        GameObject& b = box(root, {270, 480}, {300, 300}, Color{1, 1, 1, 1});
+        button = &b.addComponent<Button>();
+    });
+    Picture up = draw();
+    button->pressed = true;
+    Picture down = draw();
+    EXPECT_LT(down.at(45, 80).r, up.at(45, 80).r - 0.1f) << "not darker";
+    EXPECT_TRUE(near(up.at(45 - 24, 80), Color{1, 1, 1, 1}));
+    EXPECT_TRUE(near(down.at(45 - 24, 80), Color{0, 0, 0, 1})) << "not smaller";
+    button->pressed = false;
+    button->interactable = false;
+    const Color off = draw().at(45, 80);
+    EXPECT_GT(off.r, 0.2f);
+    EXPECT_LT(off.r, 0.8f);
+}
+
+TEST_F(UiDrawTest, TextShowsInItsBoxInItsColour) {
+    if (!renderer_->textAvailable()) GTEST_SKIP() << "no font";
+    loadScene([](Scene& s) {
+        GameObject& root = canvas(s);
+        box(root, {270, 480}, {540, 960}, Color{0, 0, 0, 1});
+        GameObject& label = s.createObject("Label", &root);
+        auto& rect = label.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.sizeDelta = {540, 300};
+        auto& text = label.addComponent<Text>();
+        text.text = "<b>88</b>";
+        text.fontSize = 300;
+        text.color = Color{0, 1, 0, 1};
+    });
+    Picture p = draw(180, 320);
+    int green = 0, elsewhere = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const bool lit = p.at(x, y).g > 0.8f && p.at(x, y).r < 0.3f;
+            if (lit && y > 160 - 55 && y < 160 + 55) ++green;
+            else if (lit) ++elsewhere;
+        }
+    EXPECT_GT(green, 500);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(UiDrawTest, BoldRunsUseTheBoldFace) {
+    TextRenderer text;
+    if (!text.available()) GTEST_SKIP() << "no font";
+    const TextTexture* regular = text.render({{"HUEDROP", false}}, 40);
+    ASSERT_NE(regular, nullptr);
+    const int regularWidth = regular->width;
+    const TextTexture* bold = text.render({{"HUEDROP", true}}, 40);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_GT(bold->width, regularWidth);
+    const TextTexture* mixed = text.render({{"HUE", false}, {"DROP", true}}, 40);
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_GT(mixed->width, regularWidth);
+    EXPECT_LT(mixed->width, bold->width);
+    EXPECT_EQ(text.render({}, 40), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
