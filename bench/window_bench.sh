@@ -59,7 +59,8 @@ sample() {
 game_menu=("$game" --prefs "$scratch/prefs" --size 540x960)
 game_play=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --bot)
 
-echo "driver: $driver, 540x960, median of $runs runs"
+label="$driver"; [ "$driver" = "inner" ] && label="Xvfb"
+echo "driver: $label, 540x960, median of $runs runs"
 empty_start=$(sample 1 "$empty" --frames 1)
 game_start=$(sample 1 "${game_menu[@]}" --frames 1)
 
