@@ -87,6 +87,8 @@ std::string RunSession::stopReason() const {
     return "";
 }
 
+bool RunSession::flushEvents() { return !log_ || log_->flush(nullptr); }
+
 bool RunSession::shouldStop() const { return !stopReason().empty(); }
 
 bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& errors) {

@@ -35,6 +35,7 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
             const double frameTime = window->frameSeconds();
             session.feed(input, engine::Time::realtimeSinceStartup() + frameTime);
             engine::Engine::loop().frame(frameTime);
+            session.flushEvents();
         }
     } catch (const std::exception& e) {
         errors.emplace_back(e.what());

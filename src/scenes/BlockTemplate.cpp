@@ -41,7 +41,7 @@ engine::Prefab blockTemplate() {
         trail.settings.rate = 40.0f;
         trail.settings.lifetime = 0.3f;
         trail.settings.speed = 2.0f;
-        trail.settings.size = 1.5f;
+        trail.settings.size = 2.5f;
         trail.settings.playOnAwake = true;
         trail.play();
 

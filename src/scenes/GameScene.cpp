@@ -81,7 +81,8 @@ void buildFloor(engine::Scene& scene) {
     GameObject& floor = scene.createObject("Floor");
     floor.setTag("Ground");
     floor.setPosition({0.0f, layout::floorTop - 5.0f, 0.0f});
-    floor.setLocalScale({160.0f, 10.0f, 30.0f});
+    // Wide enough to reach the screen edges in a landscape window too.
+    floor.setLocalScale({400.0f, 10.0f, 30.0f});
     floor.addComponent<engine::BoxCollider>();
     auto& mesh = floor.addComponent<engine::MeshRenderer>();
     mesh.material = std::make_shared<engine::Material>(engine::Material{"floor", engine::Color::rgb255(60, 64, 82)});
