@@ -104,9 +104,8 @@ void Window::present() {
     Impl& w = *impl_;
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
-    const double before = WindowPacer::now();
     SDL_GL_SwapWindow(w.window);
-    w.pacer.endFrame(WindowPacer::now() - before);
+    w.pacer.endFrame();
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {

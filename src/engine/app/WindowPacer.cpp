@@ -6,10 +6,6 @@
 
 namespace engine {
 
-namespace {
-constexpr int framesToJudgeVsync = 30;
-}
-
 double WindowPacer::now() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
@@ -23,19 +19,17 @@ double WindowPacer::beginFrame() {
     return elapsed;
 }
 
-void WindowPacer::endFrame(double swapSeconds) {
-    if (measuredFrames_ < framesToJudgeVsync) {
-        swapTotal_ += swapSeconds;
-        // A swap that blocks for about half a period on average is waiting for the display.
-        if (++measuredFrames_ == framesToJudgeVsync) vsync_ = swapTotal_ / framesToJudgeVsync > period_ * 0.5;
-    }
-    if (vsync_) return;
+void WindowPacer::endFrame() {
     // Absolute deadlines: a late wake-up shortens the next wait, so the rate holds on average.
     deadline_ += period_;
     const double t = now();
     if (deadline_ < t - period_) deadline_ = t;  // after a stall, start afresh rather than rush
+    // Where vsync holds frames back the swap has already waited and this is about
+    // zero; a slow swap that only copies pixels (software GL under X) is no vsync,
+    // so the limiter decides by the clock alone. Sub-millisecond waits are left
+    // out so that rounding never makes a frame miss the display's refresh.
     const double wait = deadline_ - t;
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 }  // namespace engine

@@ -4,19 +4,17 @@
 
 namespace engine {
 
-/// Frame pacing for the window: at most one frame per period. When the
-/// driver's vsync already holds frames back, it stays out of the way; otherwise
-/// it sleeps (SDL_Delay) until the frame's deadline. It never spins.
+/// Frame pacing for the window: at most one frame per period. A frame that
+/// comes early sleeps (SDL_Delay) until its deadline; one that vsync already
+/// held back finds its deadline reached and goes on. It never spins.
 class WindowPacer {
 public:
     explicit WindowPacer(double periodSeconds = 1.0 / 60.0);
 
     /// Marks the start of a frame; real seconds since the previous start (since construction for the first).
     double beginFrame();
-    /// Call right after the buffer swap, with how long the swap took.
-    void endFrame(double swapSeconds);
-    /// True once the swaps are seen to wait for the display (vsync honoured).
-    bool vsyncSeen() const { return vsync_; }
+    /// Call right after the buffer swap: waits for the frame's deadline.
+    void endFrame();
     double periodSeconds() const { return period_; }
 
     static double now();
@@ -25,9 +23,6 @@ private:
     double period_;
     double frameStart_;
     double deadline_;
-    int measuredFrames_ = 0;
-    double swapTotal_ = 0;
-    bool vsync_ = false;
 };
 
 }  // namespace engine

@@ -118,24 +118,28 @@ TEST(WindowPacer, HoldsFramesToSixtyASecondBySleepingNotSpinning) {
     const double start = WindowPacer::now();
     pacer.beginFrame();
     for (int i = 0; i < 30; ++i) {
-        pacer.endFrame(0.0);  // a swap that does not wait: no vsync
+        pacer.endFrame();  // frames that cost nothing: all the time is the limiter's
         pacer.beginFrame();
     }
     const double wall = WindowPacer::now() - start;
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    EXPECT_FALSE(pacer.vsyncSeen());
     EXPECT_GT(wall, 30 / 60.0 - 0.02);
     EXPECT_LT(wall, 30 / 60.0 + 0.1);
     EXPECT_LT(cpu, wall * 0.2) << "the pacer used the processor while waiting";
 }
 
-TEST(WindowPacer, StepsAsideWhenTheSwapWaitsForTheDisplay) {
+TEST(WindowPacer, AddsNothingToFramesThatAlreadyTookAPeriod) {
+    // As under vsync, or on a slow machine: each frame's work already fills its period.
     WindowPacer pacer(1.0 / 60.0);
-    for (int i = 0; i < 30; ++i) pacer.endFrame(0.015);
-    EXPECT_TRUE(pacer.vsyncSeen());
-    const double start = WindowPacer::now();
-    for (int i = 0; i < 10; ++i) pacer.endFrame(0.015);
-    EXPECT_LT(WindowPacer::now() - start, 0.05) << "it still sleeps on top of vsync";
+    double waited = 0;
+    for (int i = 0; i < 10; ++i) {
+        pacer.beginFrame();
+        SDL_Delay(18);
+        const double before = WindowPacer::now();
+        pacer.endFrame();
+        waited += WindowPacer::now() - before;
+    }
+    EXPECT_LT(waited, 0.01) << "it still sleeps on top of frames that are already late";
 }
 
 }  // namespace
