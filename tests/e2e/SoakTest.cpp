@@ -14,20 +14,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define HUEDROP_SOAK_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define HUEDROP_SOAK_ASAN 1
 #endif
+#endif
+#ifdef HUEDROP_SOAK_ASAN
+// From the sanitizer runtime; gcc ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace huedrop::e2e {
@@ -36,38 +40,69 @@ namespace {
 using app::Report;
 
 constexpr int seedsPerLevel = 20;
+// An endless play runs up to the report's clock cap, far longer than a finite
+// one: its seeds are shared among several tests so that CTest runs them side by
+// side (under the sanitizers a play is some forty times slower).
+constexpr int endlessSeedsPerTest = 5;
 
-// One test per group, so that CTest runs the groups side by side.
-class SoakEveryLevel : public ::testing::TestWithParam<int> {};
+struct Plays {
+    std::string level;
+    bool endless = false;
+    int firstSeed = 1, seeds = seedsPerLevel;
+};
 
-TEST_P(SoakEveryLevel, TwentySeedsEachEndWithoutAnError) {
-    const int group = GetParam();
+std::vector<Plays> everyLevel() {
+    std::vector<Plays> out;
     const LevelTable& table = LevelCatalogue::table();
-    int plays = 0, capped = 0;
-    for (int j = 0; j < int(table.at(std::size_t(group)).size()); ++j) {
-        const std::string level = LevelCatalogue::levelId(group, j);
-        const bool endless = LevelCatalogue::cell(group, j, LevelCatalogue::Infinite) == 1;
-        for (int seed = 1; seed <= seedsPerLevel; ++seed) {
-            SCOPED_TRACE("level " + level + ", seed " + std::to_string(seed));
-            const Report::Play play = Report::playOnce(level, std::uint64_t(seed));
-            ++plays;
-            EXPECT_EQ(play.errors, 0);
-            EXPECT_GE(play.score, 0);
-            // A finite level always runs out of blocks; only endless plays meet the clock cap.
-            if (endless) {
-                EXPECT_GT(play.score, 0) << "an endless play scores every block it survives";
-            } else {
-                EXPECT_FALSE(play.capped);
+    for (int g = 0; g < int(table.size()); ++g)
+        for (int j = 0; j < int(table[std::size_t(g)].size()); ++j) {
+            const std::string level = LevelCatalogue::levelId(g, j);
+            if (LevelCatalogue::cell(g, j, LevelCatalogue::Infinite) != 1) {
+                out.push_back({level, false, 1, seedsPerLevel});
+                continue;
             }
-            capped += play.capped ? 1 : 0;
+            for (int first = 1; first <= seedsPerLevel; first += endlessSeedsPerTest)
+                out.push_back({level, true, first, endlessSeedsPerTest});
         }
-    }
-    EXPECT_EQ(plays, 11 * seedsPerLevel);
-    std::printf("group %d: %d plays, %d endless plays stopped by the %.0f s cap\n", group, plays, capped, Report::endlessCapSeconds);
+    return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, SoakEveryLevel, ::testing::Values(0, 1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Group" + std::to_string(info.param); });
+class SoakEveryLevel : public ::testing::TestWithParam<Plays> {};
+
+TEST_P(SoakEveryLevel, EveryPlayEndsWithoutAnError) {
+    const Plays& p = GetParam();
+    int capped = 0;
+    for (int seed = p.firstSeed; seed < p.firstSeed + p.seeds; ++seed) {
+        SCOPED_TRACE("level " + p.level + ", seed " + std::to_string(seed));
+        const Report::Play play = Report::playOnce(p.level, std::uint64_t(seed));
+        EXPECT_EQ(play.errors, 0);
+        EXPECT_GE(play.score, 0);
+        // A finite level always runs out of blocks; only endless plays meet the clock cap.
+        if (p.endless) {
+            EXPECT_GT(play.score, 0) << "an endless play scores every block it survives";
+        } else {
+            EXPECT_FALSE(play.capped);
+        }
+        capped += play.capped ? 1 : 0;
+    }
+    std::printf("level %s, seeds %d to %d: %d plays, %d stopped by the %.0f s cap\n", p.level.c_str(), p.firstSeed,
+                p.firstSeed + p.seeds - 1, p.seeds, capped, Report::endlessCapSeconds);
+}
+
+TEST(SoakEveryLevelPlan, EachLevelGetsTwentySeedsOnce) {
+    std::map<std::string, std::vector<int>> seeds;
+    for (const Plays& p : everyLevel())
+        for (int s = p.firstSeed; s < p.firstSeed + p.seeds; ++s) seeds[p.level].push_back(s);
+    EXPECT_EQ(seeds.size(), 44u);
+    std::vector<int> oneToTwenty(seedsPerLevel);
+    for (int s = 0; s < seedsPerLevel; ++s) oneToTwenty[std::size_t(s)] = s + 1;
+    for (const auto& [level, list] : seeds) EXPECT_EQ(list, oneToTwenty) << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SoakEveryLevel, ::testing::ValuesIn(everyLevel()), [](const ::testing::TestParamInfo<Plays>& info) {
+    const Plays& p = info.param;
+    return "Level" + p.level + "Seeds" + std::to_string(p.firstSeed) + "To" + std::to_string(p.firstSeed + p.seeds - 1);
+});
 
 // Resident set size of this process in bytes.
 long long residentBytes() {
