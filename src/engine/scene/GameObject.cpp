@@ -67,17 +67,25 @@ std::string GameObject::path() const {
 
 glm::mat4 GameObject::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    // Euler degrees applied z, then x, then y.
-    m = glm::rotate(m, glm::radians(localEuler_.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(localEuler_.x), {1, 0, 0});
-    m = glm::rotate(m, glm::radians(localEuler_.z), {0, 0, 1});
-    m = glm::scale(m, localScale_);
+    // Euler degrees applied z, then x, then y. Most objects never rotate: the
+    // rotations are skipped for them, as they cost more than the rest of a frame's transforms.
+    if (localEuler_.y != 0.0f) m = glm::rotate(m, glm::radians(localEuler_.y), {0, 1, 0});
+    if (localEuler_.x != 0.0f) m = glm::rotate(m, glm::radians(localEuler_.x), {1, 0, 0});
+    if (localEuler_.z != 0.0f) m = glm::rotate(m, glm::radians(localEuler_.z), {0, 0, 1});
+    if (localScale_ != glm::vec3(1.0f)) m = glm::scale(m, localScale_);
     return parent_ ? parent_->localToWorld() * m : m;
 }
 
 glm::vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+    // Ancestors that only move (the usual case) add up; anything else takes the full matrices.
+    glm::vec3 sum = localPosition_;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        if (p->localEuler_ != glm::vec3(0.0f) || p->localScale_ != glm::vec3(1.0f))
+            return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+        sum += p->localPosition_;
+    }
+    return sum;
 }
 
 void GameObject::setPosition(glm::vec3 world) {
