@@ -16,7 +16,7 @@ void FrameLoop::frame(double rawSeconds) {
 
     if (Scene* scene = scenes.activeScene()) {
         scene->runSetups();
-        if (auto* events = scene->findComponent<EventSystem>()) events->process(Input::current());
+        if (EventSystem* events = eventSystem(*scene)) events->process(Input::current());
         fixedSteps();
         scene->runSetups();
         scene->runUpdates();
@@ -26,6 +26,15 @@ void FrameLoop::frame(double rawSeconds) {
     scenes.applyPendingLoad();
     PrefStore::current().endFrame();
     if (draw) draw();
+}
+
+EventSystem* FrameLoop::eventSystem(Scene& scene) {
+    if (eventScene_ != &scene || !events_) {
+        eventScene_ = &scene;
+        EventSystem* found = scene.findComponent<EventSystem>();
+        events_ = found ? found->handleAs(found) : Handle<EventSystem>();
+    }
+    return events_.get();
 }
 
 void FrameLoop::fixedSteps() {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/scene/Handle.h"
+
 #include <functional>
 
 namespace engine {
+
+class EventSystem;
+class Scene;
 
 /// The order of one frame, the same for the window and for headless runs:
 /// pointer routing, fixed physics steps, per-frame steps, timed routines,
@@ -17,6 +22,8 @@ public:
     void reset() {
         accumulator_ = 0;
         physicsSteps_ = 0;
+        eventScene_ = nullptr;
+        events_ = {};
     }
 
     /// Called at the end of the frame to draw it (window or screenshot); may be empty.
@@ -24,7 +31,11 @@ public:
 
 private:
     void fixedSteps();
+    EventSystem* eventSystem(Scene& scene);
     double accumulator_ = 0;
+    // The scene's event system, looked up once per scene rather than every frame.
+    const Scene* eventScene_ = nullptr;
+    Handle<EventSystem> events_;
     long long physicsSteps_ = 0;
 };
 
