@@ -51,6 +51,11 @@ struct Plays {
     int firstSeed = 1, seeds = seedsPerLevel;
 };
 
+// Test names and failure messages show the plays, not the parameter's bytes.
+void PrintTo(const Plays& p, std::ostream* os) {
+    *os << p.level << " seeds " << p.firstSeed << " to " << p.firstSeed + p.seeds - 1;
+}
+
 std::vector<Plays> everyLevel() {
     std::vector<Plays> out;
     const LevelTable& table = LevelCatalogue::table();

@@ -18,6 +18,9 @@ struct StepCase {
     double timeScale;
     int steps;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.frames << " frames of " << c.frameSeconds << " s at time scale " << c.timeScale;
+}
 
 class FixedStepTest : public EngineFixture, public ::testing::WithParamInterface<StepCase> {};
 

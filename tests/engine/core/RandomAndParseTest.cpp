@@ -12,6 +12,7 @@ namespace {
 struct RangeCase {
     int min, maxExclusive, lowest, highest;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "range(" << c.min << ", " << c.maxExclusive << ")"; }
 
 class RandomRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
