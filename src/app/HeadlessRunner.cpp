@@ -1,11 +1,8 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/RunSession.h"
-#include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
-#include "engine/input/Input.h"
-#include "engine/time/Clock.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,13 +14,7 @@ int HeadlessRunner::run(const RunOptions& options, std::optional<ScriptFile> scr
     std::vector<std::string> errors;
     try {
         session.begin();
-        const double frameTime = 1.0 / options.fps;
-        engine::Input& input = engine::Input::current();
-        while (!session.shouldStop()) {
-            input.beginFrame();
-            session.feed(input, engine::Time::realtimeSinceStartup() + frameTime);
-            engine::Engine::loop().frame(frameTime);
-        }
+        session.runHeadless(options.fps);
     } catch (const std::exception& e) {
         errors.emplace_back(e.what());
         engine::EventLog::emit("error", {{"message", e.what()}});

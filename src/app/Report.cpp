@@ -1,12 +1,9 @@
 #include "app/Report.h"
 
 #include "app/RunSession.h"
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/time/Clock.h"
 #include "shell/GameManager.h"
 #include "shell/LevelCatalogue.h"
 
@@ -46,13 +43,7 @@ Report::Play Report::playOnce(const std::string& levelId, std::uint64_t seed) {
     // The menu writes the theme of the panel a level is chosen on; the endless
     // levels start at a gravity that follows it, so a play must see the same.
     session.begin([group = group] { engine::PrefStore::current().setInt("theme", group); });
-    const double frameTime = 1.0 / options.fps;
-    engine::Input& input = engine::Input::current();
-    while (!session.shouldStop()) {
-        input.beginFrame();
-        session.feed(input, engine::Time::realtimeSinceStartup() + frameTime);
-        engine::Engine::loop().frame(frameTime);
-    }
+    session.runHeadless(options.fps);
     std::vector<std::string> errors;
     session.finish(nullptr, errors);
     engine::Log::setQuiet(false);

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "scenes/Scenes.h"
@@ -32,17 +33,12 @@ RunSession::~RunSession() {
 }
 
 void RunSession::begin(const std::function<void()>& beforeFirstScene) {
-    // Static state of the game outlives scenes, so it must be cleared for a run made in the same process as another.
-    GameManager::levelParameters.reset();
-    GameManager::theme = 0;
     engine::Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
     engineOptions.prefs = options_.prefs;
     engineOptions.screenWidth = options_.width;
     engineOptions.screenHeight = options_.height;
-    engine::Engine::start(engineOptions);
-    engine::SceneManager::current().reset();
-    registerScenes();
+    startFreshGame(engineOptions);
 
     // Standard output that carries JSON must carry nothing else: the game's
     // log lines reach it as "log" events, and errors still go to stderr.
@@ -85,6 +81,16 @@ std::string RunSession::stopReason() const {
     if (options_.frames && engine::Time::frameCount() >= *options_.frames) return "frames";
     if (auto limit = options_.secondsLimit(); limit && engine::Time::realtimeSinceStartup() + clockTolerance >= *limit) return "seconds";
     return "";
+}
+
+void RunSession::runHeadless(int fps) {
+    const double frameTime = 1.0 / fps;
+    engine::Input& input = engine::Input::current();
+    while (!shouldStop()) {
+        input.beginFrame();
+        feed(input, engine::Time::realtimeSinceStartup() + frameTime);
+        engine::Engine::loop().frame(frameTime);
+    }
 }
 
 bool RunSession::flushEvents() { return !log_ || log_->flush(nullptr); }

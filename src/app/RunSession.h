@@ -39,6 +39,9 @@ public:
     /// Feeds the input of the coming frame, whose real clock will read frameTime.
     /// Throws ScriptFile::Error when a script action cannot be carried out.
     void feed(engine::Input& input, double frameTime);
+    /// Runs headless frames of 1/fps seconds until a stop condition holds.
+    /// Throws what feed() throws.
+    void runHeadless(int fps);
     /// Pushes the event log out to its file now, so that a watcher sees a
     /// windowed run as it happens; false once the log could not be written.
     bool flushEvents();

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/scene/SceneManager.h"
+#include "shell/GameManager.h"
 
 namespace huedrop {
 
@@ -9,6 +10,14 @@ void registerScenes() {
     manager.registerScene("Main", buildMainScene);
     manager.registerScene("Game", buildGameScene);
     manager.registerScene("GameOver", buildGameOverScene);
+}
+
+void startFreshGame(const engine::Engine::Options& options) {
+    GameManager::levelParameters.reset();
+    GameManager::theme = 0;
+    engine::Engine::start(options);
+    engine::SceneManager::current().reset();
+    registerScenes();
 }
 
 }  // namespace huedrop

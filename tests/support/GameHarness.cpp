@@ -15,16 +15,12 @@ namespace huedrop::test {
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : options_(std::move(options)) {
-    GameManager::levelParameters.reset();
-    GameManager::theme = 0;
     engine::Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
     engineOptions.prefs = options_.prefs;
     engineOptions.screenWidth = options_.width;
     engineOptions.screenHeight = options_.height;
-    engine::Engine::start(engineOptions);
-    engine::SceneManager::current().reset();
-    registerScenes();
+    startFreshGame(engineOptions);
     engine::EventLog::setSink([this](const nlohmann::json& line) { events_.push_back(line); });
 }
 
