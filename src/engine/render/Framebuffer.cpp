@@ -19,14 +19,9 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteRenderbuffers(1, &depth_);
         glDeleteRenderbuffers(1, &color_);
         glDeleteFramebuffers(1, &fbo_);
         throw std::runtime_error("the driver refuses an offscreen target of " + std::to_string(width) + "x" +
@@ -35,7 +30,6 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
 }
 
 Framebuffer::~Framebuffer() {
-    glDeleteRenderbuffers(1, &depth_);
     glDeleteRenderbuffers(1, &color_);
     glDeleteFramebuffers(1, &fbo_);
 }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// An offscreen colour and depth target of a fixed size, for screenshots and
+/// An offscreen colour target (the renderer needs no depth buffer) of a fixed size, for screenshots and
 /// tests; drawing goes into it while it is bound.
 class Framebuffer {
 public:
@@ -30,7 +30,7 @@ public:
 
 private:
     int width_, height_;
-    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    unsigned fbo_ = 0, color_ = 0;
 };
 
 }  // namespace engine

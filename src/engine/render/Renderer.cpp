@@ -42,7 +42,7 @@ void Renderer::draw(int width, int height) {
     }
     glViewport(0, 0, width, height);
     glClearColor(emptyClear.r, emptyClear.g, emptyClear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::advanceParticles(Scene& scene) {
@@ -71,14 +71,17 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     glViewport(0, 0, width, height);
-    const Color clear = camera ? camera->clearColor : emptyClear;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ui_->clearBeforeFirstDraw(camera ? camera->clearColor : emptyClear);
 
     auto behind = std::partition_point(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
     for (auto it = canvases.begin(); it != behind; ++it) ui_->draw(**it, width, height);
-    if (camera) world_->draw(scene, *camera, width, height);
+    if (camera) {
+        ui_->clearIfPending();
+        world_->draw(scene, *camera, width, height);
+    }
     for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
+    ui_->clearIfPending();
 
     text_->endFrame();
     if (++frames_ % 300 == 0) textures_->collect();

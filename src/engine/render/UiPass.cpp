@@ -46,9 +46,27 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
     look.clip = {0.0f, 0.0f, float(width), float(height)};
     clip_ = look.clip;
     glDisable(GL_SCISSOR_TEST);
+    scissor_ = false;
     visit(canvas.gameObject(), look, true);
     quads_.flush();
     glDisable(GL_SCISSOR_TEST);
+    scissor_ = false;
+}
+
+void UiPass::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    quads_.flush();
+    // A clear obeys the scissor; this one is for the whole target.
+    if (scissor_) glDisable(GL_SCISSOR_TEST);
+    glClearColor(pendingClear_.r, pendingClear_.g, pendingClear_.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scissor_) glEnable(GL_SCISSOR_TEST);
+}
+
+bool UiPass::covers(const Rect& rect) const {
+    return !scissor_ && rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.width >= float(width_) &&
+           rect.y + rect.height >= float(height_);
 }
 
 void UiPass::setClip(const Rect& clip) {
@@ -56,6 +74,7 @@ void UiPass::setClip(const Rect& clip) {
     quads_.flush();
     clip_ = clip;
     const bool whole = clip.x <= 0 && clip.y <= 0 && clip.width >= float(width_) && clip.height >= float(height_);
+    scissor_ = !whole;
     if (whole) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -119,12 +138,15 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
                 const Color c = (*rows)[row];
                 return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f};
             };
+            if (covers(rect)) clearPending_ = false;  // every pixel is about to be painted opaquely
+            clearIfPending();
             for (int band = 0; band < bands; ++band)
                 quads_.addOpaqueGradient({p.x, p.y + s.y * float(band) / bands}, {s.x, s.y / bands}, rowColor(band),
                                          rowColor(band + 1));
             return;
         }
     }
+    clearIfPending();
     const unsigned texture = textures_.textureFor(image.sprite);
     if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
         quads_.addRect(texture, p, s, {0, 0}, {1, 1}, tint);
@@ -161,6 +183,7 @@ void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Loo
     else if (text.align == TextAlign::Right) x = rect.x + rect.width - w;
     const float y = rect.y + (rect.height - h) * 0.5f;
     const glm::vec2 at{std::round(x), std::round(y)};
+    clearIfPending();
     const Color color = shaded(text.color, look.shade, alpha);
     const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
     if (luminance > 0.6f) {

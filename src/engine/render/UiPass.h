@@ -28,6 +28,13 @@ public:
 
     void draw(const Canvas& canvas, int width, int height);
 
+    /// The target is cleared to this colour before anything is drawn over it,
+    /// unless the first thing drawn is an opaque picture covering it all (then
+    /// the clear would only be painted over, at the cost of a full-screen pass).
+    void clearBeforeFirstDraw(Color color) { pendingClear_ = color; clearPending_ = true; }
+    /// Clears now if that clear is still owed (before other passes draw, and at the end of a frame).
+    void clearIfPending();
+
 private:
     /// How a branch is drawn: a tint and a scaling about a point, handed down the tree.
     struct Look {
@@ -43,12 +50,16 @@ private:
     void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
     void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale);
     void setClip(const Rect& clip);
+    bool covers(const Rect& rect) const;
 
     QuadBatch& quads_;
     TextureCache& textures_;
     TextRenderer& text_;
     int width_ = 0, height_ = 0;
     Rect clip_;
+    bool scissor_ = false;
+    Color pendingClear_;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -102,51 +103,59 @@ glm::mat4 WorldPass::viewProjection(const Camera& camera, int width, int height)
 
 void WorldPass::draw(const Scene& scene, const Camera& camera, int width, int height) {
     const glm::mat4 vp = viewProjection(camera, width, height);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    drawMeshes(scene, vp);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawSprites(scene, vp, withoutScale(camera.gameObject()));
-    glDepthMask(GL_TRUE);
+    const glm::mat4 cameraWorld = withoutScale(camera.gameObject());
+    const glm::mat4 view = glm::inverse(cameraWorld);
+    collect(scene, view, cameraWorld);
+
+    // No depth buffer: a full-screen depth clear and depth-tested fragments cost a
+    // software driver more than all the blocks together. The world is convex boxes
+    // and flat quads seen by an orthographic camera, so back-face culling keeps each
+    // box whole and drawing from far to near (by each mesh's nearest point) gives
+    // what a depth test would: a sprite behind a block's front face is covered by it.
     glDisable(GL_DEPTH_TEST);
-}
-
-void WorldPass::drawMeshes(const Scene& scene, const glm::mat4& vp) {
-    lit_.use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
-    for (const GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
-        const auto* mesh = object->getComponent<MeshRenderer>();
-        if (!mesh || !mesh->enabled || !mesh->material) continue;
-        const glm::mat4 model = object->localToWorld();
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        const Color& c = mesh->material->color;
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-        glUniform1f(uShininess_, std::max(1.0f, mesh->material->shininess));
-        meshes_.draw(mesh->mesh);
-    }
-}
-
-void WorldPass::drawSprites(const Scene& scene, const glm::mat4& vp, const glm::mat4& cameraWorld) {
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(vp);
+    std::size_t next = 0;
+    for (std::size_t m = 0; m <= meshes_.size(); ++m) {
+        for (; next < flats_.size() && flats_[next].bucket <= m; ++next) {
+            const Flat& f = flats_[next];
+            quads_.add(f.texture, f.corners, {0, 0}, {1, 1}, f.color);
+        }
+        if (m == meshes_.size()) break;
+        quads_.flush();
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        drawMesh(meshes_[m], vp);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+    }
+    quads_.flush();
+}
+
+void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld) {
+    meshes_.clear();
+    flats_.clear();
     // Camera-facing axes for particles.
     const glm::vec3 right = glm::vec3(cameraWorld[0]), up = glm::vec3(cameraWorld[1]);
+    auto depthOf = [&](const glm::vec3& p) { return (view * glm::vec4(p, 1.0f)).z; };  // larger is nearer
     for (const GameObject* object : scene.objects()) {
         if (object->destroyed() || !object->activeInHierarchy()) continue;
+        if (const auto* mesh = object->getComponent<MeshRenderer>(); mesh && mesh->enabled && mesh->material) {
+            const glm::mat4 model = object->localToWorld();
+            const float zExtent = mesh->mesh == Mesh::Cube ? 0.5f : 0.0f;
+            float nearest = -std::numeric_limits<float>::infinity();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? zExtent : -zExtent};
+                nearest = std::max(nearest, depthOf(glm::vec3(model * glm::vec4(local, 1.0f))));
+            }
+            meshes_.push_back({mesh, model, nearest});
+        }
         if (const auto* sprite = object->getComponent<SpriteRenderer>(); sprite && sprite->color.a > 0.0f) {
             const glm::mat4 m = object->localToWorld();
             const glm::vec2 h = sprite->size * 0.5f;
             auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-            quads_.add(textures_.textureFor(sprite->sprite), {at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y), at(-h.x, -h.y)},
-                       {0, 0}, {1, 1}, sprite->color);
+            flats_.push_back({textures_.textureFor(sprite->sprite), {at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y), at(-h.x, -h.y)},
+                              sprite->color, depthOf(glm::vec3(m[3])), 0});
         }
         if (const auto* effect = object->getComponent<ParticleSystem>()) {
             for (const ParticleSystem::Particle& p : effect->particles()) {
@@ -155,13 +164,34 @@ void WorldPass::drawSprites(const Scene& scene, const glm::mat4& vp, const glm::
                 const float half = effect->settings.size * 0.5f * (1.0f - 0.6f * life);
                 Color c = p.color;
                 c.a *= 1.0f - life * life;
+                if (c.a <= 0.0f) continue;
                 const glm::vec3 r = right * half, u = up * half;
-                quads_.add(textures_.dot(), {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u},
-                           {0, 0}, {1, 1}, c);
+                flats_.push_back({textures_.dot(), {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u},
+                                  c, depthOf(p.position), 0});
             }
         }
     }
-    quads_.flush();
+    // Stable: sprites keep their tree order among themselves, as they blend over one another.
+    std::stable_sort(meshes_.begin(), meshes_.end(), [](const MeshItem& a, const MeshItem& b) { return a.nearest < b.nearest; });
+    for (Flat& f : flats_) {
+        // The meshes wholly behind it (a depth test passes on equal depths) are drawn before it.
+        f.bucket = std::size_t(std::upper_bound(meshes_.begin(), meshes_.end(), f.depth,
+                                                [](float d, const MeshItem& m) { return d < m.nearest; }) -
+                               meshes_.begin());
+    }
+    std::stable_sort(flats_.begin(), flats_.end(), [](const Flat& a, const Flat& b) { return a.bucket < b.bucket; });
+}
+
+void WorldPass::drawMesh(const MeshItem& item, const glm::mat4& vp) {
+    lit_.use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    const Color& c = item.mesh->material->color;
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+    glUniform1f(uShininess_, std::max(1.0f, item.mesh->material->shininess));
+    buffers_.draw(item.mesh->mesh);
 }
 
 }  // namespace engine

@@ -3,17 +3,24 @@
 #include "engine/render/MeshBuffers.h"
 #include "engine/render/ShaderProgram.h"
 
+#include "engine/core/Color.h"
+
 #include <glm/glm.hpp>
+
+#include <array>
+#include <vector>
 
 namespace engine {
 
 class Camera;
+class MeshRenderer;
 class QuadBatch;
 class Scene;
 class TextureCache;
 
 /// Draws the world of a scene as its camera sees it: lit, bevelled cubes with
-/// their materials, then sprites and particles over them (depth tested).
+/// their materials, sprites and particles, from far to near (no depth buffer),
+/// so what lies behind a block's front face is hidden by it.
 class WorldPass {
 public:
     explicit WorldPass(QuadBatch& quads, TextureCache& textures);
@@ -26,13 +33,28 @@ public:
     void draw(const Scene& scene, const Camera& camera, int width, int height);
 
 private:
-    void drawMeshes(const Scene& scene, const glm::mat4& viewProjection);
-    void drawSprites(const Scene& scene, const glm::mat4& viewProjection, const glm::mat4& cameraWorld);
+    struct MeshItem {
+        const MeshRenderer* mesh;
+        glm::mat4 model;
+        float nearest;  // view-space depth of its nearest corner (larger is nearer)
+    };
+    /// A sprite or a particle: one tinted quad.
+    struct Flat {
+        unsigned texture;
+        std::array<glm::vec3, 4> corners;
+        Color color;
+        float depth;
+        std::size_t bucket;  // meshes drawn before it
+    };
+    void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld);
+    void drawMesh(const MeshItem& item, const glm::mat4& viewProjection);
 
     QuadBatch& quads_;
     TextureCache& textures_;
     ShaderProgram lit_;
-    MeshBuffers meshes_;
+    MeshBuffers buffers_;
+    std::vector<MeshItem> meshes_;
+    std::vector<Flat> flats_;
     int uViewProjection_, uModel_, uNormal_, uColor_, uShininess_;
 };
 

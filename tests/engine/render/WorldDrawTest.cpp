@@ -136,6 +136,34 @@ TEST_F(WorldDrawTest, ParticleBurstShowsItsStartColourAndFadesAway) {
     EXPECT_TRUE(near(p.at(45, 80), background));
 }
 
+TEST_F(WorldDrawTest, NearerThingsCoverFartherOnesWhateverTheirTreeOrder) {
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, yellow = Color::rgb255(230, 230, 50);
+    auto sprite = [](Scene& s, glm::vec3 at, Color color) {
+        GameObject& object = s.createObject("Sprite");
+        object.setPosition(at);
+        auto& r = object.addComponent<SpriteRenderer>();
+        r.size = {3, 3};
+        r.color = color;
+    };
+    loadScene([&](Scene& s) {
+        camera(s);
+        // In front of the cube though made before it.
+        sprite(s, {-2, 0, 10}, red);
+        cube(s, {0, 0, 0}, 4.0f, blue);
+        // Behind the cube's front face though made after it.
+        sprite(s, {2, 0, 1}, green);
+        // A far cube made after the near one it overlaps.
+        cube(s, {0, -2.5f, -20}, 4.0f, yellow);
+    });
+    // 8 px a unit, x = 0 at column 45 and y = 0 at row 80; the near cube spans -2 to 2.
+    Picture p = draw(90, 160);
+    EXPECT_TRUE(near(p.at(45 - 8, 80), red));     // the near sprite over the cube
+    EXPECT_TRUE(near(p.at(45 + 8, 80), blue));    // the cube over the far sprite
+    EXPECT_TRUE(near(p.at(45 + 24, 80), green));  // beside the cube the far sprite shows
+    EXPECT_TRUE(near(p.at(45, 80 + 8), blue));    // the near cube over the far one where they overlap
+    EXPECT_TRUE(near(p.at(45, 80 + 28), yellow)); // and the far one below it
+}
+
 TEST(ViewProjection, OrthographicSizeIsHalfTheVisibleHeight) {
     Scene scene("Maths");
     GameObject& object = scene.createObject("Camera");
