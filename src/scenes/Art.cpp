@@ -3,6 +3,8 @@
 #include "scenes/ArtParts.h"
 
 #include <array>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -10,27 +12,44 @@ namespace huedrop::art {
 
 // Everything is made on first use and kept for the whole run; prepare() makes it all up front.
 
-engine::SpriteRef background(int theme) {
-    static std::array<engine::SpriteRef, 4> cache;
-    auto& s = cache[std::size_t(((theme % 4) + 4) % 4)];
-    if (!s) s = make::background(theme);
-    return s;
+namespace {
+constexpr int iconCount = int(Icon::White) + 1;
+using Painting = std::shared_future<engine::SpriteRef>;
+
+// Painted one after another, the pictures cost the menu tens of milliseconds
+// before its first frame; the first request starts them all at once, each on
+// its own thread (painting shares nothing), and each request waits for its own.
+struct Pictures {
+    std::array<Painting, 4> backgrounds, decorations;
+    std::array<Painting, iconCount> icons;
+};
+
+Painting paint(std::function<engine::SpriteRef()> maker) { return std::async(std::launch::async, std::move(maker)).share(); }
+
+Pictures& pictures() {
+    static Pictures all = [] {
+        Pictures p;
+        for (int t = 0; t < 4; ++t) p.decorations[std::size_t(t)] = paint([t] { return make::decoration(t); });
+        for (int i = 0; i < iconCount; ++i) p.icons[std::size_t(i)] = paint([i] { return make::icon(Icon(i)); });
+        for (int t = 0; t < 4; ++t) p.backgrounds[std::size_t(t)] = paint([t] { return make::background(t); });
+        return p;
+    }();
+    return all;
 }
+
+std::size_t themeIndex(int theme) { return std::size_t(((theme % 4) + 4) % 4); }
+}  // namespace
+
+engine::SpriteRef background(int theme) { return pictures().backgrounds[themeIndex(theme)].get(); }
 
 std::vector<engine::SpriteRef> backgrounds() { return {background(0), background(1), background(2), background(3), background(0)}; }
 
-engine::SpriteRef decoration(int theme) {
-    static std::array<engine::SpriteRef, 4> cache;
-    auto& s = cache[std::size_t(((theme % 4) + 4) % 4)];
-    if (!s) s = make::decoration(theme);
-    return s;
-}
+engine::SpriteRef decoration(int theme) { return pictures().decorations[themeIndex(theme)].get(); }
 
 engine::SpriteRef icon(Icon which) {
-    static std::map<Icon, engine::SpriteRef> cache;
-    auto& s = cache[which];
-    if (!s) s = make::icon(which);
-    return s;
+    const int i = int(which);
+    // An Icon that is not one of the list gets the plain white picture, not a read past the end.
+    return pictures().icons[std::size_t(i >= 0 && i < iconCount ? i : int(Icon::White))].get();
 }
 
 engine::MaterialRef material(BlockColor color) {

@@ -25,7 +25,8 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.texture);
+    for (auto& [key, entry] : textures_)
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &dot_);
 }
@@ -52,7 +53,7 @@ std::vector<std::uint32_t> halve(const std::vector<std::uint32_t>& src, int w, i
 }
 }  // namespace
 
-unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels) {
+unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels, bool mipmaps, unsigned into) {
     std::vector<std::uint32_t> level(std::size_t(width) * std::size_t(height));
     for (std::size_t i = 0; i < level.size(); ++i) {
         const std::uint32_t p = pixels[i];
@@ -60,14 +61,14 @@ unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels
         auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
         level[i] = mul(p & 0xff) | (mul((p >> 8) & 0xff) << 8) | (mul((p >> 16) & 0xff) << 16) | (a << 24);
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    GLuint texture = into;
+    if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     int w = width, h = height, index = 0;
     for (;;) {
         glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (w == 1 && h == 1) break;
+        if (!mipmaps || (w == 1 && h == 1)) break;
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
         level = halve(level, w, h, nw, nh);
         w = nw;
@@ -75,7 +76,9 @@ unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels
         ++index;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // Drawn no smaller than its size, a texture is sampled from its first level alone,
+    // and GL_LINEAR there is what the mipmapped filter gives too.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -90,10 +93,10 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     if (it != textures_.end()) {
         // Same address, other sprite: the old one went and a new one took its place.
         if (it->second.sprite.lock() == sprite) return &it->second;
-        glDeleteTextures(1, &it->second.texture);
+        if (it->second.texture) glDeleteTextures(1, &it->second.texture);
         textures_.erase(it);
     }
-    Entry entry{sprite, upload(sprite->width, sprite->height, sprite->pixels.data()), {}};
+    Entry entry{sprite, 0, false, {}};
     bool uniformRows = true;
     for (int y = 0; y < sprite->height && uniformRows; ++y) {
         const std::uint32_t* row = sprite->pixels.data() + std::size_t(y) * std::size_t(sprite->width);
@@ -105,9 +108,15 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     return &textures_.emplace(sprite.get(), std::move(entry)).first->second;
 }
 
-unsigned TextureCache::textureFor(const SpriteRef& sprite) {
+unsigned TextureCache::textureFor(const SpriteRef& sprite, bool minified) {
     Entry* entry = entryFor(sprite);
-    return entry ? entry->texture : white_;
+    if (!entry) return white_;
+    if (!entry->texture || (minified && !entry->mipmapped)) {
+        // The same texture name gains its mipmaps: quads batched with it earlier stay valid.
+        entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data(), minified, entry->texture);
+        entry->mipmapped = minified;
+    }
+    return entry->texture;
 }
 
 const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite) {
@@ -118,7 +127,7 @@ const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite
 void TextureCache::collect() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.sprite.expired()) {
-            glDeleteTextures(1, &it->second.texture);
+            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
