@@ -1,0 +1,32 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a folder of src/ includes a header of a folder it may not see:
+# app -> scenes -> screens, play -> shell -> engine, and never upwards.
+# Run as: cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayering.cmake
+set(allowed_engine  engine)
+set(allowed_shell   engine shell)
+set(allowed_play    engine shell play)
+set(allowed_screens engine shell screens)
+set(allowed_scenes  engine shell play screens scenes)
+set(allowed_app     engine shell play screens scenes app)
+set(folders engine shell play screens scenes app)
+
+set(violations "")
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/src/${folder}/*.h" "${SOURCE_DIR}/src/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z]+)/.*" "\\1" target "${line}")
+      if(target IN_LIST folders AND NOT target IN_LIST allowed_${folder})
+        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+        list(APPEND violations "${rel}: ${folder}/ may not include ${target}/ (${line})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Layering broken:\n${text}")
+endif()
+message(STATUS "Layering holds: app -> scenes -> screens, play -> shell -> engine")
