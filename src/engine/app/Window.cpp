@@ -27,6 +27,7 @@ struct Window::Impl {
     int drawableWidth = 0, drawableHeight = 0;
     glm::vec2 pixelScale{1.0f};
     bool openedAudio = false;
+    bool contentsLost = true;  // a window event since the last present may have spoiled the picture
 
     void measure() {
         int w = 0, h = 0, dw = 0, dh = 0;
@@ -92,7 +93,10 @@ bool Window::pollEvents() {
     // Every frame: whoever set Screen since (a fresh engine start) is put right at once.
     w.measure();
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT) w.measure();
+        if (event.type == SDL_WINDOWEVENT) {
+            w.measure();
+            w.contentsLost = true;
+        }
         w.events.handle(event, input, w.pixelScale);
     }
     return !w.events.quitRequested();
@@ -105,7 +109,16 @@ void Window::present() {
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
     SDL_GL_SwapWindow(w.window);
+    w.contentsLost = false;
     w.pacer.endFrame();
+}
+
+void Window::holdFrame() {
+    if (impl_->contentsLost) {
+        present();
+        return;
+    }
+    impl_->pacer.endFrame();
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {

@@ -31,6 +31,10 @@ public:
     double frameSeconds();
     /// Draws the current scene and shows it; waits so that frames come at most 60 a second.
     void present();
+    /// Keeps the picture on screen (nothing new to show) and only waits for the
+    /// frame's deadline; draws after all when the window's contents were lost
+    /// (exposed, resized) since the last present.
+    void holdFrame();
     /// Saves what was drawn last as a PNG; false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
 
