@@ -1,7 +1,6 @@
 #include "app/WindowRunner.h"
 
 #include "app/RunSession.h"
-#include "app/StillScreen.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
@@ -29,12 +28,8 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
     std::vector<std::string> errors;
     try {
         session.begin();
+        engine::Engine::loop().draw = [&] { window->present(); };
         engine::Input& input = engine::Input::current();
-        StillScreen still;
-        engine::Engine::loop().draw = [&] {
-            if (still.unchanged(engine::Time::timeScale(), input)) window->holdFrame();
-            else window->present();
-        };
         while (!session.shouldStop()) {
             if (!window->pollEvents()) break;  // the platform closed the window
             const double frameTime = window->frameSeconds();

@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 
 #include <SDL.h>
 
@@ -28,6 +30,7 @@ struct Window::Impl {
     glm::vec2 pixelScale{1.0f};
     bool openedAudio = false;
     bool contentsLost = true;  // a window event since the last present may have spoiled the picture
+    std::uint64_t shown = 0;   // signature of the picture on screen
 
     void measure() {
         int w = 0, h = 0, dw = 0, dh = 0;
@@ -106,6 +109,16 @@ double Window::frameSeconds() { return impl_->frameSeconds; }
 
 void Window::present() {
     Impl& w = *impl_;
+    // A frame that would draw the picture already on screen (an idle menu, a
+    // paused game) only waits for its deadline: on software GL a draw costs most of a core.
+    w.renderer->advance();
+    const Scene* scene = SceneManager::current().activeScene();
+    const std::uint64_t signature = scene ? FrameSignature::of(*scene, w.drawableWidth, w.drawableHeight) : 0;
+    if (scene && !w.contentsLost && signature == w.shown) {
+        w.pacer.endFrame();
+        return;
+    }
+    w.shown = signature;
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
     SDL_GL_SwapWindow(w.window);
@@ -113,13 +126,6 @@ void Window::present() {
     w.pacer.endFrame();
 }
 
-void Window::holdFrame() {
-    if (impl_->contentsLost) {
-        present();
-        return;
-    }
-    impl_->pacer.endFrame();
-}
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     Impl& w = *impl_;

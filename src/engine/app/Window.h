@@ -29,12 +29,10 @@ public:
     bool pollEvents();
     /// Real seconds since the previous frame began (what the clock advances by).
     double frameSeconds();
-    /// Draws the current scene and shows it; waits so that frames come at most 60 a second.
+    /// Draws the current scene and shows it, unless the picture on screen is
+    /// already what it would draw (and no window event spoiled it); waits so
+    /// that frames come at most 60 a second.
     void present();
-    /// Keeps the picture on screen (nothing new to show) and only waits for the
-    /// frame's deadline; draws after all when the window's contents were lost
-    /// (exposed, resized) since the last present.
-    void holdFrame();
     /// Saves what was drawn last as a PNG; false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
 

@@ -45,6 +45,10 @@ void Renderer::draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Renderer::advance() {
+    if (Scene* scene = SceneManager::current().activeScene()) advanceParticles(*scene);
+}
+
 void Renderer::advanceParticles(Scene& scene) {
     const Clock& clock = Clock::current();
     if (clock.frameCount() == simulatedFrame_) return;

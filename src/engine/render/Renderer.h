@@ -27,6 +27,9 @@ public:
     /// Draws the active scene of the SceneManager (a plain clear when there is none)
     /// into the bound framebuffer of width x height pixels.
     void draw(int width, int height);
+    /// Moves the particles on by this frame's game time (once per frame, also
+    /// when the frame is not drawn), so what a signature sees is what would be drawn.
+    void advance();
     void drawScene(Scene& scene, int width, int height);
 
     /// Draw calls of quads so far, and textures held (for tests and benchmarks).
