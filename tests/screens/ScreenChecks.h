@@ -6,9 +6,27 @@
 #include "shell/LevelCatalogue.h"
 #include "support/GameHarness.h"
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 #include <string>
 
 namespace huedrop::test {
+
+using Records = std::map<std::string, int>;
+
+/// A test with one game harness, which a case of a table can replace by a
+/// fresh one (one harness at a time: the engine is global).
+class ScreenTest : public ::testing::Test {
+protected:
+    std::optional<GameHarness> harness{std::in_place};
+    GameHarness& h() { return *harness; }
+    void fresh() {
+        harness.reset();
+        harness.emplace();
+    }
+};
 
 /// The path of a level button on the menu.
 inline std::string levelPath(int group, int index) {

@@ -22,18 +22,8 @@
 namespace huedrop::test {
 namespace {
 
-using Records = std::map<std::string, int>;
-
-class LevelSelect : public ::testing::Test {
+class LevelSelect : public ScreenTest {
 protected:
-    // One harness at a time: the engine is global, so a case of a table drops the last run first.
-    std::optional<GameHarness> harness{std::in_place};
-    GameHarness& h() { return *harness; }
-    void fresh() {
-        harness.reset();
-        harness.emplace();
-    }
-
     MainController& open(const Records& records = {}) {
         for (auto& [key, value] : records) engine::Prefs::setInt(key, value);
         h().load("Main");

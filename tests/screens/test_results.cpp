@@ -18,17 +18,8 @@
 namespace huedrop::test {
 namespace {
 
-using Records = std::map<std::string, int>;
-
-class Results : public ::testing::Test {
+class Results : public ScreenTest {
 protected:
-    std::optional<GameHarness> harness{std::in_place};
-    GameHarness& h() { return *harness; }
-    void fresh() {
-        harness.reset();
-        harness.emplace();
-    }
-
     GameoverController& show(const std::string& levelId, const std::string& score, const Records& records = {}) {
         for (auto& [key, value] : records) engine::Prefs::setInt(key, value);
         finishedPlay(levelId, score);

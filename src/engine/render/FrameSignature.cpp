@@ -15,7 +15,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <cstring>
 #include <string>
 
 namespace engine {
@@ -33,7 +32,6 @@ public:
     void add(const T& v) {
         bytes(&v, sizeof v);
     }
-    void add(const Color& c) { bytes(&c, sizeof c); }
     void add(const std::string& s) {
         add(s.size());
         bytes(s.data(), s.size());
