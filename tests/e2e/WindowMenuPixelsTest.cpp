@@ -1,4 +1,4 @@
-#include "window_probe.h"
+#include "WindowProbe.h"
 
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/RectTransform.h"
