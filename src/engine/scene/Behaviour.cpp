@@ -30,6 +30,11 @@ void Behaviour::startRoutine(Routine routine) {
     if (!routine.done()) routines_.push_back(std::move(routine));
 }
 
+void Behaviour::stopAllRoutines() {
+    routines_.clear();
+    ++stops_;
+}
+
 std::size_t Behaviour::runningRoutines() const {
     std::size_t n = 0;
     for (auto& r : routines_) n += r.done() ? 0 : 1;
@@ -43,8 +48,13 @@ void Behaviour::resumeRoutines(double gameTime, std::int64_t frame) {
         // Resume through a local so that a routine that starts another (which may
         // reallocate the list) still resumes safely.
         Routine current = std::move(routines_[i]);
+        const std::uint64_t stopsBefore = stops_;
         guarded("routine", [&] { current.resume(); });
-        if (i < routines_.size()) routines_[i] = std::move(current);
+        // A stop from inside the routine ends it too: it is dropped here, and
+        // what the list holds now was all started after the stop, in this
+        // pass, so its slot may hold a replacement that must stay.
+        if (stops_ != stopsBefore) break;
+        routines_[i] = std::move(current);
     }
     std::erase_if(routines_, [](const Routine& r) { return r.done(); });
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ public:
 
     /// Runs the routine up to its first wait now and keeps it until it ends or this behaviour goes.
     void startRoutine(Routine routine);
-    void stopAllRoutines() { routines_.clear(); }
+    /// Ends every routine of this behaviour, the calling one included; routines
+    /// started after the call (the usual restart) run on.
+    void stopAllRoutines();
     std::size_t runningRoutines() const;
 
     bool started() const { return started_; }
@@ -44,6 +47,7 @@ private:
     void resumeRoutines(double gameTime, std::int64_t frame);
     bool started_ = false;
     std::vector<Routine> routines_;
+    std::uint64_t stops_ = 0;  // stopAllRoutines calls so far
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Clock.h"
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace engine::test {
 namespace {
 
@@ -97,6 +101,75 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrameAndTheFirstPassRunsAtOnce) {
     EXPECT_EQ(counter->seen, (std::vector<std::int64_t>{0, 1, 2, 3}));
     EXPECT_EQ(counter->runningRoutines(), 0u);
 }
+
+// Restarts an animation the usual way: stop everything, then start afresh.
+// Every pass of a routine is noted as "<generation>@<frame>".
+class Restarter : public Behaviour {
+public:
+    std::vector<std::string> passes;
+    bool restartInsideRoutine = false;
+    int restartAtFrame = 3;
+    int generation = 0;
+    void start() override {
+        startRoutine(animate(generation));
+        startRoutine(idle());
+    }
+    void update() override {
+        if (!restartInsideRoutine && Time::frameCount() == restartAtFrame) restart();
+    }
+    void restart() {
+        stopAllRoutines();
+        startRoutine(animate(++generation));
+    }
+
+private:
+    Routine animate(int gen) {
+        for (int i = 0; i < 10; ++i) {
+            passes.push_back(std::to_string(gen) + "@" + std::to_string(Time::frameCount()));
+            if (restartInsideRoutine && gen == 0 && Time::frameCount() == restartAtFrame) {
+                restart();
+                co_await nextFrame();  // a stopped routine never comes back, wherever it waits
+                passes.push_back("stopped routine resumed");
+            }
+            co_await nextFrame();
+        }
+    }
+    Routine idle() {
+        for (;;) co_await waitSeconds(0.01);
+    }
+};
+
+struct RestartCase {
+    const char* name;
+    bool insideRoutine;
+    std::vector<std::string> passes;  // over frames 0 to 6
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RoutineRestart : public RoutineTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RoutineRestart, StopAllThenStartKeepsOnlyTheReplacement) {
+    Restarter* r = nullptr;
+    loadScene([&](Scene& s) {
+        r = &s.createObject("r").addComponent<Restarter>();
+        r->restartInsideRoutine = GetParam().insideRoutine;
+    });
+    frames(6);
+    EXPECT_EQ(r->passes, GetParam().passes);
+    EXPECT_EQ(r->runningRoutines(), 1u) << "the other routine stopped with the first";
+    r->restart();
+    frame();
+    EXPECT_EQ(r->passes.back(), "2@7");
+    EXPECT_EQ(r->runningRoutines(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(From, RoutineRestart,
+                         ::testing::Values(
+                             // The replacement's first pass runs within the old routine's pass of frame 3.
+                             RestartCase{"InsideTheStoppedRoutine", true, {"0@0", "0@1", "0@2", "0@3", "1@3", "1@4", "1@5", "1@6"}},
+                             // Update runs before the routines: the old one never sees frame 3.
+                             RestartCase{"InUpdate", false, {"0@0", "0@1", "0@2", "1@3", "1@4", "1@5", "1@6"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClockTest, FrameTimeIsCappedAndScaledWhileRealTimeIsNot) {
     Clock clock;
