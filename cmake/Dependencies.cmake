@@ -1,4 +1,12 @@
-# Every dependency is a Debian package installed by scripts/setup.
+# Every dependency of the desktop build is a Debian package installed by
+# scripts/setup; the web build takes its own (cmake/WebDependencies.cmake).
+# Either way the code links the same names: huedrop_sdl2, huedrop_sdl2_ttf,
+# huedrop_sdl2_mixer, huedrop_sdl2_image, huedrop_gl and huedrop_bullet.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
@@ -13,6 +21,14 @@ find_package(GTest REQUIRED)
 if(HUEDROP_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+foreach(lib sdl2:SDL2 sdl2_ttf:SDL2_TTF sdl2_mixer:SDL2_MIXER sdl2_image:SDL2_IMAGE gl:EPOXY)
+  string(REPLACE ":" ";" pair "${lib}")
+  list(GET pair 0 name)
+  list(GET pair 1 module)
+  add_library(huedrop_${name} INTERFACE)
+  target_link_libraries(huedrop_${name} INTERFACE PkgConfig::${module})
+endforeach()
 
 # Debian's Bullet config file is broken; CMake's own find module works but
 # gives no imported target, so wrap its variables in one.

@@ -8,14 +8,24 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 
+# The platform the build is for: "desktop", or "web" under emscripten. What
+# differs between them lives in the engine, in desktop/ and web/ folders beside
+# the code they serve: a library takes its own folder's platform one only.
+if(EMSCRIPTEN)
+  set(HUEDROP_PLATFORM web)
+else()
+  set(HUEDROP_PLATFORM desktop)
+endif()
+
 # huedrop_library(NAME DIR dir DEPS targets...)
-# A static library made of every .cpp below DIR (not recursive). The include
-# root is src/, so code includes "engine/scene/GameObject.h" and so on; a
-# library that does not link a target cannot see its headers' symbols.
+# A static library made of every .cpp in DIR (not recursive) and in
+# DIR/${HUEDROP_PLATFORM}. The include root is src/, so code includes
+# "engine/scene/GameObject.h" and so on; a library that does not link a target
+# cannot see its headers' symbols.
 function(huedrop_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/${HUEDROP_PLATFORM}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h ${ARG_DIR}/${HUEDROP_PLATFORM}/*.h)
   if(NOT sources)
     # A folder that holds no code yet still gives a library, so targets can link it.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/Parse.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
@@ -61,8 +62,7 @@ std::string checkUntil(const std::string& value) {
 
 std::string checkSeconds(const std::string& value) {
     double s = 0;
-    auto r = std::from_chars(value.data(), value.data() + value.size(), s);
-    if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(s) || s <= 0)
+    if (!engine::parseDouble(value, s) || !std::isfinite(s) || s <= 0)
         return "\"" + value + "\" is not a number of seconds above 0";
     return "";
 }

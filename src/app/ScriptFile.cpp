@@ -1,5 +1,7 @@
 #include "app/ScriptFile.h"
 
+#include "engine/core/Parse.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -44,8 +46,7 @@ bool parseNumber(std::string_view word, double& out) {
     }
     if (!digits) return false;
     std::string_view body = word[0] == '+' ? word.substr(1) : word;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), out);
-    return ec == std::errc() && end == body.data() + body.size() && std::isfinite(out);
+    return engine::parseDouble(body, out) && std::isfinite(out);
 }
 
 std::string quoted(std::string_view s) {

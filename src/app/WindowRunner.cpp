@@ -2,6 +2,7 @@
 
 #include "app/RunSession.h"
 #include "engine/app/Engine.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
@@ -9,10 +10,69 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace huedrop::app {
+namespace {
 
-int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> script) {
+// What a windowed run holds between its frames. The platform's main loop calls
+// step() once a frame; on the web that happens after run() has returned, so
+// nothing a frame needs may live on run()'s stack.
+struct WindowRun {
+    std::unique_ptr<engine::Window> window;
+    RunSession session;
+    std::vector<std::string> errors;
+    int status = 0;
+
+    WindowRun(std::unique_ptr<engine::Window> w, const RunOptions& options, std::optional<ScriptFile> script,
+              RunSession::Listener listener)
+        : window(std::move(w)), session(options, std::move(script), std::move(listener)) {}
+
+    bool begin() {
+        try {
+            session.begin();
+            engine::Engine::loop().draw = [this] { window->present(); };
+            return true;
+        } catch (const std::exception& e) {
+            fail(e);
+            return false;
+        }
+    }
+
+    bool step() {
+        try {
+            if (session.shouldStop()) return false;
+            if (!window->pollEvents()) return false;  // the platform closed the window
+            const double frameTime = window->frameSeconds();
+            session.feed(engine::Input::current(), engine::Time::realtimeSinceStartup() + frameTime);
+            engine::Engine::loop().frame(frameTime);
+            session.flushEvents();
+            return true;
+        } catch (const std::exception& e) {
+            fail(e);
+            return false;
+        }
+    }
+
+    void finish() {
+        const RunSession::Screenshot screenshot = [this](const std::filesystem::path& file, std::string* error) {
+            return window->saveScreenshot(file, error);
+        };
+        session.finish(screenshot, errors);
+        engine::Engine::loop().draw = nullptr;
+        for (const std::string& e : errors) std::fprintf(stderr, "huedrop: %s\n", e.c_str());
+        status = errors.empty() ? 0 : 1;
+    }
+
+    void fail(const std::exception& e) {
+        errors.emplace_back(e.what());
+        engine::EventLog::emit("error", {{"message", e.what()}});
+    }
+};
+
+}  // namespace
+
+int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener) {
     engine::Window::Options windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -24,30 +84,10 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
         return 1;
     }
 
-    RunSession session(options, std::move(script));
-    std::vector<std::string> errors;
-    try {
-        session.begin();
-        engine::Engine::loop().draw = [&] { window->present(); };
-        engine::Input& input = engine::Input::current();
-        while (!session.shouldStop()) {
-            if (!window->pollEvents()) break;  // the platform closed the window
-            const double frameTime = window->frameSeconds();
-            session.feed(input, engine::Time::realtimeSinceStartup() + frameTime);
-            engine::Engine::loop().frame(frameTime);
-            session.flushEvents();
-        }
-    } catch (const std::exception& e) {
-        errors.emplace_back(e.what());
-        engine::EventLog::emit("error", {{"message", e.what()}});
-    }
-    const RunSession::Screenshot screenshot = [&](const std::filesystem::path& file, std::string* error) {
-        return window->saveScreenshot(file, error);
-    };
-    session.finish(screenshot, errors);
-    engine::Engine::loop().draw = nullptr;
-    for (const std::string& e : errors) std::fprintf(stderr, "huedrop: %s\n", e.c_str());
-    return errors.empty() ? 0 : 1;
+    auto run = std::make_shared<WindowRun>(std::move(window), options, std::move(script), std::move(listener));
+    const bool started = run->begin();
+    engine::MainLoop::run([run, started] { return started && run->step(); }, [run] { run->finish(); });
+    return run->status;
 }
 
 }  // namespace huedrop::app

@@ -2,6 +2,8 @@
 
 #include "scenes/ArtParts.h"
 
+#include "engine/core/Tasks.h"
+
 #include <array>
 #include <functional>
 #include <future>
@@ -17,14 +19,14 @@ constexpr int iconCount = int(Icon::White) + 1;
 using Painting = std::shared_future<engine::SpriteRef>;
 
 // Painted one after another, the pictures cost the menu tens of milliseconds
-// before its first frame; the first request starts them all at once, each on
-// its own thread (painting shares nothing), and each request waits for its own.
+// before its first frame; the first request starts them all at once, each as a
+// task of its own (painting shares nothing), and each request waits for its own.
 struct Pictures {
     std::array<Painting, 4> backgrounds, decorations;
     std::array<Painting, iconCount> icons;
 };
 
-Painting paint(std::function<engine::SpriteRef()> maker) { return std::async(std::launch::async, std::move(maker)).share(); }
+Painting paint(std::function<engine::SpriteRef()> maker) { return engine::Tasks::start(std::move(maker)); }
 
 Pictures& pictures() {
     static Pictures all = [] {

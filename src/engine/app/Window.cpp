@@ -1,5 +1,6 @@
 #include "engine/app/Window.h"
 
+#include "engine/app/MainLoop.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/app/WindowPacer.h"
 #include "engine/audio/AudioDevice.h"
@@ -42,6 +43,11 @@ struct Window::Impl {
         Screen::setSize(drawableWidth, drawableHeight);
     }
 
+    // Where the platform paces frames (the browser) a wait here would only hold up its frame.
+    void pace() {
+        if (!MainLoop::platformPaces()) pacer.endFrame();
+    }
+
     ~Impl() {
         renderer.reset();  // its GL objects go while the context is still there
         gl.reset();
@@ -61,7 +67,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    GlContext::requestCoreProfile();
+    GlContext::requestContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -79,7 +85,8 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
         return nullptr;
     }
     // Vsync where the driver honours it; the pacer notices when it does not.
-    if (SDL_GL_SetSwapInterval(1) != 0) Log::warning(std::string("no vsync, frames are paced by a timer: ") + SDL_GetError());
+    if (!MainLoop::platformPaces() && SDL_GL_SetSwapInterval(1) != 0)
+        Log::warning(std::string("no vsync, frames are paced by a timer: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(impl->window, 180, 240);
     impl->measure();
     impl->openedAudio = AudioDevice::current() == nullptr && AudioDevice::open() != nullptr;
@@ -115,7 +122,7 @@ void Window::present() {
     const Scene* scene = SceneManager::current().activeScene();
     const std::uint64_t signature = scene ? FrameSignature::of(*scene, w.drawableWidth, w.drawableHeight) : 0;
     if (scene && !w.contentsLost && signature == w.shown) {
-        w.pacer.endFrame();
+        w.pace();
         return;
     }
     w.shown = signature;
@@ -123,7 +130,7 @@ void Window::present() {
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
     SDL_GL_SwapWindow(w.window);
     w.contentsLost = false;
-    w.pacer.endFrame();
+    w.pace();
 }
 
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -17,6 +19,26 @@ int parseInt(std::string_view text) {
     if (text.empty() || ec != std::errc() || ptr != last || first == last)
         throw std::invalid_argument("not a decimal integer: \"" + std::string(text) + "\"");
     return value;
+}
+
+bool parseDouble(std::string_view text, double& out) {
+    if (text.empty()) return false;
+#if defined(__cpp_lib_to_chars)
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+#else
+    // libc++ 13 (emscripten) reads only integers with from_chars. A stream in the
+    // classic locale reads the same decimal forms whatever locale the process has.
+    if (text.front() == '+' || text.front() == ' ' || text.front() == '\t') return false;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+#endif
+    out = value;
+    return true;
 }
 
 std::string format00(int value) {

@@ -10,6 +10,10 @@ namespace engine {
 /// so that a behaviour step meeting bad data stops cleanly.
 int parseInt(std::string_view text);
 
+/// Parses a whole string as a decimal floating-point number, as std::from_chars
+/// reads it; false (out untouched) when any of it is not part of the number.
+bool parseDouble(std::string_view text, double& out);
+
 /// The "00" number format: at least two digits, zero-padded ("7" -> "07").
 std::string format00(int value);
 

@@ -1,16 +1,20 @@
 #include "engine/render/GlContext.h"
 
+#include "engine/render/Gl.h"
+#include "engine/render/GlPlatform.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
 
 namespace engine {
 
-void GlContext::requestCoreProfile() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+namespace {
+std::string versionText(int version) { return std::to_string(version / 10) + "." + std::to_string(version % 10); }
+}  // namespace
+
+void GlContext::requestContext() {
+    GlPlatform::requestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer sorts its world instead of testing depth: a depth buffer would only cost its clears.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -22,13 +26,12 @@ void GlContext::requestCoreProfile() {
 std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string* error) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error) *error = std::string("no ") + GlPlatform::apiName() + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-                            " is too old: 3.3 core is needed";
+    if (const int version = GlPlatform::version(); version < GlPlatform::minimumVersion()) {
+        if (error) *error = "OpenGL " + versionText(version) + " is too old: " + GlPlatform::apiName() + " is needed";
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
@@ -55,7 +58,7 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string* error) {
         }
         startedVideo = true;
     }
-    requestCoreProfile();
+    requestContext();
     SDL_Window* window = SDL_CreateWindow("huedrop offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         if (error) *error = std::string("no offscreen OpenGL window: ") + SDL_GetError();
@@ -83,7 +86,7 @@ void GlContext::makeCurrent() const { SDL_GL_MakeCurrent(window_, static_cast<SD
 
 std::string GlContext::describe() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + " (" +
+    return "OpenGL " + versionText(GlPlatform::version()) + " (" +
            (renderer ? renderer : "unknown") + ")";
 }
 

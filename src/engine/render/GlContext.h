@@ -7,13 +7,13 @@ struct SDL_Window;
 
 namespace engine {
 
-/// An OpenGL 3.3 core context with its functions loaded (libepoxy), current on
-/// this thread while it lives.
+/// The platform's OpenGL context (3.3 core through libepoxy on the desktop,
+/// OpenGL ES 3.0 on the web; see GlPlatform), current on this thread while it lives.
 class GlContext {
 public:
-    /// Sets the window attributes for a 3.3 core context; call before creating the window.
-    static void requestCoreProfile();
-    /// A context for the window, made current; nullptr with a message when 3.3 core cannot be had.
+    /// Sets the window attributes for the platform's context; call before creating the window.
+    static void requestContext();
+    /// A context for the window, made current; nullptr with a message when the platform's API cannot be had.
     static std::unique_ptr<GlContext> create(SDL_Window* window, std::string* error);
     /// A context on a hidden window of SDL's offscreen driver (EGL, no display
     /// needed), starting SDL's video for it when needed; nullptr with a message

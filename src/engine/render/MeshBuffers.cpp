@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <array>
 #include <vector>

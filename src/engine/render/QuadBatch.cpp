@@ -2,14 +2,13 @@
 
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
 
 namespace {
-const char* vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* vertexSource = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -22,8 +21,7 @@ void main() {
 }
 )";
 
-const char* fragmentSource = R"(#version 330 core
-in vec2 vUv;
+const char* fragmentSource = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -31,8 +29,7 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 // Opaque gradients need no texture at all; a shader without one is the cheapest fill.
-const char* flatFragmentSource = R"(#version 330 core
-in vec2 vUv;
+const char* flatFragmentSource = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }

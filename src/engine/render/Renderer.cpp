@@ -11,7 +11,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
+#include "engine/render/GlPlatform.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,8 @@ namespace engine {
 namespace {
 GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {GlPlatform::shaderPrelude(kind == GL_FRAGMENT_SHADER), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-/// A linked OpenGL program made of one vertex and one fragment shader.
-/// Needs a current context; throws std::runtime_error with the driver's log when
+/// A linked OpenGL program made of one vertex and one fragment shader, whose
+/// sources start after the version line (GlPlatform adds it). Needs a current context; throws std::runtime_error with the driver's log when
 /// a shader does not compile or the program does not link.
 class ShaderProgram {
 public:

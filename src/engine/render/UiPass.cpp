@@ -11,7 +11,7 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

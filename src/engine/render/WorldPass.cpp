@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,8 +21,7 @@ namespace engine {
 namespace {
 // Faces are flat to an orthographic camera; a bevel on every face edge, lit from
 // the upper left, is what makes a square read as a block.
-const char* litVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* litVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
@@ -35,8 +34,7 @@ void main() {
 }
 )";
 
-const char* litFragment = R"(#version 330 core
-in vec3 vLocal;
+const char* litFragment = R"(in vec3 vLocal;
 in vec3 vNormal;
 uniform mat3 uNormal;
 uniform vec4 uColor;

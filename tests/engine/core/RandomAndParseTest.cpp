@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -56,6 +57,23 @@ TEST(ParseTest, DecimalIntegersWithLeadingZerosAndCleanFailures) {
     EXPECT_EQ(format00(7), "07");
     EXPECT_EQ(format00(10), "10");
     EXPECT_EQ(format00(123), "123");
+}
+
+// The web build reads numbers without floating-point from_chars: both ways must
+// take and refuse the same texts (scripts and --seconds are read with it).
+TEST(ParseTest, DecimalFloatingPointTakesTheWholeTextOrNothing) {
+    const std::pair<const char*, double> good[] = {{"1.5", 1.5}, {"0", 0.0}, {"-2", -2.0}, {".25", 0.25}, {"3.", 3.0},
+                                                   {"1e3", 1000.0}, {"007.5", 7.5}, {"0.1", 0.1}};
+    for (const auto& [text, expected] : good) {
+        double value = -99;
+        EXPECT_TRUE(parseDouble(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char* bad : {"", "+1", " 1", "1 ", "1.5x", "x", "-", ".", "1e", "1..2", "\t1"}) {
+        double value = -99;
+        EXPECT_FALSE(parseDouble(bad, value)) << bad;
+        EXPECT_EQ(value, -99) << bad;
+    }
 }
 
 TEST(MathfTest, PingPongAndRoundingToEven) {

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+
+/// What differs between the platforms' OpenGL: desktop 3.3 core and OpenGL ES
+/// 3.0 (WebGL 2). The renderer's shaders are written once, without a version
+/// line; the platform's prelude goes before each.
+class GlPlatform {
+public:
+    /// Sets SDL's attributes for this platform's kind of context; call before the window is made.
+    static void requestContext();
+    /// The current context's version as major * 10 + minor (33 for 3.3); 0 when it cannot be told.
+    static int version();
+    /// The least version the renderer needs, as version() counts.
+    static int minimumVersion();
+    /// The API the renderer needs, for messages ("OpenGL 3.3 core").
+    static const char* apiName();
+    /// The first lines of every shader: the GLSL version and, on ES, the float precision of fragment shaders.
+    static const char* shaderPrelude(bool fragment);
+};
+
+}  // namespace engine
