@@ -19,12 +19,16 @@ void UIController::update() {
         if (paused) loadMain();
         else pauseGame();
     }
-    // A player who switches away expects to come back to a paused game; once
-    // this controller is leaving the scene, a pause would only hold up the change.
-    if (input.focusLost() && !paused && !leaving_) pauseGame();
+    // A player who switches away expects to come back to a paused game.
+    if (input.focusLost() && !paused) pauseGame();
 }
 
+bool UIController::leaving() const { return gameManager && gameManager->sceneChangeBegun(); }
+
 void UIController::pauseGame() {
+    // A pause during the cross-fade would stop the fade halfway, the scene
+    // washed out until Resume; the button and the back key simply do nothing.
+    if (!paused && leaving()) return;
     clickAudio->play();
     if (paused) {
         disablePause();
@@ -47,7 +51,6 @@ void UIController::disablePause() {
 void UIController::loadMain() {
     clickAudio->play();
     disablePause();
-    leaving_ = true;
     gameManager->LoadLevel("Main");
 }
 
@@ -56,7 +59,6 @@ void UIController::loadRestart() {
     clickAudio->play();
     disablePause();
     ParamSet set = GameManager::buildLevelParameters(level);
-    leaving_ = true;
     gameManager->LoadLevel("Game", std::move(set));
 }
 

@@ -22,7 +22,8 @@ public:
     /// The back key pauses, or goes to the menu when paused; losing the window focus pauses.
     void update() override;
 
-    /// Pauses, or resumes when already paused (with a click either way).
+    /// Pauses, or resumes when already paused (with a click either way). Once
+    /// a scene change has begun it does not pause: the cross-fade waits in game time.
     void pauseGame();
     /// Ends the pause: time scale 1, overlay hidden.
     void disablePause();
@@ -32,7 +33,7 @@ public:
     void loadMain();
 
 private:
-    bool leaving_ = false;  // this controller asked for a scene change
+    bool leaving() const;
 };
 
 }  // namespace huedrop

@@ -23,6 +23,7 @@ void GameManager::start() {
 void GameManager::LoadLevel(const std::string& levelName, std::optional<ParamSet> parameters) {
     updateBackground();
     if (parameters) levelParameters = std::move(parameters);
+    changeBegun_ = true;
     startRoutine(executeLoad(levelName));
 }
 

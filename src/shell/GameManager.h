@@ -34,6 +34,8 @@ public:
     /// Starts a change to the named scene: paints the cover, makes a given set
     /// current, and loads the scene transitionTime seconds of game time later.
     void LoadLevel(const std::string& levelName, std::optional<ParamSet> parameters = std::nullopt);
+    /// True once LoadLevel has been called in this scene: the change is under way.
+    bool sceneChangeBegun() const { return changeBegun_; }
     /// The entry of the current set; "" when there is none. Throws for a key the set lacks.
     std::string getParam(const std::string& paramKey) const;
     /// Adds an entry, creating an empty set first when there is none. A key
@@ -50,6 +52,7 @@ public:
     static ParamSet buildLevelParameters(const std::string& levelId) { return LevelCatalogue::buildParameters(levelId); }
 
 private:
+    bool changeBegun_ = false;
     engine::Routine executeLoad(std::string levelName);
 };
 

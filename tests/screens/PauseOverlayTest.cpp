@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace huedrop::test {
 namespace {
@@ -168,6 +170,55 @@ TEST_F(PauseOverlay, LosingTheFocusOnTheWayOutDoesNotHoldUpTheSceneChange) {
     EXPECT_FALSE(pause().paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
     EXPECT_TRUE(waitForScene(h(), "Main"));
+}
+
+TEST_F(PauseOverlay, NothingPausesOnceASceneChangeHasBegun) {
+    // The cross-fade waits in game time: a pause during it would freeze the
+    // half-faded scene until Resume.
+    struct Change {
+        const char* name;
+        const char* goesTo;
+        std::function<void()> begin;
+    };
+    const Change changes[] = {
+        {"the back key while paused", "Main",
+         [this] {
+             h().back();
+             h().frame();
+             h().back();
+             h().frame();
+         }},
+        {"restart from the overlay", "Game", [this] { pause().loadRestart(); }},
+        {"the end of play", "Main", [this] { h().component<GameManager>("GameManager").LoadLevel("Main"); }},
+    };
+    struct Attempt {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Attempt attempts[] = {
+        {"back key",
+         [this] {
+             h().back();
+             h().frame();
+         }},
+        {"pause button", [this] { h().click("Canvas/PauseButton"); }},
+        {"focus loss", [this] { frameLosingFocus(); }},
+    };
+    for (const Change& change : changes) {
+        for (const Attempt& attempt : attempts) {
+            SCOPED_TRACE(std::string(change.name) + ", then the " + attempt.name);
+            open(GameHarness::Options{});
+            change.begin();
+            h().frames(5);
+            const int clicksBefore = clicks();
+            attempt.run();
+            EXPECT_FALSE(pause().paused);
+            EXPECT_EQ(engine::Time::timeScale(), 1.0);
+            EXPECT_FALSE(panel().activeSelf());
+            EXPECT_EQ(clicks(), clicksBefore) << "nothing happened, so nothing sounds";
+            EXPECT_TRUE(waitForScene(h(), change.goesTo, 1.5));
+        }
+    }
 }
 
 TEST_F(PauseOverlay, TheFrameCounterRoundsAnExactHalfToEven) {
