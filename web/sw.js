@@ -36,7 +36,8 @@ function shellKey(request) {
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   const rest = url.pathname.slice(scope.pathname.length);
-  if (request.mode === 'navigate') return rest === '' || rest === 'index.html' ? 'index.html' : null;
+  if (rest === '') return 'index.html';
+  if (request.mode === 'navigate') return rest === 'index.html' ? rest : null;
   return SHELL.has(rest) ? rest : null;
 }
 

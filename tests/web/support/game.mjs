@@ -93,6 +93,8 @@ export class GamePage {
       throw new Error(`no first frame within ${timeout} ms; page errors: ${this.errors.join(' | ') || 'none'}; ` +
         `last console lines: ${this.console.slice(-8).map((c) => c.text).join(' | ')}`);
     }
+    // The loading screen fades out after the first frame; the tests look at what is under it.
+    await this.page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 5000, polling: 50 });
     return this.page.evaluate(() => window.__huedropProbe.firstFrame);
   }
 
