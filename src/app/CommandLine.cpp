@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <sstream>
 
 namespace huedrop::app {
@@ -60,11 +59,16 @@ std::string checkUntil(const std::string& value) {
     return "\"" + value + "\" is not an event (" + list + ", or scene:NAME)";
 }
 
-std::string checkSeconds(const std::string& value) {
+// The seconds are read here rather than by CLI11, whose reading of a number
+// follows the C locale and accepts forms (hex, "inf") that are no length of time.
+std::optional<double> secondsOf(const std::string& value) {
     double s = 0;
-    if (!engine::parseDouble(value, s) || !std::isfinite(s) || s <= 0)
-        return "\"" + value + "\" is not a number of seconds above 0";
-    return "";
+    if (engine::parseDouble(value, s) && s > 0) return s;
+    return std::nullopt;
+}
+
+std::string checkSeconds(const std::string& value) {
+    return secondsOf(value) ? "" : "\"" + value + "\" is not a number of seconds above 0";
 }
 
 // Digits only: CLI11 would otherwise take "-1" into an unsigned seed as a huge number.
@@ -103,8 +107,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
 
     RunOptions& o = result.run;
     std::uint64_t seed = 0;
-    std::string prefs, level, script, until, events, dump, size, screenshot;
-    double seconds = 0;
+    std::string prefs, level, script, until, seconds, events, dump, size, screenshot;
     long long frames = 0;
 
     app.add_flag("--headless", o.headless, "No window, no sound: the clock advances by 1/fps per frame as fast as the machine allows");
@@ -164,7 +167,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (*prefsOpt) o.prefs = prefs;
     if (*levelOpt) o.level = level;
     if (*untilOpt) o.until = until;
-    if (*secondsOpt) o.seconds = seconds;
+    if (*secondsOpt) o.seconds = secondsOf(seconds);
     if (*framesOpt) o.frames = frames;
     if (*eventsOpt) o.events = events;
     if (*dumpOpt) o.dump = dump;

@@ -3,7 +3,6 @@
 #include "engine/core/Parse.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -46,7 +45,7 @@ bool parseNumber(std::string_view word, double& out) {
     }
     if (!digits) return false;
     std::string_view body = word[0] == '+' ? word.substr(1) : word;
-    return engine::parseDouble(body, out) && std::isfinite(out);
+    return engine::parseDouble(body, out);
 }
 
 std::string quoted(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cxxabi.h>
+#include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <memory>
@@ -21,24 +22,54 @@ int parseInt(std::string_view text) {
     return value;
 }
 
-bool parseDouble(std::string_view text, double& out) {
-    if (text.empty()) return false;
-#if defined(__cpp_lib_to_chars)
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-#else
-    // libc++ 13 (emscripten) reads only integers with from_chars. A stream in the
-    // classic locale reads the same decimal forms whatever locale the process has.
-    if (text.front() == '+' || text.front() == ' ' || text.front() == '\t') return false;
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The shape of a decimal number, checked here so that the stream below sees
+// nothing it might read another way (hex, "inf", a locale's separators).
+bool isDecimalNumber(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && t[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        std::size_t exponent = 0;
+        while (i < t.size() && isDigit(t[i])) ++i, ++exponent;
+        if (exponent == 0) return false;
+    }
+    return i == t.size();
+}
+
+}  // namespace
+
+double parseDouble(std::string_view text) {
+    const std::string shown = "\"" + std::string(text.substr(0, 40)) + (text.size() > 40 ? "...\"" : "\"");
+    if (!isDecimalNumber(text)) throw std::invalid_argument(shown + " is not a decimal number");
+    // Floating-point from_chars is missing from some standard libraries (the web
+    // build's); a stream in the classic locale reads the same correctly rounded value.
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
     double value = 0;
-    in >> std::noskipws >> value;
-    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
-#endif
-    out = value;
-    return true;
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) throw std::invalid_argument(shown + " is too large a number");
+    return value;
+}
+
+bool parseDouble(std::string_view text, double& out) {
+    try {
+        out = parseDouble(text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 std::string format00(int value) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <set>
 #include <utility>
 
@@ -59,8 +60,8 @@ TEST(ParseTest, DecimalIntegersWithLeadingZerosAndCleanFailures) {
     EXPECT_EQ(format00(123), "123");
 }
 
-// The web build reads numbers without floating-point from_chars: both ways must
-// take and refuse the same texts (scripts and --seconds are read with it).
+// Scripts and --seconds are read with the form that does not throw: it takes
+// the whole text or leaves the value as it was.
 TEST(ParseTest, DecimalFloatingPointTakesTheWholeTextOrNothing) {
     const std::pair<const char*, double> good[] = {{"1.5", 1.5}, {"0", 0.0}, {"-2", -2.0}, {".25", 0.25}, {"3.", 3.0},
                                                    {"1e3", 1000.0}, {"007.5", 7.5}, {"0.1", 0.1}};
@@ -74,6 +75,40 @@ TEST(ParseTest, DecimalFloatingPointTakesTheWholeTextOrNothing) {
         EXPECT_FALSE(parseDouble(bad, value)) << bad;
         EXPECT_EQ(value, -99) << bad;
     }
+}
+
+// A locale whose decimal point is a comma, as a player's desktop may have it.
+struct CommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(ParseTest, DecimalNumbersAreWholeFiniteAndTheSameInEveryLocale) {
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    const std::vector<std::pair<const char*, double>> good = {
+        {"2.5", 2.5}, {"0", 0.0}, {"-3", -3.0}, {".5", 0.5}, {"5.", 5.0}, {"1e3", 1000.0}, {"1E-2", 0.01}, {"2.5e+1", 25.0},
+        {"0.1", 0.1}, {"1000000.25", 1000000.25}, {"00012.50", 12.5}, {"-0", -0.0},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+    };
+    for (const auto& [text, value] : good) EXPECT_EQ(parseDouble(text), value) << text;
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        {"", "not a decimal number"}, {"+5", "not a decimal number"}, {" 1", "not a decimal number"},
+        {"1 ", "not a decimal number"}, {"1,5", "not a decimal number"}, {"1.000,5", "not a decimal number"},
+        {".", "not a decimal number"}, {"-", "not a decimal number"}, {"1e", "not a decimal number"},
+        {"1e+", "not a decimal number"}, {"e5", "not a decimal number"}, {"0x10", "not a decimal number"},
+        {"inf", "not a decimal number"}, {"nan", "not a decimal number"}, {"1..2", "not a decimal number"},
+        {"1s", "not a decimal number"}, {"--1", "not a decimal number"}, {"1e400", "too large a number"}, {"-1e400", "too large a number"},
+    };
+    for (const auto& [text, why] : bad) {
+        try {
+            parseDouble(text);
+            ADD_FAILURE() << "accepted \"" << text << "\"";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + std::string(text) + "\" is " + why);
+        }
+    }
+    std::locale::global(before);
 }
 
 TEST(MathfTest, PingPongAndRoundingToEven) {
