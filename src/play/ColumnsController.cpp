@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
+#include "shell/ThemeRecord.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -58,9 +59,8 @@ void ColumnsController::start() {
         throw std::out_of_range("level " + level + ": " + std::to_string(amountOfColors) + " colours (2 or 3 allowed)");
 
     scoreText->text = std::to_string(countdown);
-    theme = engine::Prefs::getInt(RecordKeys::theme, theme);
-    scene.require("BG").child(0).requireComponent<engine::Image>().sprite =
-        gameManager->backgrounds.at(static_cast<std::size_t>(theme));
+    theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(gameManager->backgrounds.size())), "ColumnsController");
+    scene.require("BG").child(0).requireComponent<engine::Image>().sprite = gameManager->backgrounds[std::size_t(theme)];
 
     if (!infiniteGame) stonesPerColumn = makeStonePlan(originalCountdown, amountOfColumns, amountOfStones);
 

@@ -1,7 +1,6 @@
 #include "screens/MainController.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
@@ -13,6 +12,7 @@
 #include "screens/SceneLookup.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
+#include "shell/ThemeRecord.h"
 
 #include <algorithm>
 #include <string>
@@ -31,17 +31,8 @@ void MainController::start() {
 
     updateBlocks();
 
-    theme = engine::Prefs::getInt(RecordKeys::theme, theme);
+    theme = ThemeRecord::read(theme, std::min(scrollSnap->panelCount(), int(gameManager->backgrounds.size())), "MainController");
     music = engine::Prefs::getInt(RecordKeys::music, music);
-    const int panels = std::min(scrollSnap->panelCount(), int(gameManager->backgrounds.size()));
-    if (theme < 0 || theme >= panels) {
-        // A damaged record would index past the panels and backgrounds here and
-        // in every scene change; the default theme is written back so the
-        // cover and the play field read a valid one too.
-        engine::Log::error("MainController: stored theme " + std::to_string(theme) + " has no panel; using theme 0");
-        theme = RecordKeys::defaultTheme;
-        engine::Prefs::setInt(RecordKeys::theme, theme);
-    }
 
     updateMusicIcon();
     scrollSnap->goToPanel(theme);

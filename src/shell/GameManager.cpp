@@ -4,8 +4,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
-#include "shell/RecordKeys.h"
+#include "shell/ThemeRecord.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace huedrop {
@@ -53,12 +54,7 @@ bool GameManager::setParam(const std::string& paramKey, const std::string& param
 ParamSet* GameManager::getParams() const { return levelParameters ? &*levelParameters : nullptr; }
 
 void GameManager::updateBackground() {
-    const int stored = engine::Prefs::getInt(RecordKeys::theme, theme);
-    // A stored theme outside the backgrounds (a damaged record) stops here and
-    // leaves the static theme as it was, so later readers keep a valid index.
-    if (stored < 0 || stored >= int(backgrounds.size()))
-        throw std::out_of_range("stored theme " + std::to_string(stored) + " has no background");
-    theme = stored;
+    theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(backgrounds.size())), "GameManager");
     auto& image = crossFade->child(0).requireComponent<engine::Image>();
     image.sprite = backgrounds[std::size_t(theme)];
     image.color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};

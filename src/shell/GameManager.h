@@ -43,7 +43,8 @@ public:
     bool setParam(const std::string& paramKey, const std::string& paramValue);
     /// The current set itself, or nullptr.
     ParamSet* getParams() const;
-    /// Reads the stored theme and shows its background in the cover, opaque white.
+    /// Reads the stored theme (mended when it is not a theme, see ThemeRecord) and
+    /// shows its background in the cover, opaque white.
     void updateBackground();
     void displayRewardedVideo();
     void rewardUser();

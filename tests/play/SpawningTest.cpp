@@ -124,6 +124,28 @@ TEST_F(Spawning, RefusalsChangeNothingAndDrawNothing) {
     }
 }
 
+// A stored theme that is no theme (a damaged file) with the level started
+// directly, the menu never seen: the play field mends it and plays on.
+TEST_F(Spawning, AStoredThemeOutsideTheThemesIsMendedAndBlocksKeepComing) {
+    for (int damaged : {99, -1}) {
+        SCOPED_TRACE(damaged);
+        h.reset();
+        h = std::make_unique<GameHarness>();
+        engine::Prefs::setInt("theme", damaged);
+        h->startLevel("0010");
+        EXPECT_EQ(h->errorCount(), 0) << "no step stopped";
+        EXPECT_EQ(columns().theme, 0);
+        EXPECT_EQ(engine::Prefs::getInt("theme", -5), 0) << "the record is mended";
+        EXPECT_EQ(columns().startGravity, -400) << "the endless start of theme 0";
+        EXPECT_EQ(list(0).size(), 1u);
+        EXPECT_EQ(list(1).size(), 1u);
+        h->seconds(8);
+        EXPECT_GT(h->events("land").size(), 2u) << "play goes on";
+        EXPECT_GT(h->events("spawn").size(), 4u);
+        EXPECT_EQ(h->errorCount(), 0);
+    }
+}
+
 TEST_F(Spawning, EndlessLevelIsNotStoppedByTheCountdown) {
     start("0010");
     settle(0);

@@ -115,13 +115,28 @@ TEST_F(GameManagerTest, ParametersWithoutASetAndTwiceAddedKeys) {
     EXPECT_THROW(manager().getParam("countdown"), std::out_of_range);
 }
 
-TEST_F(GameManagerTest, AStoredThemeOutsideTheBackgroundsStopsTheStepAndKeepsTheLastGoodTheme) {
-    engine::Prefs::setInt("theme", 1);
-    loadScene(buildManagerScene);
-    engine::Prefs::setInt("theme", 7);
-    EXPECT_THROW(manager().updateBackground(), std::out_of_range);
-    EXPECT_EQ(GameManager::theme, 1);
-    EXPECT_EQ(coverImage().sprite->name, "bg1");
+TEST_F(GameManagerTest, AStoredThemeOutsideTheThemesIsMendedToTheFirstAndSaidInWords) {
+    // 4 has a background sprite in this scene but no group, so no theme either.
+    for (int damaged : {7, -1, 4, 2147483647}) {
+        SCOPED_TRACE(damaged);
+        engine::Prefs::setInt("theme", 1);
+        loadScene(buildManagerScene);
+        engine::Prefs::setInt("theme", damaged);
+        std::vector<std::string> errors;
+        engine::Log::setErrorObserver([&](const std::string& e) { errors.push_back(e); });
+        engine::Log::setQuiet(true);
+        manager().updateBackground();
+        engine::Log::setQuiet(false);
+        engine::Log::setErrorObserver(nullptr);
+        EXPECT_EQ(GameManager::theme, 0);
+        EXPECT_EQ(coverImage().sprite->name, "bg0");
+        EXPECT_EQ(engine::Prefs::getInt("theme", -5), 0) << "the record is mended";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "GameManager: the stored theme " + std::to_string(damaged) +
+                                 " is not one of the themes 0 to 3; theme 0 is used and stored");
+        manager().updateBackground();
+        EXPECT_EQ(errors.size(), 1u) << "said once: the mended record reads well";
+    }
 }
 
 TEST_F(GameManagerTest, TheRewardIsTheLogLine) {
