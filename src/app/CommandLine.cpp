@@ -128,7 +128,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                               return std::string();
                           })->type_name("FILE");
     app.add_flag("--bot", o.bot, "The built-in player taps the columns");
-    auto* untilOpt = app.add_option("--until", until, "Stop after the first event of that kind; scene:NAME waits for that scene")->check(checkUntil)->type_name("EVENT");
+    auto* untilOpt = app.add_option("--until", until, "Stop after the first event of that kind; scene:NAME waits for that scene. Headless without --seconds or --frames it waits 600 seconds of clock at most, then exits 1")->check(checkUntil)->type_name("EVENT");
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real (unscaled) clock")->check(checkSeconds)->type_name("S");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1000000000000LL).description(""))->type_name("N");
     auto* eventsOpt = app.add_option("--events", events, "Write the event log (JSON Lines) to FILE, - for standard output")

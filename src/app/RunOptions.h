@@ -10,7 +10,8 @@ namespace huedrop::app {
 /// Everything a run of the game was asked for on the command line, already
 /// checked: every value here is in range and every named file is usable.
 struct RunOptions {
-    /// A headless run with no stop condition ends after this much clock.
+    /// A headless run given neither --seconds nor --frames ends after this much
+    /// clock, also when it waits for an event (--until) that may never come.
     static constexpr double defaultHeadlessSeconds = 600.0;
 
     bool headless = false;
@@ -33,9 +34,11 @@ struct RunOptions {
     /// The clock after which the run stops by itself, if any.
     std::optional<double> secondsLimit() const {
         if (seconds) return seconds;
-        if (headless && !hasStopCondition()) return defaultHeadlessSeconds;
+        if (headless && !frames) return defaultHeadlessSeconds;
         return std::nullopt;
     }
+    /// The run stops at the default limit rather than at one the user gave.
+    bool limitIsDefault() const { return headless && !seconds && !frames; }
 };
 
 }  // namespace huedrop::app

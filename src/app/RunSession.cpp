@@ -3,6 +3,7 @@
 #include "app/SceneDump.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Application.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
@@ -101,6 +102,15 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
     if (finished_) return errors.empty();
     finished_ = true;
     const std::size_t before = errors.size();
+    if (options_.until && !untilSeen_ && options_.limitIsDefault() && stopReason() == "seconds") {
+        // Exit status 0 would read as "the event came"; a script waiting on it must know.
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", RunOptions::defaultHeadlessSeconds);
+        const std::string message = "--until " + *options_.until + ": the event never came; the run stopped at the limit of " +
+                                    limit + " seconds of clock (--seconds or --frames set another)";
+        engine::EventLog::emit("error", {{"message", message}});
+        errors.push_back(message);
+    }
     if (options_.dump) {
         try {
             SceneDump::write(SceneDump::capture(), *options_.dump);

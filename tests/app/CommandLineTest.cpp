@@ -75,6 +75,13 @@ TEST_F(CommandLineTest, DefaultsAndTheStopAfterTenMinutesOfClock) {
     EXPECT_FALSE(frames.secondsLimit());  // a stop condition given: no default limit
     RunOptions window;
     EXPECT_FALSE(window.secondsLimit());  // a window runs until it is closed
+    RunOptions until = r.run;
+    until.until = "gameover";
+    EXPECT_EQ(until.secondsLimit(), std::optional<double>(600.0)) << "an event that may never come has the same limit";
+    EXPECT_TRUE(until.limitIsDefault());
+    until.seconds = 5;
+    EXPECT_EQ(until.secondsLimit(), std::optional<double>(5.0));
+    EXPECT_FALSE(until.limitIsDefault());
 }
 
 TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {

@@ -156,6 +156,7 @@ TEST(e2eHeadlessRun, StopsAfterFramesOrSecondsOrTenMinutesOfClock) {
     struct Case {
         std::vector<std::string> args;
         long long frame;
+        int status = 0;  // 1: the awaited event never came before the default limit
     };
     const Case cases[] = {
         {{"--frames", "10"}, 10},
@@ -163,13 +164,32 @@ TEST(e2eHeadlessRun, StopsAfterFramesOrSecondsOrTenMinutesOfClock) {
         {{"--seconds", "2", "--frames", "500"}, 120},
         {{}, 600 * 60},
         {{"--fps", "1000", "--frames", "3", "--until", "gameover"}, 3},
+        // The menu alone never reaches the results: the same limit as no condition at all.
+        {{"--until", "scene:GameOver"}, 600 * 60, 1},
+        {{"--until", "gameover", "--fps", "10"}, 600 * 10, 1},
+        {{"--until", "gameover", "--level", "0010", "--bot", "--seed", "4"}, 600 * 60, 1},  // the bot never loses an endless level
+        {{"--until", "gameover", "--seconds", "3"}, 3 * 60},  // a limit of the user's own is no failure
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--dump", "d.json"};
+        SCOPED_TRACE(nlohmann::json(c.args).dump());
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--dump", "d.json", "--events", "e.jsonl"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = b.run(args);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["frame"], c.frame) << nlohmann::json(c.args);
+        ASSERT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["frame"], c.frame);
+        const auto events = b.events("e.jsonl");
+        if (c.status == 0) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+            EXPECT_TRUE(ofKind(events, "error").empty());
+            continue;
+        }
+        const std::string message = "--until " + c.args[1] +
+                                    ": the event never came; the run stopped at the limit of 600 seconds of clock (--seconds or "
+                                    "--frames set another)";
+        EXPECT_NE(r.err.find("huedrop: " + message + "\n"), std::string::npos) << r.err;
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()["event"], "error");
+        EXPECT_EQ(events.back()["message"], message);
     }
 }
 
