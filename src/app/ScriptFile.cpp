@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace huedrop::app {
 namespace {
-
-constexpr std::size_t maximumLineLength = 4096;
 
 std::string_view trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
@@ -55,88 +52,118 @@ std::string quoted(std::string_view s) {
     return out + "\"";
 }
 
+std::string tooLarge(const std::string& fileName) {
+    return fileName + ": the script is larger than " + std::to_string(ScriptFile::maxFileSize) + " bytes (" +
+           std::to_string(ScriptFile::maxFileSize >> 20) + " MiB), the most a script may be";
+}
+
 }  // namespace
 
+void ScriptFile::addLine(std::string_view raw, int lineNumber, int width, int height) {
+    const auto fail = [&](const std::string& why) { throw Error(fileName_ + ":" + std::to_string(lineNumber) + ": " + why); };
+    if (raw.size() > maxLineLength) fail("the line is longer than " + std::to_string(maxLineLength) + " characters");
+    if (raw.find('\0') != std::string_view::npos) fail("the line holds a NUL character");
+    std::string_view line = raw.substr(0, raw.find('#'));
+    line = trim(line);
+    if (line.empty()) return;
+    std::vector<std::string_view> w = words(line);
+    Action action;
+    action.line = lineNumber;
+    if (!parseNumber(w[0], action.seconds) || w[0][0] == '-')
+        fail("the time " + quoted(w[0]) + " is not a number of seconds (0 or more)");
+    if (w.size() < 2) fail("an action is missing after the time (tap, click, back or swipe)");
+    const std::string_view verb = w[1];
+    const std::size_t args = w.size() - 2;
+    if (verb == "tap") {
+        action.kind = Action::Kind::Tap;
+        if (args < 1 || args > 2) fail("tap takes X and an optional Y, in pixels");
+        double x = 0, y = -1;
+        if (!parseNumber(w[2], x)) fail("tap: X " + quoted(w[2]) + " is not a number");
+        if (x < 0 || x >= width) fail("tap: X " + quoted(w[2]) + " is off the screen (0 to " + std::to_string(width - 1) + ")");
+        if (args == 2) {
+            if (!parseNumber(w[3], y)) fail("tap: Y " + quoted(w[3]) + " is not a number");
+            if (y < 0 || y >= height)
+                fail("tap: Y " + quoted(w[3]) + " is off the screen (0 to " + std::to_string(height - 1) + ")");
+        }
+        action.x = float(x);
+        action.y = float(y);
+    } else if (verb == "click") {
+        action.kind = Action::Kind::Click;
+        // The path is the rest of the line: object names may hold spaces ("Theme 1/Level 1").
+        std::string_view rest = line.substr(std::size_t(verb.data() + verb.size() - line.data()));
+        rest = trim(rest);
+        if (rest.empty()) fail("click needs the object path of an interface control");
+        action.path = std::string(rest);
+    } else if (verb == "back") {
+        action.kind = Action::Kind::Back;
+        if (args != 0) fail("back takes no arguments");
+    } else if (verb == "swipe") {
+        action.kind = Action::Kind::Swipe;
+        if (args != 1) fail("swipe takes one argument, the distance DX in pixels");
+        double dx = 0;
+        if (!parseNumber(w[2], dx)) fail("swipe: DX " + quoted(w[2]) + " is not a number");
+        if (std::abs(dx) > 100000) fail("swipe: DX " + quoted(w[2]) + " is too far (at most 100000 pixels)");
+        action.x = float(dx);
+    } else {
+        fail("unknown action " + quoted(verb) + " (tap, click, back or swipe)");
+    }
+    actions_.push_back(std::move(action));
+}
+
+void ScriptFile::sortActions() {
+    std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.seconds < b.seconds; });
+}
+
 ScriptFile ScriptFile::parse(std::string_view text, const std::string& fileName, int width, int height) {
+    if (text.size() > maxFileSize) throw Error(tooLarge(fileName));
     ScriptFile script;
     script.fileName_ = fileName;
     int lineNumber = 0;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(start, end - start);
+        script.addLine(text.substr(start, end - start), ++lineNumber, width, height);
         start = end + 1;
-        ++lineNumber;
-        const auto fail = [&](const std::string& why) {
-            throw Error(fileName + ":" + std::to_string(lineNumber) + ": " + why);
-        };
-        if (raw.size() > maximumLineLength) fail("the line is longer than " + std::to_string(maximumLineLength) + " characters");
-        if (raw.find('\0') != std::string_view::npos) fail("the line holds a NUL character");
-        std::string_view line = raw.substr(0, raw.find('#'));
-        line = trim(line);
-        if (line.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        std::vector<std::string_view> w = words(line);
-        Action action;
-        action.line = lineNumber;
-        if (!parseNumber(w[0], action.seconds) || w[0][0] == '-')
-            fail("the time " + quoted(w[0]) + " is not a number of seconds (0 or more)");
-        if (w.size() < 2) fail("an action is missing after the time (tap, click, back or swipe)");
-        const std::string_view verb = w[1];
-        const std::size_t args = w.size() - 2;
-        if (verb == "tap") {
-            action.kind = Action::Kind::Tap;
-            if (args < 1 || args > 2) fail("tap takes X and an optional Y, in pixels");
-            double x = 0, y = -1;
-            if (!parseNumber(w[2], x)) fail("tap: X " + quoted(w[2]) + " is not a number");
-            if (x < 0 || x >= width) fail("tap: X " + quoted(w[2]) + " is off the screen (0 to " + std::to_string(width - 1) + ")");
-            if (args == 2) {
-                if (!parseNumber(w[3], y)) fail("tap: Y " + quoted(w[3]) + " is not a number");
-                if (y < 0 || y >= height)
-                    fail("tap: Y " + quoted(w[3]) + " is off the screen (0 to " + std::to_string(height - 1) + ")");
-            }
-            action.x = float(x);
-            action.y = float(y);
-        } else if (verb == "click") {
-            action.kind = Action::Kind::Click;
-            // The path is the rest of the line: object names may hold spaces ("Theme 1/Level 1").
-            std::string_view rest = line.substr(std::size_t(verb.data() + verb.size() - line.data()));
-            rest = trim(rest);
-            if (rest.empty()) fail("click needs the object path of an interface control");
-            action.path = std::string(rest);
-        } else if (verb == "back") {
-            action.kind = Action::Kind::Back;
-            if (args != 0) fail("back takes no arguments");
-        } else if (verb == "swipe") {
-            action.kind = Action::Kind::Swipe;
-            if (args != 1) fail("swipe takes one argument, the distance DX in pixels");
-            double dx = 0;
-            if (!parseNumber(w[2], dx)) fail("swipe: DX " + quoted(w[2]) + " is not a number");
-            if (std::abs(dx) > 100000) fail("swipe: DX " + quoted(w[2]) + " is too far (at most 100000 pixels)");
-            action.x = float(dx);
-        } else {
-            fail("unknown action " + quoted(verb) + " (tap, click, back or swipe)");
-        }
-        script.actions_.push_back(std::move(action));
-        if (end == text.size()) break;
     }
-    std::stable_sort(script.actions_.begin(), script.actions_.end(),
-                     [](const Action& a, const Action& b) { return a.seconds < b.seconds; });
+    script.sortActions();
     return script;
 }
 
 ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int height) {
+    const std::string name = file.string();
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw Error(file.string() + ": is a folder, not a script file");
+    if (std::filesystem::is_directory(file, ec)) throw Error(name + ": is a folder, not a script file");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw Error(file.string() + ": cannot be read");
-    return parse(text.str(), file.string(), width, height);
+    if (!in) throw Error(name + ": cannot be read");
+    ScriptFile script;
+    script.fileName_ = name;
+    // Read as it comes, line by line: an endless source (a device, a pipe) ends
+    // at a limit instead of filling memory.
+    std::vector<char> chunk(std::size_t{64} << 10);
+    std::string line;
+    std::size_t total = 0;
+    int lineNumber = 0;
+    while (in) {
+        in.read(chunk.data(), std::streamsize(chunk.size()));
+        const auto got = std::size_t(in.gcount());
+        total += got;
+        if (total > maxFileSize) throw Error(tooLarge(name));
+        for (std::size_t k = 0; k < got; ++k) {
+            if (chunk[k] == '\n') {
+                script.addLine(line, ++lineNumber, width, height);
+                line.clear();
+            } else if (line.size() <= maxLineLength) {
+                line += chunk[k];
+            } else {
+                script.addLine(line, lineNumber + 1, width, height);  // refuses it as too long
+            }
+        }
+    }
+    if (in.bad()) throw Error(name + ": cannot be read");
+    if (!line.empty()) script.addLine(line, ++lineNumber, width, height);
+    script.sortActions();
+    return script;
 }
 
 }  // namespace huedrop::app

@@ -29,17 +29,26 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    /// The most a script may hold, and the longest line it may have (without its line end).
+    static constexpr std::size_t maxFileSize = std::size_t{4} << 20;
+    static constexpr std::size_t maxLineLength = 4096;
+
     /// Reads script text; taps must lie on a screen of width x height pixels.
     /// Actions come out in time order (lines with equal times keep their order).
-    /// Throws Error naming fileName, the line and the cause for the first bad line.
+    /// Throws Error naming fileName, the line and the cause for the first bad line,
+    /// or the limit for text longer than maxFileSize.
     static ScriptFile parse(std::string_view text, const std::string& fileName, int width, int height);
-    /// Reads a script file; throws Error when it cannot be read or holds a bad line.
+    /// Reads a script file (or pipe) as it streams in, never more than the limits
+    /// allow; throws Error when it cannot be read, is too large or holds a bad line.
     static ScriptFile load(const std::filesystem::path& file, int width, int height);
 
     const std::string& fileName() const { return fileName_; }
     const std::vector<Action>& actions() const { return actions_; }
 
 private:
+    void addLine(std::string_view raw, int lineNumber, int width, int height);
+    void sortActions();
+
     std::string fileName_;
     std::vector<Action> actions_;
 };

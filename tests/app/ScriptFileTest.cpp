@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace huedrop::app {
 namespace {
@@ -132,6 +138,49 @@ TEST(ScriptFile, LoadNamesAMissingFileOrAFolder) {
     } catch (const ScriptFile::Error& e) {
         EXPECT_EQ(std::string(e.what()), (dir / "s.txt").string() + ":2: unknown action \"flip\" (tap, click, back or swipe)");
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Sources with no end: the reader stops at its limits, having held no more than them.
+TEST(ScriptFile, LoadStopsAtTheSizeAndLineLimitsWhateverTheSource) {
+    const auto dir = std::filesystem::temp_directory_path() / ("huedrop_script_limits_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string tooLarge = "the script is larger than 4194304 bytes (4 MiB), the most a script may be";
+    const auto refusal = [](const std::filesystem::path& file) {
+        try {
+            ScriptFile::load(file, 540, 960);
+        } catch (const ScriptFile::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+
+    // 64-byte lines up to the limit exactly: taken whole; one byte more is refused.
+    const std::string line = "1 back #" + std::string(55, 'x') + "\n";
+    ASSERT_EQ(ScriptFile::maxFileSize % line.size(), 0u);
+    {
+        std::ofstream out(dir / "full.txt", std::ios::binary);
+        for (std::size_t i = 0; i < ScriptFile::maxFileSize / line.size(); ++i) out << line;
+    }
+    EXPECT_EQ(ScriptFile::load(dir / "full.txt", 540, 960).actions().size(), ScriptFile::maxFileSize / line.size());
+    std::ofstream(dir / "full.txt", std::ios::binary | std::ios::app) << "\n";
+    EXPECT_EQ(refusal(dir / "full.txt"), (dir / "full.txt").string() + ": " + tooLarge);
+
+    // One endless line, and endless good lines through a pipe.
+    EXPECT_EQ(refusal("/dev/zero"), "/dev/zero:1: the line is longer than 4096 characters");
+    const auto fifo = dir / "endless";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    long long written = 0;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (ssize_t n = 0; fd >= 0 && (n = ::write(fd, line.data(), line.size())) > 0;) written += n;
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_EQ(refusal(fifo), fifo.string() + ": " + tooLarge);
+    writer.join();
+    EXPECT_GT(written, (long long)ScriptFile::maxFileSize) << "the writer ran until the reader gave up";
+    std::signal(SIGPIPE, SIG_DFL);
     std::filesystem::remove_all(dir);
 }
 

@@ -40,6 +40,24 @@ TEST(e2eBadInput, ABadScriptLineIsExitTwoNamingFileLineAndCause) {
     EXPECT_EQ(files, std::vector<std::string>{"bad.txt"});
 }
 
+TEST(e2eBadInput, AScriptPastItsLimitsIsExitTwoNamingFileAndLimit) {
+    BinaryRun b;
+    std::string text;
+    while (text.size() <= (4u << 20)) text += "1 back\n";
+    const std::string big = b.write("big.txt", text);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero:1: the line is longer than 4096 characters"},
+        {big, big + ": the script is larger than 4194304 bytes (4 MiB)"},
+    };
+    for (const auto& [script, says] : cases) {
+        SCOPED_TRACE(script);
+        auto r = b.run({"--headless", "--script", script, "--prefs", "p.txt", "--events", "e.jsonl"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("--script: " + says), std::string::npos) << r.err;
+        EXPECT_EQ(b.files(), std::vector<std::string>{"big.txt"});
+    }
+}
+
 TEST(e2eBadInput, AClickOnAControlThatIsNotThereIsAFailureWhileRunning) {
     BinaryRun b;
     const std::string script = b.write("click.txt", "0.5 click Theme 1/Level 99\n");
