@@ -13,6 +13,14 @@ set(HUEDROP_WEB_LIBRARY_FUNCS "${HUEDROP_WEB_DEPS_PREFIX}/share/huedrop/library-
 set(HUEDROP_WEB_NODE /usr/bin/node --no-experimental-fetch)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${HUEDROP_WEB_NODE}")
 
+# emcc's JS optimiser, run when linking with -O1 or more, needs Debian's
+# node-acorn, which node finds only through NODE_PATH.
+get_property(_huedrop_launcher GLOBAL PROPERTY RULE_LAUNCH_LINK)
+if(NOT _huedrop_launcher)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+unset(_huedrop_launcher)
+
 # The emscripten toolchain searches only inside its sysroot unless the prefix
 # is a root too; the sysroot's SDL2 package is a stub that asks for the port.
 list(PREPEND CMAKE_FIND_ROOT_PATH "${HUEDROP_WEB_DEPS_PREFIX}")
