@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/FileIdentity.h"
 #include "engine/core/Parse.h"
 #include "shell/LevelCatalogue.h"
 
@@ -98,6 +99,25 @@ std::optional<std::filesystem::path> CommandLine::userPrefsFile() {
     return file;
 }
 
+std::string CommandLine::fileClash(const RunOptions& run, const std::string& prefsRole) {
+    // By identity, not by spelling: "r.txt", "./r.txt", "sub/../r.txt", a link
+    // and a hard link are one file, and writing one role over another loses it.
+    std::vector<std::pair<std::string, fs::path>> files;
+    if (run.script) files.emplace_back("--script", *run.script);
+    if (run.prefs) files.emplace_back(prefsRole, *run.prefs);
+    if (run.events && *run.events != "-") files.emplace_back("--events", *run.events);
+    if (run.dump && *run.dump != "-") files.emplace_back("--dump", *run.dump);
+    if (run.screenshot) files.emplace_back("--screenshot", *run.screenshot);
+    std::vector<std::optional<FileIdentity>> ids;
+    for (const auto& f : files) ids.push_back(FileIdentity::of(f.second));
+    for (std::size_t j = 1; j < files.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (ids[i] && ids[i] == ids[j])
+                return files[j].first + ": " + files[j].second.string() + " is the file of " + files[i].first + " (" +
+                       files[i].second.string() + ") already; each needs a file of its own";
+    return "";
+}
+
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     Result result;
     CLI::App app{"Huedrop: coloured blocks fall; tap a column to change the colour of its falling block, and land three alike to break them.",
@@ -179,21 +199,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         result.error = message + "\nRun with --help for more information.\n";
         return result;
     };
-    // Two files named alike would overwrite each other.
-    std::vector<std::pair<std::string, std::string>> outputs;
-    if (*scriptOpt) outputs.emplace_back("--script", script);
-    if (o.prefs) outputs.emplace_back("--prefs", o.prefs->string());
-    if (o.events && *o.events != "-") outputs.emplace_back("--events", *o.events);
-    if (o.dump && *o.dump != "-") outputs.emplace_back("--dump", *o.dump);
-    if (o.screenshot) outputs.emplace_back("--screenshot", o.screenshot->string());
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            std::error_code ec;
-            const bool same = fs::weakly_canonical(outputs[i].second, ec) == fs::weakly_canonical(outputs[j].second, ec);
-            if (same) return bad(outputs[j].first + ": " + outputs[j].second + " is already the file of " + outputs[i].first);
-        }
+    if (*scriptOpt) o.script = script;
+    if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {
-        o.script = script;
         try {
             result.script = ScriptFile::load(script, o.width, o.height);
         } catch (const ScriptFile::Error& e) {

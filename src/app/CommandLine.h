@@ -28,6 +28,10 @@ public:
 
     /// Parses and checks; never runs anything and never writes a file.
     static Result parse(int argc, const char* const* argv);
+    /// Two of the run's files (script, records, event log, dump, screenshot) that
+    /// are one file however spelled: the message naming both, else "".
+    /// prefsRole names the records in it ("--prefs", or the user's own file).
+    static std::string fileClash(const RunOptions& run, const std::string& prefsRole = "--prefs");
     /// The user's own preference file (SDL's folder for the game + "records.txt"); none when SDL has no folder.
     static std::optional<std::filesystem::path> userPrefsFile();
     /// The event kinds --until accepts, besides "scene:NAME".

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     if (!cli.run.prefs) {
         cli.run.prefs = CommandLine::userPrefsFile();
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
+        if (const std::string clash = CommandLine::fileClash(cli.run, "the player's records"); !clash.empty()) {
+            std::fprintf(stderr, "%s\n", clash.c_str());
+            return 2;
+        }
     }
     if (cli.run.headless) return huedrop::app::HeadlessRunner::run(cli.run, std::move(cli.script));
     return huedrop::app::WindowRunner::run(cli.run, std::move(cli.script));

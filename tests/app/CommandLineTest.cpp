@@ -130,6 +130,60 @@ TEST_F(CommandLineTest, UnknownArgumentsAndClashingFilesAreRefused) {
     EXPECT_NE(overwrite.error.find("--events"), std::string::npos) << overwrite.error;
 }
 
+// One file under two spellings, existing or still to be made: the second role is refused.
+TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
+    const std::string d = dir.string();
+    fs::create_directories(dir / "sub");
+    fs::create_directory_symlink(dir / "sub", dir / "subLink");
+    file("r.txt", "");
+    fs::create_hard_link(dir / "r.txt", dir / "hard.txt");
+    fs::create_symlink(dir / "r.txt", dir / "link.txt");
+    fs::create_symlink("new.txt", dir / "dangling.txt");  // relative, to a file not made yet
+    fs::create_symlink("dangling.txt", dir / "chain.txt");
+    file("s.txt", "1 back\n");
+    fs::create_hard_link(dir / "s.txt", dir / "scriptHard.txt");
+    struct Case {
+        std::vector<std::string> args;
+        bool clash;
+    };
+    const std::vector<Case> cases = {
+        {{"--prefs", d + "/new.txt", "--screenshot", d + "/./new.txt"}, true},
+        {{"--prefs", "huedrop-clash-test.txt", "--screenshot", "./huedrop-clash-test.txt"}, true},
+        {{"--prefs", d + "/new.txt", "--events", d + "/sub/../new.txt"}, true},
+        {{"--events", d + "/sub/x.json", "--dump", d + "/subLink/x.json"}, true},
+        {{"--prefs", d + "/r.txt", "--events", d + "/hard.txt"}, true},
+        {{"--prefs", d + "/r.txt", "--dump", d + "/link.txt"}, true},
+        {{"--prefs", d + "/new.txt", "--screenshot", d + "/dangling.txt"}, true},
+        {{"--events", d + "/chain.txt", "--dump", d + "/new.txt"}, true},
+        {{"--script", d + "/s.txt", "--screenshot", d + "/scriptHard.txt"}, true},
+        {{"--prefs", d + "/r.txt", "--events", "-", "--dump", "-"}, false},  // standard output is no file here
+        {{"--prefs", d + "/new.txt", "--events", d + "/new.txt2"}, false},
+        {{"--dump", d + "/x.json", "--events", d + "/sub/x.json"}, false},
+        {{"--prefs", d + "/r.txt", "--screenshot", d + "/sub/r.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        auto r = parse(c.args);
+        if (!c.clash) {
+            EXPECT_EQ(r.mode, CommandLine::Result::Mode::Run) << r.error;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.error.rfind(c.args[2] + ": " + c.args[3] + " is the file of " + c.args[0] + " (" + c.args[1] + ") already", 0), 0u)
+            << r.error;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.txt")) << "nothing is made while checking";
+    EXPECT_FALSE(fs::exists("huedrop-clash-test.txt"));
+
+    // The user's own records, found after the command line was read, are a role too.
+    RunOptions run;
+    run.prefs = dir / "r.txt";
+    run.screenshot = dir / "hard.txt";
+    EXPECT_EQ(CommandLine::fileClash(run, "the player's records").rfind("--screenshot: " + (dir / "hard.txt").string() +
+                                                                       " is the file of the player's records", 0),
+              0u);
+}
+
 TEST_F(CommandLineTest, ABadScriptLineIsExitTwoNamingFileAndLine) {
     const std::string script = file("bad.txt", "0.5 tap 10\n1 tap 10 10 10\n");
     auto r = parse({"--headless", "--script", script});

@@ -58,6 +58,38 @@ TEST(e2eBadInput, AScriptPastItsLimitsIsExitTwoNamingFileAndLimit) {
     }
 }
 
+TEST(e2eBadInput, OneFileGivenTwoRolesIsExitTwoAndNothingIsTouched) {
+    BinaryRun b;
+    const std::string records = "huedrop-prefs 1\nend 0 00000000\n";  // read or not, it must stay as it is
+    b.write("r.txt", records);
+    std::filesystem::create_hard_link(b.path("r.txt"), b.path("hard.jsonl"));
+    std::filesystem::create_directories(b.path("data/huedrop/Huedrop"));
+    b.write("data/huedrop/Huedrop/records.txt", records);
+    const std::string data = "XDG_DATA_HOME=" + b.path("data").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string environment, says;
+    };
+    const Case cases[] = {
+        {{"--prefs", "new.txt", "--screenshot", "./new.txt"}, "", "--screenshot: ./new.txt is the file of --prefs (new.txt)"},
+        {{"--prefs", "r.txt", "--events", "hard.jsonl"}, "", "--events: hard.jsonl is the file of --prefs (r.txt)"},
+        {{"--dump", "data/huedrop/Huedrop/records.txt"}, data, "--dump: data/huedrop/Huedrop/records.txt is the file of the player's records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nlohmann::json(c.args).dump());
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = b.run(args, c.environment);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(b.read("r.txt"), records);
+        EXPECT_EQ(b.read("data/huedrop/Huedrop/records.txt"), records);
+        auto files = b.files();
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"data", "hard.jsonl", "r.txt"}));
+    }
+}
+
 TEST(e2eBadInput, AClickOnAControlThatIsNotThereIsAFailureWhileRunning) {
     BinaryRun b;
     const std::string script = b.write("click.txt", "0.5 click Theme 1/Level 99\n");
