@@ -82,7 +82,7 @@ void prepare() {
     }
     for (int i = 0; i <= int(Icon::White); ++i) icon(Icon(i));
     for (int i = 0; i <= int(BlockColor::Stone); ++i) material(BlockColor(i));
-    for (int i = 0; i <= int(Sound::Music); ++i) sound(Sound(i));
+    for (int i = 0; i <= int(Sound::Locked); ++i) sound(Sound(i));
 }
 
 }  // namespace huedrop::art

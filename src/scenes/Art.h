@@ -14,7 +14,7 @@ namespace art {
 
 enum class Icon { StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, White };
 enum class BlockColor { Blue, Red, Yellow, Stone };
-enum class Sound { Land, Break, Click, Music };
+enum class Sound { Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Locked };
 
 /// The background of a theme (0 to 3).
 engine::SpriteRef background(int theme);

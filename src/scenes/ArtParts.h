@@ -11,5 +11,7 @@ engine::SpriteRef icon(Icon icon);
 engine::SpriteRef background(int theme);
 engine::SpriteRef decoration(int theme);
 engine::AudioClipRef sound(Sound sound);
+/// The short cues: warning, star, jingles and the menu's sounds.
+engine::AudioClipRef cue(Sound sound);
 
 }  // namespace huedrop::art::make

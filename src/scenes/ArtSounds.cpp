@@ -1,4 +1,5 @@
 #include "scenes/ArtParts.h"
+#include "scenes/SoundKit.h"
 
 #include <algorithm>
 #include <array>
@@ -11,34 +12,7 @@
 namespace huedrop::art::make {
 
 namespace {
-constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr int effectRate = 44100;
-constexpr int musicRate = 22050;
-
-float midiHz(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
-
-// Noise that is the same every run.
-struct Noise {
-    std::uint32_t state = 0x1234567u;
-    float next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return float(state & 0xffff) / 32768.0f - 1.0f;
-    }
-};
-
-engine::AudioClipRef clipOf(const char* name, int rate, const std::vector<float>& signal, float gain) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = rate;
-    float peak = 1e-6f;
-    for (float v : signal) peak = std::max(peak, std::abs(v));
-    const float scale = gain / peak;
-    clip->samples.reserve(signal.size());
-    for (float v : signal) clip->samples.push_back(std::int16_t(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32000.0f)));
-    return clip;
-}
+using namespace kit;
 
 // A soft knock: a falling sine thump under a short burst of dull noise.
 engine::AudioClipRef land() {
@@ -54,7 +28,7 @@ engine::AudioClipRef land() {
         const float attack = std::min(1.0f, t / 0.002f);
         s[std::size_t(i)] = attack * (std::sin(phase) * std::exp(-t * 26.0f) + 0.6f * low * std::exp(-t * 60.0f));
     }
-    return clipOf("landing", effectRate, s, 0.7f);
+    return clipOf("landing", effectRate, s, 0.45f);
 }
 
 // A sparkling pop: a rising three-note chime over a bright noise puff.
@@ -80,7 +54,7 @@ engine::AudioClipRef breaking() {
         s[std::size_t(i)] += 0.5f * (white - prev) * std::exp(-t * 50.0f);  // high-passed: airy, not rough
         prev = white;
     }
-    return clipOf("break", effectRate, s, 0.65f);
+    return clipOf("break", effectRate, s, 0.5f);
 }
 
 engine::AudioClipRef click() {
@@ -90,7 +64,7 @@ engine::AudioClipRef click() {
         const float t = float(i) / effectRate;
         s[std::size_t(i)] = std::exp(-t * 120.0f) * (std::sin(twoPi * 1320.0f * t) + 0.4f * std::sin(twoPi * 2640.0f * t));
     }
-    return clipOf("click", effectRate, s, 0.5f);
+    return clipOf("click", effectRate, s, 0.4f);
 }
 
 // Adds one note into a looping buffer: the tail wraps round to the start, so the loop has no seam.
@@ -150,8 +124,8 @@ engine::AudioClipRef sound(Sound which) {
     case Sound::Break: return breaking();
     case Sound::Click: return click();
     case Sound::Music: return music();
+    default: return cue(which);
     }
-    return click();
 }
 
 }  // namespace huedrop::art::make

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/MusicFade.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
 #include "scenes/CoverBuilder.h"
@@ -179,7 +180,14 @@ void buildGameScene(engine::Scene& scene) {
     controller.stoneBlock = art::material(art::BlockColor::Stone);
     controller.scoreText = handleOf(scoreText);
     controller.highscoreText = handleOf(highscoreText);
-    controller.BGM = handleOf(bgm.requireComponent<engine::AudioSource>());
+    auto& music = bgm.requireComponent<engine::AudioSource>();
+    music.volume = 0.8f;
+    music.fadeInSeconds = 1.2f;
+    controller.BGM = handleOf(music);
+    auto& musicFade = bgm.addComponent<MusicFade>();
+    musicFade.columns = handleOf(controller);
+    musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
+    musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
     buildPauseOverlay(scene, canvas);

@@ -7,6 +7,7 @@
 #include "scenes/LevelGrid.h"
 #include "scenes/UiBuilder.h"
 #include "screens/MainController.h"
+#include "screens/MenuFeedback.h"
 #include "screens/SceneLookup.h"
 
 #include <string>
@@ -53,6 +54,11 @@ void buildMainScene(engine::Scene& scene) {
     buildGameManager(scene);
     ui::eventSystem(scene);
     menu.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));
+
+    engine::GameObject& feedbackObject = scene.createObject("MenuFeedback");
+    auto& feedback = feedbackObject.addComponent<MenuFeedback>();
+    feedback.carousel = handleOf(snap);
+    feedback.pageAudio = handleOf(ui::sound(scene, "pageAudio", art::Sound::Page, &feedbackObject));
 }
 
 }  // namespace huedrop

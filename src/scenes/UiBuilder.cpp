@@ -74,9 +74,13 @@ engine::GameObject& eventSystem(engine::Scene& scene) {
 }
 
 engine::AudioSource& clickSound(engine::Scene& scene, const std::string& name, engine::GameObject* parent) {
+    return sound(scene, name, art::Sound::Click, parent);
+}
+
+engine::AudioSource& sound(engine::Scene& scene, const std::string& name, art::Sound which, engine::GameObject* parent) {
     engine::GameObject& object = scene.createObject(name, parent);
     auto& source = object.addComponent<engine::AudioSource>();
-    source.clip = art::sound(art::Sound::Click);
+    source.clip = art::sound(which);
     return source;
 }
 

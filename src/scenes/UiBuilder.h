@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "scenes/Art.h"
 
 #include <glm/glm.hpp>
 
@@ -50,5 +51,7 @@ engine::GameObject& button(engine::GameObject& parent, const std::string& name, 
 engine::GameObject& eventSystem(engine::Scene& scene);
 /// An object with an audio source that plays the click sound.
 engine::AudioSource& clickSound(engine::Scene& scene, const std::string& name, engine::GameObject* parent = nullptr);
+/// An object with an audio source for one of the game's sounds.
+engine::AudioSource& sound(engine::Scene& scene, const std::string& name, art::Sound which, engine::GameObject* parent = nullptr);
 
 }  // namespace huedrop::ui

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "scenes/Art.h"
 #include "screens/MainController.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,32 @@ TEST_F(LevelSelect, ADamagedThemeRecordFallsBackToTheFirstThemeAndLevelsStillSta
         h().click(levelPath(0, 0));
         EXPECT_TRUE(waitForScene(h(), "Game")) << damaged;
     }
+}
+
+TEST_F(LevelSelect, ASwipeToAnotherWorldTicksButTheTurnToTheStoredWorldDoesNot) {
+    open({{"theme", 2}});
+    auto& snap = h().component<engine::ScrollSnap>("Canvas/Scroll-Snap");
+    ASSERT_TRUE(h().runUntil([&] { return snap.currentPanel() == 2; }, 3.0));
+    auto& tick = h().component<engine::AudioSource>("MenuFeedback/pageAudio");
+    EXPECT_EQ(tick.playCount(), 0);
+
+    const engine::Rect view = snap.viewportRect();
+    snap.beginDrag(view.x + view.width * 0.8f);
+    snap.dragTo(view.x + view.width * 0.3f);
+    h().frame();
+    snap.endDrag();
+    h().frame();
+    EXPECT_EQ(tick.playCount(), 1);
+    ASSERT_TRUE(h().runUntil([&] { return snap.currentPanel() == 3; }, 3.0));
+
+    // A drag too short to turn the page springs back, without a tick.
+    snap.beginDrag(view.x + view.width * 0.5f);
+    snap.dragTo(view.x + view.width * 0.48f);
+    h().frame();
+    snap.endDrag();
+    h().frames(30);
+    EXPECT_EQ(tick.playCount(), 1);
+    EXPECT_EQ(tick.clip, art::sound(art::Sound::Page));
 }
 
 TEST_F(LevelSelect, TheMusicSwitchShowsItsIconAndWritesOnOrOff) {

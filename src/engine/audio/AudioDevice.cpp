@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -7,15 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <cstring>
-#include <memory>
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
-constexpr int channelCount = 24;
-constexpr int ticketSpan = 1 << 8;  // tickets carry the channel in their low bits
+constexpr int outputRate = 44100;
 
 std::unique_ptr<AudioDevice>& instance() {
     static std::unique_ptr<AudioDevice> device;
@@ -23,38 +21,30 @@ std::unique_ptr<AudioDevice>& instance() {
 }
 bool warned = false;
 std::atomic<long long> mixedFrames{0};
-int outputChannels = 2;
+std::atomic<int> mixedPeak{0};
 
-void countMixed(void*, Uint8*, int bytes) {
-    mixedFrames += bytes / (2 * std::max(1, outputChannels));
+// Sees the finished output, after every sound has been summed.
+void countMixed(void*, Uint8* stream, int bytes) {
+    mixedFrames += bytes / 4;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+    int peak = mixedPeak.load();
+    for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    mixedPeak = peak;
 }
 
-// A clip as a WAV file in memory, so the mixer converts it to the device's format.
-std::vector<std::uint8_t> wavOf(const AudioClip& clip) {
-    const std::uint32_t dataBytes = std::uint32_t(clip.samples.size() * 2);
-    std::vector<std::uint8_t> out(44 + dataBytes);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    auto put16 = [&](std::size_t at, std::uint16_t v) {
-        out[at] = std::uint8_t(v);
-        out[at + 1] = std::uint8_t(v >> 8);
-    };
-    std::memcpy(out.data(), "RIFF", 4);
-    put32(4, 36 + dataBytes);
-    std::memcpy(out.data() + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);  // PCM
-    put16(22, 1);  // mono
-    put32(24, std::uint32_t(clip.sampleRate));
-    put32(28, std::uint32_t(clip.sampleRate * 2));
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(out.data() + 36, "data", 4);
-    put32(40, dataBytes);
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) put16(44 + 2 * i, std::uint16_t(clip.samples[i]));
-    return out;
+// Every sound goes through the one mixer, in place of SDL_mixer's channels:
+// they would add clips in 16 bits and clip the sum before any limiter saw it.
+void fillFromMixer(void* mixer, Uint8* stream, int bytes) {
+    static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
+
+// The audio callback runs on SDL's own thread; voices change under its lock.
+struct AudioLock {
+    AudioLock() { SDL_LockAudio(); }
+    ~AudioLock() { SDL_UnlockAudio(); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+};
 }  // namespace
 
 AudioDevice* AudioDevice::current() { return instance().get(); }
@@ -66,19 +56,16 @@ AudioDevice* AudioDevice::open() {
         warned = true;
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Exactly 16-bit stereo at 44.1 kHz (SDL converts for the hardware), as the mixer writes.
+    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         if (!warned) Log::warning(std::string("no sound: ") + Mix_GetError());
         warned = true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    outputChannels = channels;
     std::unique_ptr<AudioDevice> device(new AudioDevice());
-    device->channels_ = Mix_AllocateChannels(channelCount);
-    device->tickets_.assign(std::size_t(device->channels_), -1);
+    device->mixer_ = std::make_unique<Mixer>(outputRate);
+    Mix_HookMusic(fillFromMixer, device->mixer_.get());
     Mix_SetPostMix(countMixed, nullptr);
     instance() = std::move(device);
     return instance().get();
@@ -91,62 +78,33 @@ void AudioDevice::close() {
 
 AudioDevice::~AudioDevice() {
     Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioDevice::chunkFor(const AudioClip& clip) {
-    auto it = chunks_.find(&clip);
-    // The same clip unchanged; a clip made anew at a freed one's address has other samples.
-    if (it != chunks_.end() && it->second.samples == clip.samples.size() && it->second.data == clip.samples.data())
-        return it->second.chunk;
-    if (it != chunks_.end()) {
-        Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
-    }
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
-    std::vector<std::uint8_t> wav = wavOf(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk) {
-        Log::warning("sound \"" + clip.name + "\" cannot be played: " + Mix_GetError());
-        return nullptr;
-    }
-    chunks_[&clip] = {clip.samples.data(), clip.samples.size(), chunk};
-    return chunk;
-}
-
-int AudioDevice::play(const AudioClip& clip, bool loop, float volume) {
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= channels_) return -1;  // every channel busy: this one is not heard
-    Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    const int ticket = (++nextTicket_ % (1 << 22)) * ticketSpan + channel;
-    tickets_[std::size_t(channel)] = ticket;
-    return ticket;
-}
-
-int AudioDevice::channelOf(int ticket) const {
-    if (ticket < 0) return -1;
-    const int channel = ticket % ticketSpan;
-    if (channel >= channels_ || tickets_[std::size_t(channel)] != ticket) return -1;
-    return channel;
+int AudioDevice::play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds) {
+    AudioLock lock;
+    return mixer_->play(clip, loop, volume, fadeInSeconds);
 }
 
 void AudioDevice::stop(int ticket) {
-    const int channel = channelOf(ticket);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    tickets_[std::size_t(channel)] = -1;
+    AudioLock lock;
+    mixer_->stop(ticket);
+}
+
+void AudioDevice::fadeOut(int ticket, float seconds) {
+    AudioLock lock;
+    mixer_->fadeOut(ticket, seconds);
 }
 
 bool AudioDevice::isPlaying(int ticket) const {
-    const int channel = channelOf(ticket);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    AudioLock lock;
+    return mixer_->isPlaying(ticket);
 }
 
 long long AudioDevice::framesMixed() const { return mixedFrames.load(); }
+
+float AudioDevice::peakMixed() const { return float(mixedPeak.load()) / 32768.0f; }
 
 }  // namespace engine

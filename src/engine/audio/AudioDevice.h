@@ -2,15 +2,15 @@
 
 #include "engine/audio/AudioClip.h"
 
-#include <map>
-#include <vector>
-
-struct Mix_Chunk;
+#include <memory>
 
 namespace engine {
 
-/// The sound output, on SDL2_mixer. Absent (current() is nullptr) when headless
-/// or when no device could be opened; then every source is silent.
+class Mixer;
+
+/// The sound output, on SDL2_mixer, with every sound summed by the Mixer (its
+/// master gain and limiter). Absent (current() is nullptr) when headless or
+/// when no device could be opened; then every source is silent.
 class AudioDevice {
 public:
     static AudioDevice* current();
@@ -19,15 +19,20 @@ public:
     static AudioDevice* open();
     static void close();
 
-    /// Plays a clip on a free channel; returns a ticket for this play, or -1.
-    /// A ticket stays valid after its channel is reused: it then reads as stopped.
-    int play(const AudioClip& clip, bool loop, float volume);
+    /// Plays a clip on a free voice, rising from silence over fadeInSeconds;
+    /// returns a ticket for this play, or -1. A ticket stays valid after its
+    /// voice is reused: it then reads as stopped.
+    int play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds = 0.0f);
     /// Stops that play; a finished or unknown ticket does nothing.
     void stop(int ticket);
+    /// Fades that play out over the given time and ends it.
+    void fadeOut(int ticket, float seconds);
     bool isPlaying(int ticket) const;
 
     /// Sample frames mixed so far (seen through the mixer's post-mix hook).
     long long framesMixed() const;
+    /// The largest magnitude of any output sample so far, 1.0 being full scale.
+    float peakMixed() const;
 
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -35,18 +40,7 @@ public:
 
 private:
     AudioDevice() = default;
-    Mix_Chunk* chunkFor(const AudioClip& clip);
-    int channelOf(int ticket) const;
-
-    struct Cached {
-        const std::int16_t* data;
-        std::size_t samples;
-        Mix_Chunk* chunk;
-    };
-    std::map<const AudioClip*, Cached> chunks_;
-    std::vector<int> tickets_;  // per channel, the ticket of its latest play
-    int nextTicket_ = 0;
-    int channels_ = 0;
+    std::unique_ptr<Mixer> mixer_;
 };
 
 }  // namespace engine

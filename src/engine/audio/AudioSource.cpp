@@ -10,19 +10,28 @@ void AudioSource::play() {
     stop();
     playing_ = true;
     ++playCount_;
-    if (AudioDevice* device = AudioDevice::current(); device && clip) channel_ = device->play(*clip, loop, volume);
+    if (AudioDevice* device = AudioDevice::current(); device && clip) ticket_ = device->play(clip, loop, volume, fadeInSeconds);
 }
 
 void AudioSource::stop() {
-    if (AudioDevice* device = AudioDevice::current(); device && channel_ >= 0) device->stop(channel_);
-    channel_ = -1;
+    if (AudioDevice* device = AudioDevice::current(); device && ticket_ >= 0) device->stop(ticket_);
+    ticket_ = -1;
+    playing_ = false;
+}
+
+void AudioSource::fadeOut(float seconds) {
+    if (!playing_) return;
+    ++fadeOutCount_;
+    // The device ends the play itself once it is silent; this source lets go of it.
+    if (AudioDevice* device = AudioDevice::current(); device && ticket_ >= 0) device->fadeOut(ticket_, seconds);
+    ticket_ = -1;
     playing_ = false;
 }
 
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
     AudioDevice* device = AudioDevice::current();
-    return !(device && channel_ >= 0) || device->isPlaying(channel_);
+    return !(device && ticket_ >= 0) || device->isPlaying(ticket_);
 }
 
 }  // namespace engine

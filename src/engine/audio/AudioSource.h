@@ -12,17 +12,23 @@ public:
     AudioClipRef clip;
     bool loop = false;
     float volume = 1.0f;
+    float fadeInSeconds = 0.0f;  // every play rises from silence over this time
 
     ~AudioSource() override;
     void play();
     void stop();
+    /// Lets the sound die away over the given time; it counts as stopped from now on.
+    void fadeOut(float seconds);
     bool isPlaying() const;
     int playCount() const { return playCount_; }
+    /// Fade-outs asked for so far.
+    int fadeOutCount() const { return fadeOutCount_; }
 
 private:
     bool playing_ = false;
     int playCount_ = 0;
-    int channel_ = -1;  // mixer channel while playing through a device
+    int fadeOutCount_ = 0;
+    int ticket_ = -1;  // the device's ticket of the current play
 };
 
 }  // namespace engine

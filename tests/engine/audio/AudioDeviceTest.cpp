@@ -12,12 +12,12 @@
 namespace engine {
 namespace {
 
-AudioClip tone(double seconds, int hz = 440) {
-    AudioClip clip;
-    clip.name = "tone";
-    clip.sampleRate = 22050;
-    for (int i = 0; i < int(seconds * clip.sampleRate); ++i)
-        clip.samples.push_back(std::int16_t(8000 * std::sin(2 * 3.14159265 * hz * i / clip.sampleRate)));
+AudioClipRef tone(double seconds, int hz = 440) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "tone";
+    clip->sampleRate = 22050;
+    for (int i = 0; i < int(seconds * clip->sampleRate); ++i)
+        clip->samples.push_back(std::int16_t(8000 * std::sin(2 * 3.14159265 * hz * i / clip->sampleRate)));
     return clip;
 }
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(AudioDeviceTest, APlayIsHeardUntilItEndsOrIsStopped) {
     EXPECT_EQ(AudioDevice::open(), device_) << "opening again gives the open device";
-    const AudioClip shortClip = tone(0.05), longClip = tone(5.0);
+    const AudioClipRef shortClip = tone(0.05), longClip = tone(5.0);
     const long long before = device_->framesMixed();
     const int once = device_->play(shortClip, false, 1.0f);
     const int held = device_->play(longClip, false, 0.5f);
@@ -53,7 +53,7 @@ TEST_F(AudioDeviceTest, APlayIsHeardUntilItEndsOrIsStopped) {
 }
 
 TEST_F(AudioDeviceTest, ALoopKeepsPlayingPastItsLength) {
-    const AudioClip clip = tone(0.05);
+    const AudioClipRef clip = tone(0.05);
     const int loop = device_->play(clip, true, 1.0f);
     ASSERT_GE(loop, 0);
     waitMs(300);
@@ -63,7 +63,7 @@ TEST_F(AudioDeviceTest, ALoopKeepsPlayingPastItsLength) {
 }
 
 TEST_F(AudioDeviceTest, AStaleTicketNeverReachesTheSoundNowOnItsChannel) {
-    const AudioClip clip = tone(5.0);
+    const AudioClipRef clip = tone(5.0);
     // Fill every channel, free them all, and play again: the new plays reuse the old channels.
     std::vector<int> first;
     for (int i = 0; i < 64; ++i)
@@ -83,8 +83,21 @@ TEST_F(AudioDeviceTest, AStaleTicketNeverReachesTheSoundNowOnItsChannel) {
     EXPECT_TRUE(device_->isPlaying(now));
 }
 
+TEST_F(AudioDeviceTest, EveryVoiceAtFullScaleStaysBelowMinusOneDecibelAtTheOutput) {
+    // A square wave at full scale on every voice, all in step: the loudest sum there can be.
+    auto square = std::make_shared<AudioClip>();
+    square->sampleRate = 44100;
+    for (int i = 0; i < 44100; ++i) square->samples.push_back(std::int16_t((i / 50) % 2 ? 32767 : -32768));
+    int playing = 0;
+    for (int i = 0; i < 64; ++i) playing += device_->play(square, true, 1.0f) >= 0 ? 1 : 0;
+    EXPECT_EQ(playing, 24);
+    waitMs(400);
+    EXPECT_GT(device_->peakMixed(), 0.5f) << "the voices were not heard at all";
+    EXPECT_LT(device_->peakMixed(), std::pow(10.0f, -1.0f / 20.0f));
+}
+
 TEST_F(AudioDeviceTest, SourcesPlayThroughTheDeviceAndStopWithTheirObject) {
-    auto clip = std::make_shared<AudioClip>(tone(5.0));
+    const AudioClipRef clip = tone(5.0);
     int ticketsSeen = 0;
     {
         Scene scene("Sound");
@@ -98,7 +111,7 @@ TEST_F(AudioDeviceTest, SourcesPlayThroughTheDeviceAndStopWithTheirObject) {
     // The source went with its scene and stopped its sound: all channels are free again.
     std::vector<int> tickets;
     for (int i = 0; i < 64; ++i)
-        if (int t = device_->play(*clip, false, 1.0f); t >= 0) tickets.push_back(t);
+        if (int t = device_->play(clip, false, 1.0f); t >= 0) tickets.push_back(t);
     EXPECT_EQ(tickets.size(), 24u);
     for (int t : tickets) device_->stop(t);
 }
@@ -116,7 +129,7 @@ TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     // Sources still count their plays, silently.
     Scene scene("Silent");
     auto& source = scene.createObject("Click").addComponent<AudioSource>();
-    source.clip = std::make_shared<AudioClip>(tone(0.1));
+    source.clip = tone(0.1);
     source.play();
     EXPECT_EQ(source.playCount(), 1);
     EXPECT_TRUE(source.isPlaying());

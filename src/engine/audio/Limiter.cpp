@@ -1,0 +1,43 @@
+#include "engine/audio/Limiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Limiter::Limiter(float ceiling, int lookaheadFrames, float releaseSeconds, int sampleRate)
+    : ceiling_(ceiling),
+      delay_(std::size_t(std::max(1, lookaheadFrames)) * 2, 0.0f),
+      needed_(std::size_t(std::max(1, lookaheadFrames)), 1.0f) {
+    // The gain should be down by the time a peak leaves the look-ahead: a time
+    // constant of a third of it gets about 95% of the way.
+    attack_ = 1.0f - std::exp(-3.0f / float(needed_.size()));
+    release_ = 1.0f - std::exp(-1.0f / (std::max(releaseSeconds, 1e-3f) * float(std::max(sampleRate, 1))));
+}
+
+void Limiter::process(float* stereo, int frames) {
+    const std::size_t n = needed_.size();
+    for (int f = 0; f < frames; ++f) {
+        float& l = stereo[2 * f];
+        float& r = stereo[2 * f + 1];
+        const float peak = std::max(std::abs(l), std::abs(r));
+        const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+
+        // The oldest frame leaves; the new one takes its place in the ring.
+        const float outL = delay_[2 * at_], outR = delay_[2 * at_ + 1];
+        const float outNeed = needed_[at_];
+        delay_[2 * at_] = l;
+        delay_[2 * at_ + 1] = r;
+        needed_[at_] = need;
+        at_ = (at_ + 1) % n;
+
+        const float target = std::min(outNeed, *std::min_element(needed_.begin(), needed_.end()));
+        gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);
+        // What the smoothing has not reached yet is cut at once: the ceiling always holds.
+        gain_ = std::min(gain_, outNeed);
+        l = std::clamp(outL * gain_, -ceiling_, ceiling_);
+        r = std::clamp(outR * gain_, -ceiling_, ceiling_);
+    }
+}
+
+}  // namespace engine

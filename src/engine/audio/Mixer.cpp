@@ -1,0 +1,95 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int ticketSpan = 1 << 8;  // tickets carry the voice in their low bits
+constexpr float releaseSeconds = 0.08f;
+}  // namespace
+
+Mixer::Mixer(int outputRate)
+    : rate_(std::max(outputRate, 1)), limiter_(ceiling, lookaheadFrames, releaseSeconds, rate_) {}
+
+Mixer::Voice* Mixer::voiceOf(int ticket) {
+    if (ticket < 0) return nullptr;
+    const int index = ticket % ticketSpan;
+    if (index >= voiceCount || voices_[std::size_t(index)].ticket != ticket) return nullptr;
+    return &voices_[std::size_t(index)];
+}
+
+const Mixer::Voice* Mixer::voiceOf(int ticket) const { return const_cast<Mixer*>(this)->voiceOf(ticket); }
+
+void Mixer::ramp(Voice& v, float target, float seconds, bool endAfter) {
+    v.target = target;
+    v.endAfterRamp = endAfter;
+    v.rampFrames = long(std::max(0.0f, seconds) * float(rate_));
+    if (v.rampFrames == 0) {
+        v.gain = target;
+        v.gainStep = 0;
+    } else {
+        v.gainStep = (target - v.gain) / float(v.rampFrames);
+    }
+}
+
+int Mixer::play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds) {
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return -1;
+    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ticket < 0; });
+    if (free == voices_.end()) return -1;  // every voice busy: this one is not heard
+    Voice& v = *free;
+    v = Voice{};
+    v.step = double(clip->sampleRate) / double(rate_);
+    v.clip = std::move(clip);
+    v.loop = loop;
+    ramp(v, std::clamp(volume, 0.0f, 1.0f), fadeInSeconds, false);
+    nextTicket_ = (nextTicket_ + 1) % (1 << 22);
+    v.ticket = nextTicket_ * ticketSpan + int(free - voices_.begin());
+    return v.ticket;
+}
+
+void Mixer::stop(int ticket) {
+    if (Voice* v = voiceOf(ticket)) *v = Voice{};
+}
+
+void Mixer::fadeOut(int ticket, float seconds) {
+    if (Voice* v = voiceOf(ticket)) ramp(*v, 0.0f, seconds, true);
+}
+
+bool Mixer::isPlaying(int ticket) const { return voiceOf(ticket) != nullptr; }
+
+void Mixer::mix(std::int16_t* stereo, int frames) {
+    scratch_.assign(std::size_t(std::max(frames, 0)) * 2, 0.0f);
+    for (Voice& v : voices_) {
+        if (v.ticket < 0) continue;
+        const std::vector<std::int16_t>& s = v.clip->samples;
+        const double length = double(s.size());
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= length) {
+                if (!v.loop) break;
+                v.position = std::fmod(v.position, length);
+            }
+            const std::size_t i = std::size_t(v.position);
+            const float frac = float(v.position - double(i));
+            const std::size_t j = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
+            const float sample = (float(s[i]) + (float(s[j]) - float(s[i])) * frac) * (1.0f / 32768.0f);
+            const float out = sample * v.gain * masterGain;
+            scratch_[2 * std::size_t(f)] += out;
+            scratch_[2 * std::size_t(f) + 1] += out;
+            v.position += v.step;
+            if (v.rampFrames > 0) {
+                v.gain += v.gainStep;
+                if (--v.rampFrames == 0) v.gain = v.target;
+            } else if (v.endAfterRamp) {
+                break;
+            }
+        }
+        const bool ended = (v.position >= length && !v.loop) || (v.endAfterRamp && v.rampFrames == 0);
+        if (ended) v = Voice{};
+    }
+    limiter_.process(scratch_.data(), frames);
+    for (std::size_t k = 0; k < scratch_.size(); ++k) stereo[k] = std::int16_t(std::lround(scratch_[k] * 32767.0f));
+}
+
+}  // namespace engine
