@@ -2,6 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Report.h"
 #include "app/WindowRunner.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,14 @@ int main(int argc, char** argv) {
     }
     if (cli.mode == CommandLine::Result::Mode::Report) return huedrop::app::Report::run(cli.report, std::cout, std::cerr);
 
+    // A --prefs that can never hold records is the caller's mistake; the user's own
+    // file in that state only costs a warning (the store keeps the records in memory).
+    if (cli.run.prefs) {
+        if (const auto why = engine::PrefStore::refusal(*cli.run.prefs)) {
+            std::fprintf(stderr, "huedrop: --prefs %s %s\n", cli.run.prefs->c_str(), why->c_str());
+            return 2;
+        }
+    }
     if (!cli.run.prefs) {
         cli.run.prefs = CommandLine::userPrefsFile();
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "shell/GameManager.h"
+#include "shell/RecordKeys.h"
 
 namespace huedrop {
 
@@ -15,7 +16,9 @@ void registerScenes() {
 void startFreshGame(const engine::Engine::Options& options) {
     GameManager::levelParameters.reset();
     GameManager::theme = 0;
-    engine::Engine::start(options);
+    engine::Engine::Options withRecords = options;
+    withRecords.records = RecordKeys::rules();
+    engine::Engine::start(withRecords);
     engine::SceneManager::current().reset();
     registerScenes();
 }

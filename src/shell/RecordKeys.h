@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/prefs/PrefKeyRules.h"
 #include "shell/LevelCatalogue.h"
 
 #include <string>
@@ -15,6 +16,19 @@ inline constexpr int defaultTheme = 0;
 inline constexpr int defaultMusic = 1;
 inline constexpr int defaultBest = 0;
 inline std::string best(int group, int levelIndex) { return LevelCatalogue::levelId(group, levelIndex); }
+
+/// Every record key and how two games on one record file merge it: a best never
+/// goes down, the theme and music are the last player's choice.
+inline engine::PrefKeyRules rules() {
+    engine::PrefKeyRules rules;
+    rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
+    rules.set(music, engine::PrefKeyRules::Rule::lastWriterWins);
+    const LevelTable& table = LevelCatalogue::table();
+    for (int g = 0; g < int(table.size()); ++g)
+        for (int j = 0; j < int(table[std::size_t(g)].size()); ++j)
+            rules.set(best(g, j), engine::PrefKeyRules::Rule::keepGreater);
+    return rules;
+}
 }  // namespace RecordKeys
 
 }  // namespace huedrop

@@ -27,6 +27,7 @@ void Engine::start(const Options& options) {
     if (options.seed) Random::seed(*options.seed);
     else Random::seedFromClock();
     PrefStore::current().close();
+    PrefStore::current().setKeyRules(options.records);
     if (options.prefs) PrefStore::current().open(*options.prefs);
 }
 

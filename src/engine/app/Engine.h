@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/FrameLoop.h"
+#include "engine/prefs/PrefKeyRules.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@ public:
     struct Options {
         std::optional<std::uint64_t> seed;            // none: from the clock
         std::optional<std::filesystem::path> prefs;   // none: memory only
+        PrefKeyRules records;                         // the game's record keys and their merge rules
         int screenWidth = 540;
         int screenHeight = 960;
     };

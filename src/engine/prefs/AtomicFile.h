@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,20 +17,31 @@ public:
     struct Failure {
         PrefFileOps::Op op;
         int error = 0;
+        std::string detail;            // said instead of the errno text when set
         std::string describe() const;  // "rename: No space left on device"
     };
 
-    /// Writes bytes to "<file>.tmp" in the same folder, syncs it, renames it over
-    /// file and syncs the folder. On failure the temporary file is removed and
-    /// file is untouched, except after a failed folder sync (the rename happened).
-    static std::optional<Failure> replace(PrefFileOps& ops, const std::filesystem::path& file, std::string_view bytes);
+    /// Writes bytes to a new "<file>.tmp-<pid>-<random>" beside file, made with
+    /// O_CREAT | O_EXCL | O_NOFOLLOW so that nothing planted there is written
+    /// through; syncs it, renames it over file and syncs the folder. On failure
+    /// only that temporary file is removed and file is untouched, except after a
+    /// failed folder sync (the rename happened).
+    static std::optional<Failure> replace(PrefFileOps& ops, const std::filesystem::path& file, std::string_view bytes,
+                                          mode_t mode = 0644);
 
-    /// Keeps file's present content as "<file>.damaged-<n>", n the first number
-    /// not taken; an older copy is never overwritten. *kept names the copy.
+    /// Most ".damaged-<n>" copies kept of one file; keepAside removes older ones.
+    static constexpr int maxDamagedCopies = 5;
+    /// Keeps file's present content as "<file>.damaged-<n>", n one above every copy
+    /// there, so that an older copy is never overwritten; then removes all but the
+    /// maxDamagedCopies newest. A file that is gone leaves nothing to keep: success,
+    /// with *kept empty. *kept names the copy.
     static std::optional<Failure> keepAside(PrefFileOps& ops, const std::filesystem::path& file,
                                             std::filesystem::path* kept);
 
-    static std::filesystem::path temporaryFor(const std::filesystem::path& file);
+    /// The damaged copies of file there are now, oldest first.
+    static std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& file);
+    /// True when name is one of file's temporary files, made by any process.
+    static bool isTemporaryOf(const std::filesystem::path& file, const std::string& name);
 };
 
 }  // namespace engine

@@ -66,6 +66,11 @@ int FaultyFileOps::open(const char* path, int flags, mode_t mode) {
     return real_->open(path, flags, mode);
 }
 
+ssize_t FaultyFileOps::read(int fd, void* data, std::size_t size) {
+    if (int e = enter(Op::read)) return errno = e, -1;
+    return real_->read(fd, data, size);
+}
+
 ssize_t FaultyFileOps::write(int fd, const void* data, std::size_t size) {
     std::size_t limit = 0;
     {
@@ -109,6 +114,21 @@ int FaultyFileOps::syncFolder(const char* folder) {
 int FaultyFileOps::link(const char* from, const char* to) {
     if (int e = enter(Op::link)) return errno = e, -1;
     return real_->link(from, to);
+}
+
+int FaultyFileOps::unlink(const char* path) {
+    if (int e = enter(Op::unlink)) return errno = e, -1;
+    return real_->unlink(path);
+}
+
+int FaultyFileOps::fstat(int fd, struct stat* info) {
+    if (int e = enter(Op::fstat)) return errno = e, -1;
+    return real_->fstat(fd, info);
+}
+
+int FaultyFileOps::lock(int fd) {
+    if (int e = enter(Op::lock)) return errno = e, -1;
+    return real_->lock(fd);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 
 /// File operations that pass through to real ones but fail the calls a test
 /// chooses, to show what the store does on a full disk (ENOSPC), a read-only
-/// folder (EROFS), a failing device (EIO) or a slow one. Safe to use from any thread.
+/// folder (EROFS), an unreadable file (EACCES on read, as root sees it too),
+/// a failing device (EIO) or a slow one. Safe to use from any thread.
 class FaultyFileOps final : public PrefFileOps {
 public:
     explicit FaultyFileOps(std::shared_ptr<PrefFileOps> real = PrefFileOps::posix());
@@ -32,12 +33,16 @@ public:
     int failures() const;
 
     int open(const char* path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void* data, std::size_t size) override;
     ssize_t write(int fd, const void* data, std::size_t size) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int rename(const char* from, const char* to) override;
     int syncFolder(const char* folder) override;
     int link(const char* from, const char* to) override;
+    int unlink(const char* path) override;
+    int fstat(int fd, struct stat* info) override;
+    int lock(int fd) override;
 
 private:
     struct Plan {

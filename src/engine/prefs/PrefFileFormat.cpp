@@ -130,7 +130,7 @@ std::string PrefFileFormat::write(const std::map<std::string, int>& records) {
     return body + end;
 }
 
-void PrefFileFormat::parseLine(std::string_view line, std::size_t number, Result& result) {
+void PrefFileFormat::parseLine(std::string_view line, std::size_t number, Result& result, const AlwaysRead& alwaysRead) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) {
         addDamage(result, number, line.empty() ? "empty line" : "not a key=value line");
@@ -151,7 +151,7 @@ void PrefFileFormat::parseLine(std::string_view line, std::size_t number, Result
         addDamage(result, number, "the value is not a whole number");
         return;
     }
-    if (result.entries.count(*key) == 0 && result.entries.size() >= maxRecords) {
+    if (result.entries.count(*key) == 0 && result.entries.size() >= maxRecords && !(alwaysRead && alwaysRead(*key))) {
         addDamage(result, number, "more than " + std::to_string(maxRecords) + " records");
         return;
     }
@@ -159,7 +159,7 @@ void PrefFileFormat::parseLine(std::string_view line, std::size_t number, Result
         addDamage(result, number, "the key appears twice; the later value is kept");
 }
 
-PrefFileFormat::Result PrefFileFormat::parse(std::string_view text) {
+PrefFileFormat::Result PrefFileFormat::parse(std::string_view text, const AlwaysRead& alwaysRead) {
     Result result;
     if (text.empty()) {
         addDamage(result, 1, "the file is empty");
@@ -204,7 +204,7 @@ PrefFileFormat::Result PrefFileFormat::parse(std::string_view text) {
                 if (line.find('=') == std::string_view::npos) continue;
             }
             ++recordLines;
-            parseLine(line, number, result);
+            parseLine(line, number, result, alwaysRead);
         }
     }
     if (!sawEnd) addDamage(result, number + 1, "the file ends before its end line (cut short?)");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,8 +44,11 @@ public:
         bool damaged() const { return damagedLines > 0; }
     };
 
+    /// Keys that are read even past maxRecords (the game's own).
+    using AlwaysRead = std::function<bool(const std::string& key)>;
     /// Reads every well-formed record of text, whatever the bytes; never throws.
-    static Result parse(std::string_view text);
+    /// Past maxRecords records only keys alwaysRead accepts are still read.
+    static Result parse(std::string_view text, const AlwaysRead& alwaysRead = {});
     /// The file text for records; keys encodeKey refuses are left out, and so are
     /// records beyond maxRecords, so that parse reads the text back whole.
     static std::string write(const std::map<std::string, int>& records);
@@ -58,7 +62,7 @@ public:
     static std::uint32_t crc32(std::string_view bytes);
 
 private:
-    static void parseLine(std::string_view line, std::size_t number, Result& result);
+    static void parseLine(std::string_view line, std::size_t number, Result& result, const AlwaysRead& alwaysRead);
 };
 
 }  // namespace engine

@@ -3,53 +3,18 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PrefFile.h"
 #include "engine/prefs/PrefFileFormat.h"
+#include "engine/prefs/PrefPlatform.h"
 #include "engine/prefs/PrefWriter.h"
+#include "engine/prefs/RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
-struct FileRead {
-    bool missing = false;
-    int error = 0;            // other than a missing file
-    bool tooBig = false;      // only the first maxFileSize bytes are in text
-    std::string text;
-};
-
-// Reads no more than the format's limit, so that a huge file cannot exhaust memory.
-FileRead readCapped(const std::filesystem::path& file) {
-    FileRead read;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // A path through something that is not a folder holds no file either.
-        read.missing = errno == ENOENT || errno == ENOTDIR;
-        read.error = read.missing ? 0 : errno;
-        return read;
-    }
-    const std::size_t cap = PrefFileFormat::maxFileSize;
-    read.text.resize(cap + 1);
-    std::size_t got = 0;
-    while (got < read.text.size()) {
-        const ssize_t n = ::read(fd, read.text.data() + got, read.text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.error = errno;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    read.tooBig = got > cap;
-    read.text.resize(read.tooBig ? cap : got);
-    return read;
-}
+constexpr const char* inMemory = "; it is left as it is and the records are kept in memory only";
 
 // A key as a log line can show it: no control bytes, no endless text.
 std::string printable(const std::string& key) {
@@ -58,37 +23,40 @@ std::string printable(const std::string& key) {
     return key.size() > 64 ? out + "..." : out;
 }
 
-std::string describeDamage(const PrefFileFormat::Result& parsed) {
-    if (parsed.damage.empty()) return "damaged";
-    const auto& first = parsed.damage.front();
-    std::string text = "line " + std::to_string(first.line) + ": " + first.reason;
-    if (parsed.damagedLines > 1) text += " (and " + std::to_string(parsed.damagedLines - 1) + " more damaged lines)";
-    return text;
+// How the repair right after loading a damaged file went, for the load's one warning.
+std::string repairOutcome(const PrefFile::Committed& done) {
+    if (done.failure) {
+        const std::string why = done.failure->describe();
+        if (done.step.rfind("keeping", 0) == 0)
+            return "; it could not be kept aside (" + why + ") and is not replaced until it can be";
+        return "; writing the good records back failed (" + done.step + ": " + why + "); tried again later";
+    }
+    if (!done.damaged) return "; another process has mended it meanwhile";
+    if (done.keptAs.empty()) return "; it was gone before it could be kept";
+    return "; the damaged file is kept as " + done.keptAs.string() + " (the " +
+           std::to_string(AtomicFile::maxDamagedCopies) + " newest damaged copies are kept)";
 }
 
 }  // namespace
 
 struct PrefStore::Impl {
     std::map<std::string, int> values;
-    std::set<std::string> memoryOnly;  // keys the file cannot hold
-    std::size_t storedKeys = 0;
-    bool changed = false;
-    bool warnedMemoryOnly = false;
-    std::filesystem::path file;
+    std::set<std::string> dirty;          // changed since the last hand-over
+    std::set<std::string> unstorable;     // keys the file cannot hold
+    std::set<std::string> ownUndeclared;  // undeclared keys this process writes: they take room
+    bool warnedUnstorable = false;
+    PrefKeyRules rules;
+    std::filesystem::path path;
     std::shared_ptr<PrefFileOps> ops;
+    std::shared_ptr<PrefFile> file;
     std::unique_ptr<PrefWriter> writer;
 
-    std::map<std::string, int> storable() const {
-        if (memoryOnly.empty()) return values;
-        std::map<std::string, int> out;
-        for (const auto& [key, value] : values)
-            if (memoryOnly.count(key) == 0) out.emplace(key, value);
-        return out;
-    }
-
     void handOver() {
-        if (writer && changed) writer->submit(storable());
-        changed = false;
+        if (!writer || dirty.empty()) return;
+        std::map<std::string, int> changes;
+        for (const std::string& key : dirty) changes.emplace(key, values.at(key));
+        dirty.clear();
+        writer->submit(std::move(changes));
     }
 
     void logWriterWarnings() {
@@ -96,44 +64,25 @@ struct PrefStore::Impl {
         for (const std::string& line : writer->takeWarnings()) Log::warning(line);
     }
 
-    void load();
-};
-
-void PrefStore::Impl::load() {
-    FileRead read = readCapped(file);
-    if (read.missing) return;
-    bool keepAside = false;
-    std::string problem;
-    if (read.error != 0) {
-        // An unreadable file may still hold the records: it is never replaced before a copy is kept.
-        problem = std::string("cannot be read (") + std::strerror(read.error) + "); starting without its records";
-        keepAside = true;
-    } else {
-        PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
-        values = std::move(parsed.entries);
-        storedKeys = values.size();
-        if (read.tooBig || parsed.damaged()) {
-            problem = read.tooBig ? "is larger than " + std::to_string(PrefFileFormat::maxFileSize) +
-                                        " bytes, only the start was read; " + describeDamage(parsed)
-                                  : describeDamage(parsed);
-            problem += "; kept " + std::to_string(values.size()) + " well-formed records";
-            keepAside = true;
-            // Writing the good records back soon leaves a clean file, so the next run does not warn again.
-            changed = true;
+    // Whether the file has room for key; warns once about keys that never will.
+    bool storable(const std::string& key) {
+        if (unstorable.count(key)) return false;
+        if (rules.declared(key) || ownUndeclared.count(key)) return true;
+        const std::size_t room = PrefFileFormat::maxRecords - std::min(PrefFileFormat::maxRecords, rules.size());
+        if (PrefFileFormat::encodeKey(key) && ownUndeclared.size() < room) {
+            ownUndeclared.insert(key);
+            return true;
         }
+        unstorable.insert(key);
+        if (!warnedUnstorable) {
+            warnedUnstorable = true;
+            Log::warning("prefs: the key \"" + printable(key) +
+                         "\" cannot be stored in the file (empty, too long or too many keys); it is kept for this "
+                         "run only");
+        }
+        return false;
     }
-    if (!keepAside) return;
-    std::filesystem::path kept;
-    const auto failure = AtomicFile::keepAside(ops ? *ops : *PrefFileOps::posix(), file, &kept);
-    if (!failure) {
-        problem += "; the damaged file is kept as " + kept.string();
-        keepAside = false;
-    } else {
-        problem += "; it could not be kept aside (" + failure->describe() + ") and is not replaced until it can be";
-    }
-    Log::warning("prefs: " + file.string() + " " + problem);
-    writer = std::make_unique<PrefWriter>(file, ops, keepAside);
-}
+};
 
 PrefStore::PrefStore() : impl_(std::make_unique<Impl>()) {}
 
@@ -144,11 +93,39 @@ PrefStore& PrefStore::current() {
     return store;
 }
 
+void PrefStore::setKeyRules(PrefKeyRules rules) { impl_->rules = std::move(rules); }
+
+std::optional<std::string> PrefStore::refusal(const std::filesystem::path& file) {
+    return RegularFile::resolve(file).refusal;
+}
+
 void PrefStore::open(const std::filesystem::path& file) {
     close();
-    impl_->file = file;
-    impl_->load();
-    if (!impl_->writer) impl_->writer = std::make_unique<PrefWriter>(file, impl_->ops, false);
+    Impl& s = *impl_;
+    const RegularFile::Resolved resolved = RegularFile::resolve(file);
+    if (resolved.refusal) {
+        Log::warning("prefs: " + file.string() + " " + *resolved.refusal + inMemory);
+        return;
+    }
+    auto prefFile = std::make_shared<PrefFile>(resolved.file, s.ops, s.rules);
+    PrefFile::Loaded loaded = prefFile->load();
+    s.values = std::move(loaded.records);
+    if (!loaded.writable()) {
+        Log::warning("prefs: " + file.string() + " " + loaded.problem);
+        return;
+    }
+    bool repairPending = false;
+    if (loaded.kind == PrefFile::Loaded::Kind::damaged) {
+        // Mended now, not at the first write: a run killed early must not leave the damage
+        // for the next start to find (and keep aside) once more.
+        const PrefFile::Committed done = prefFile->commit({});
+        repairPending = done.failure.has_value();
+        Log::warning("prefs: " + file.string() + " " + loaded.problem + repairOutcome(done));
+    }
+    s.path = file;
+    s.file = prefFile;
+    s.writer = PrefPlatform::makeWriter(prefFile);
+    if (repairPending) s.writer->submit({});
 }
 
 void PrefStore::close() {
@@ -159,15 +136,16 @@ void PrefStore::close() {
         s.logWriterWarnings();
         s.writer.reset();
     }
+    s.file.reset();
     s.values.clear();
-    s.memoryOnly.clear();
-    s.storedKeys = 0;
-    s.changed = false;
-    s.warnedMemoryOnly = false;
-    s.file.clear();
+    s.dirty.clear();
+    s.unstorable.clear();
+    s.ownUndeclared.clear();
+    s.warnedUnstorable = false;
+    s.path.clear();
 }
 
-const std::filesystem::path& PrefStore::path() const { return impl_->file; }
+const std::filesystem::path& PrefStore::path() const { return impl_->path; }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
     const auto it = impl_->values.find(key);
@@ -178,25 +156,9 @@ bool PrefStore::hasKey(const std::string& key) const { return impl_->values.coun
 
 void PrefStore::setInt(const std::string& key, int value) {
     Impl& s = *impl_;
-    auto [it, inserted] = s.values.try_emplace(key, value);
-    if (inserted) {
-        const bool fits = s.storedKeys < PrefFileFormat::maxRecords && PrefFileFormat::encodeKey(key).has_value();
-        if (fits) {
-            ++s.storedKeys;
-            s.changed = true;
-        } else {
-            s.memoryOnly.insert(key);
-            if (!s.warnedMemoryOnly) {
-                s.warnedMemoryOnly = true;
-                Log::warning("prefs: the key \"" + printable(key) +
-                             "\" cannot be stored in the file (empty, too long or too many keys); it is kept for this "
-                             "run only");
-            }
-        }
-    } else if (it->second != value) {
-        it->second = value;
-        if (s.memoryOnly.count(key) == 0) s.changed = true;
-    }
+    s.values[key] = value;
+    // Every write counts, an unchanged value too: another process may have written the key since.
+    if (s.storable(key)) s.dirty.insert(key);
     EventLog::emit("record", {{"key", key}, {"value", value}});
 }
 
@@ -218,7 +180,7 @@ bool PrefStore::flush() {
 
 void PrefStore::setFileOps(std::shared_ptr<PrefFileOps> ops) {
     impl_->ops = ops;
-    if (impl_->writer) impl_->writer->setFileOps(std::move(ops));
+    if (impl_->file) impl_->file->setFileOps(std::move(ops));
 }
 
 }  // namespace engine

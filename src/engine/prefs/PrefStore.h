@@ -1,20 +1,40 @@
 #pragma once
 
 #include "engine/prefs/PrefFileOps.h"
+#include "engine/prefs/PrefKeyRules.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 /// The preference store: signed 32-bit integers under string keys, kept in one
-/// file. A write changes memory at once; at the end of the frame changed
-/// records go to a background writer, which replaces the file atomically
-/// within 100 ms. A damaged file keeps its well-formed entries, is set aside
-/// and warned about once; a folder that cannot be written is warned about
-/// once and the values stay in memory.
+/// file. A write changes memory at once; at the end of the frame the changed
+/// records go to the platform's writer, which has them on disk within 100 ms.
+///
+/// Several processes may play on one file and nothing is lost: each write takes
+/// the lock "<file>.lock" beside the file, reads the file as it is now, applies
+/// only the keys this process changed since its last successful write, each by
+/// its rule (setKeyRules: a best score keeps the greater value, other keys take
+/// the last writer's), and replaces the file atomically through a temporary file
+/// of its own, "<file>.tmp-<pid>-<random>", which only it ever removes. A running
+/// store does not take in other processes' values; the next open does.
+///
+/// Only a regular file is ever read or replaced. A symbolic link the user made
+/// at the path is followed once, at open: the file it names is the one read and
+/// replaced, with its lock, temporary and damaged copies in that file's folder,
+/// so the link keeps working. A FIFO, device, socket or folder, a file that
+/// cannot be read and a read-only file are left as they are, with one warning,
+/// and the records are kept in memory only.
+///
+/// A damaged file keeps its well-formed entries and is mended at once: it is
+/// kept as "<file>.damaged-<n>" (the five newest such copies are kept) and its
+/// good records are written back before open returns. Keys the game does not
+/// declare give way when the file is full, so the declared keys always fit;
+/// those left out stay in the damaged copy, with one warning.
 class PrefStore {
 public:
     PrefStore();
@@ -25,11 +45,21 @@ public:
     /// The store the game uses.
     static PrefStore& current();
 
-    /// Loads the file (a missing file means no records) and writes there from now on.
+    /// The game's own keys and how a change of each merges with other processes'
+    /// writes. Takes effect at the next open(); kept across close().
+    void setKeyRules(PrefKeyRules rules);
+
+    /// Loads the file (a missing file means no records) and writes there from now on;
+    /// see the class comment for files that are refused and files that are mended.
     void open(const std::filesystem::path& file);
     /// Writes pending records and detaches from the file; the store is empty afterwards.
     void close();
+    /// The file as given to open() while records are written to it; empty when closed
+    /// or when the records are kept in memory only.
     const std::filesystem::path& path() const;
+    /// Why file can never hold records (what it is instead of a regular file, or a link
+    /// loop); none when it can, whether or not it exists yet.
+    static std::optional<std::string> refusal(const std::filesystem::path& file);
 
     /// The stored value, or defaultValue when the key is absent.
     int getInt(const std::string& key, int defaultValue) const;
@@ -37,19 +67,19 @@ public:
     int getInt(const std::string& key) const { return getInt(key, 0); }
     bool hasKey(const std::string& key) const;
     /// Creates or replaces the value. A key the file cannot hold (empty, longer than
-    /// PrefFileFormat::maxKeyLength once escaped, or beyond maxRecords keys) lives in
-    /// memory for this run only, with one warning.
+    /// PrefFileFormat::maxKeyLength once escaped, or an undeclared key beyond the room
+    /// the declared ones leave) lives in memory for this run only, with one warning.
     void setInt(const std::string& key, int value);
     std::map<std::string, int> all() const;
 
-    /// End of a frame: hands the changed records to the background writer.
+    /// End of a frame: hands the changed records to the writer.
     void endFrame();
     /// Blocks until everything written so far is on disk (or failed); true when it is on disk.
     /// False when no file is open. Keys that cannot be stored (see setInt) are left out.
     bool flush();
 
-    /// The file operations the writer uses from now on; none restores the real file system.
-    /// For fault injection (FaultyFileOps).
+    /// The file operations the store uses from the next open() on (and the open file's
+    /// writer at once); none restores the real file system. For fault injection (FaultyFileOps).
     void setFileOps(std::shared_ptr<PrefFileOps> ops);
 
     struct Impl;

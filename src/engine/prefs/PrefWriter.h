@@ -1,72 +1,29 @@
 #pragma once
 
-#include "engine/prefs/PrefFileOps.h"
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <filesystem>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
 
-/// The preference store's background writer: a thread that replaces the file
-/// with the latest records handed to it, so that the caller never waits on the
-/// disk. After a failure it tries again every half second, or at once when asked.
+/// How the preference store's changes reach the record file: a background
+/// thread on the desktop; each platform has its own (PrefPlatform::makeWriter).
+/// Every write goes through PrefFile::commit, which merges under the lock.
 class PrefWriter {
 public:
-    /// Starts the thread. With keepAsideFirst the present file is kept aside
-    /// (AtomicFile::keepAside) before it is first replaced, and never replaced until it is.
-    PrefWriter(std::filesystem::path file, std::shared_ptr<PrefFileOps> ops, bool keepAsideFirst);
-    /// Stops (see stop()).
-    ~PrefWriter();
-    PrefWriter(const PrefWriter&) = delete;
-    PrefWriter& operator=(const PrefWriter&) = delete;
-
-    /// Hands over the records to write (replacing any not yet written); returns at once.
-    void submit(std::map<std::string, int> records);
-    /// Blocks until the records handed over so far are on disk, or a try made
-    /// after this call failed; true when they are on disk.
-    bool flush();
-    /// Makes one last try at what is pending, then ends the thread.
-    void stop();
-    void setFileOps(std::shared_ptr<PrefFileOps> ops);
-    /// What went wrong since the last call, one line per fault (a fault is told
-    /// once, until a write succeeds again). Meant for the caller's thread to log.
-    std::vector<std::string> takeWarnings();
-    bool hasWarnings() const { return hasWarnings_.load(std::memory_order_acquire); }
-
-    static constexpr std::chrono::milliseconds retryDelay{500};
-
-private:
-    void run();
-    void attempt(std::unique_lock<std::mutex>& lock);
-
-    const std::filesystem::path file_;
-    std::mutex mutex_;
-    std::condition_variable wake_;   // to the thread: work or stop
-    std::condition_variable done_;   // from the thread: a try has ended
-    std::shared_ptr<PrefFileOps> ops_;
-    std::optional<std::map<std::string, int>> pending_;
-    std::uint64_t submitted_ = 0;    // generation of the newest records handed over
-    std::uint64_t written_ = 0;      // generation of the newest records on disk
-    std::uint64_t started_ = 0;      // tries begun
-    std::uint64_t finished_ = 0;     // tries ended
-    bool keepAside_ = false;
-    bool urgent_ = false;
-    bool failing_ = false;
-    bool warned_ = false;
-    bool stop_ = false;
-    std::chrono::steady_clock::time_point retryAt_{};
-    std::vector<std::string> warnings_;
-    std::atomic<bool> hasWarnings_{false};
-    std::thread thread_;
+    virtual ~PrefWriter() = default;  // stops (see stop())
+    /// Hands over changed records; they join those not yet written (the newer value
+    /// of a key wins). An empty hand-over still asks for a write. Returns at once.
+    virtual void submit(std::map<std::string, int> changes) = 0;
+    /// Blocks until what was handed over so far is on disk, or a try made after
+    /// this call failed; true when it is on disk. Never waits on a writer that has stopped.
+    virtual bool flush() = 0;
+    /// Makes one last try at what is pending, then ends.
+    virtual void stop() = 0;
+    /// What went wrong or was mended since the last call, one line each (a fault is
+    /// told once, until a write succeeds again). Meant for the caller's thread to log.
+    virtual std::vector<std::string> takeWarnings() = 0;
+    virtual bool hasWarnings() const = 0;
 };
 
 }  // namespace engine

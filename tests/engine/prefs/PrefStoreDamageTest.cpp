@@ -145,5 +145,9 @@ TEST(PrefStoreDamage, ADamagedFileIsNotReplacedBeforeACopyIsKept) {
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(readFile(folder / "prefs.txt.damaged-1"), damaged);
     EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries.at("0003"), 9);
-    EXPECT_EQ(err.warnings(), 2) << "one for the damaged file, one for the failed write";
+    const std::string printed = err.text();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3)
+        << "one for the damaged file, one for the failed write, one naming the copy once it is made:\n"
+        << printed;
+    EXPECT_NE(printed.find("kept as " + (folder / "prefs.txt.damaged-1").string()), std::string::npos) << printed;
 }

@@ -56,12 +56,16 @@ TEST_P(PrefStoreFault, TheGameGoesOnAndTheFileIsOldOrNew) {
     disk->fail(op, nth, error, INT_MAX);
     std::string lastGood = readFile(file);
     int score = 0;
-    // Each round is one write of the file; the fault strikes in round nth at the latest.
-    while (disk->failures() == 0 && score < nth + 2) {
+    // Each round is one write of the file; the fault strikes in round nth at the latest. A
+    // failed close of a descriptor that was only read (the lock's, the old file's) harms no
+    // write: the round after it fails then.
+    bool struck = false;
+    while (!struck && score < nth + 2) {
         store.setInt("0003", ++score);
         if (store.flush()) lastGood = readFile(file);
+        else struck = true;
     }
-    ASSERT_GT(disk->failures(), 0) << "the fault never struck";
+    ASSERT_TRUE(struck) << "the fault never struck";
     EXPECT_FALSE(store.flush());
 
     // The frames go on while the disk is at fault, and the values stay in memory.
@@ -86,7 +90,10 @@ TEST_P(PrefStoreFault, TheGameGoesOnAndTheFileIsOldOrNew) {
         EXPECT_LE(scoreIn(parsed.entries), score);
     } else {
         EXPECT_EQ(disked, lastGood) << "the old file must stay until a new one is whole";
-        EXPECT_FALSE(std::filesystem::exists(AtomicFile::temporaryFor(file)));
+        EXPECT_EQ(prefs_test::namesIn(folder.path(),
+                                      [&](const std::string& name) { return AtomicFile::isTemporaryOf(file, name); }),
+                  std::vector<std::string>{})
+            << "a failed write leaves no temporary file";
     }
 
     const std::string printed = err.text();
@@ -106,8 +113,8 @@ TEST_P(PrefStoreFault, TheGameGoesOnAndTheFileIsOldOrNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOperation, PrefStoreFault,
-                         ::testing::Combine(::testing::Values(Op::open, Op::write, Op::fsync, Op::close, Op::rename,
-                                                              Op::syncFolder),
+                         ::testing::Combine(::testing::Values(Op::open, Op::read, Op::lock, Op::write, Op::fsync,
+                                                              Op::close, Op::rename, Op::syncFolder),
                                             ::testing::Values(ENOSPC, EROFS, EIO, EACCES), ::testing::Values(1, 3)),
                          faultName);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+/// The keys a game declares as its own, and how a change of each is merged
+/// into a record file that other processes write too. The engine knows no
+/// game rule: the game sets them where it opens the store.
+class PrefKeyRules {
+public:
+    enum class Rule {
+        lastWriterWins,  // the value this process wrote replaces the one on disk
+        keepGreater,     // the greater of the value on disk and this process's value (a best score)
+    };
+
+    /// Declares key as the game's own, merged by rule. Declared keys always have room in the file.
+    void set(const std::string& key, Rule rule);
+    /// The rule of key; lastWriterWins for a key never declared.
+    Rule ruleFor(const std::string& key) const;
+    bool declared(const std::string& key) const { return rules_.count(key) > 0; }
+    std::size_t size() const { return rules_.size(); }
+
+    struct Merged {
+        std::map<std::string, int> records;
+        std::size_t setAside = 0;  // foreign keys left out for want of room
+    };
+    /// disk with changes applied by each key's rule. Past cap keys, foreign keys (neither
+    /// declared nor in own or changes) give way, the last in key order first, until there is
+    /// room for every declared key and every own key, present or not.
+    Merged merge(const std::map<std::string, int>& disk, const std::map<std::string, int>& changes,
+                 const std::set<std::string>& own, std::size_t cap) const;
+
+private:
+    std::map<std::string, Rule> rules_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/prefs/PrefFileOps.h"
+#include "engine/prefs/PrefLock.h"
+#include "engine/prefs/PrefWriter.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class PrefFile;
+
+/// What keeping records needs from the platform. One implementation per
+/// platform, chosen by CMake (src/engine/CMakeLists.txt): the desktop's is a
+/// flock on "<file>.lock", a background writer thread and nothing after a
+/// replace; a single-threaded platform writes inline and syncs its storage in
+/// afterReplace.
+namespace PrefPlatform {
+
+/// The lock that keeps writers of file apart; lockFile lies beside it.
+std::unique_ptr<PrefLock> makeLock(std::shared_ptr<PrefFileOps> ops, const std::filesystem::path& lockFile);
+/// The writer that brings the store's changes to file.
+std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file);
+/// Runs after each successful replace of file, on the thread that replaced it.
+void afterReplace(const std::filesystem::path& file);
+
+}  // namespace PrefPlatform
+}  // namespace engine
