@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <random>
+#include <signal.h>
 #include <unistd.h>
 #include <utility>
 
@@ -130,6 +131,24 @@ std::string AtomicFile::Failure::describe() const {
 bool AtomicFile::isTemporaryOf(const std::filesystem::path& file, const std::string& name) {
     const std::string prefix = file.filename().string() + std::string(temporaryTag);
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+int AtomicFile::removeOrphanedTemporaries(PrefFileOps& ops, const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(temporaryTag);
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryOf(file, name)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        const auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (error != std::errc() || stop == rest.data() + rest.size() || *stop != '-' || pid <= 0) continue;
+        // ESRCH is the one sure sign that no process has that id; EPERM means one does.
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (ops.unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<AtomicFile::Failure> AtomicFile::replace(PrefFileOps& ops, const std::filesystem::path& file,

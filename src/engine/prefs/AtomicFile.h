@@ -42,6 +42,10 @@ public:
     static std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& file);
     /// True when name is one of file's temporary files, made by any process.
     static bool isTemporaryOf(const std::filesystem::path& file, const std::string& name);
+    /// Removes file's temporary files whose process is gone (killed while it wrote);
+    /// never one of a process that still runs. Call it only holding the file's lock, under
+    /// which no writer has a temporary file. Gives the number removed.
+    static int removeOrphanedTemporaries(PrefFileOps& ops, const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -97,6 +97,12 @@ PrefFile::Committed PrefFile::commit(const std::map<std::string, int>& changes) 
         return done;
     }
 
+    if (!swept_) {
+        // Writers make temporary files only while they hold the lock: any found now was left by a kill.
+        swept_ = true;
+        AtomicFile::removeOrphanedTemporaries(*fileOps, file_);
+    }
+
     // What is on disk now, with every other process's writes: only this process's changes go on top.
     const auto read = RegularFile::read(*fileOps, file_, PrefFileFormat::maxFileSize);
     if (read.kind == Kind::failed || read.kind == Kind::notRegular) {
@@ -149,10 +155,10 @@ PrefFile::Committed PrefFile::commit(const std::map<std::string, int>& changes) 
     done.replaced = true;
     PrefPlatform::afterReplace(file_);
 
-    const std::string keptText = done.keptAs.empty() ? std::string("it was gone before it could be kept")
-                                                     : "it is kept as " + done.keptAs.string() + " (the " +
-                                                           std::to_string(AtomicFile::maxDamagedCopies) +
-                                                           " newest damaged copies are kept)";
+    const std::string keptText = done.keptAs.empty() ? std::string("the file was gone before it could be kept")
+                                                     : "the file as it was is kept as " + done.keptAs.string() +
+                                                           " (the " + std::to_string(AtomicFile::maxDamagedCopies) +
+                                                           " newest such copies are kept)";
     if (done.damaged)
         done.notes.push_back("prefs: " + file_.string() + " was damaged on disk (" +
                              describeDamage(parsed, read.tooBig) + "); its well-formed records are kept and " + keptText);

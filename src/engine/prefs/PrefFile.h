@@ -77,6 +77,7 @@ private:
     std::set<std::string> own_;  // keys this process has written: they keep their room
     bool folderUnsynced_ = false;
     bool toldSetAside_ = false;
+    bool swept_ = false;  // orphaned temporary files removed
 };
 
 }  // namespace engine

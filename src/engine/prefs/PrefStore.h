@@ -20,8 +20,10 @@ namespace engine {
 /// only the keys this process changed since its last successful write, each by
 /// its rule (setKeyRules: a best score keeps the greater value, other keys take
 /// the last writer's), and replaces the file atomically through a temporary file
-/// of its own, "<file>.tmp-<pid>-<random>", which only it ever removes. A running
-/// store does not take in other processes' values; the next open does.
+/// of its own, "<file>.tmp-<pid>-<random>", made only while it holds the lock. A
+/// process removes its own temporary files, and under the lock those of a process
+/// that is gone (killed while it wrote), never one of a process that runs. A
+/// running store does not take in other processes' values; the next open does.
 ///
 /// Only a regular file is ever read or replaced. A symbolic link the user made
 /// at the path is followed once, at open: the file it names is the one read and

@@ -1,5 +1,6 @@
 #include "PrefTestSupport.h"
 
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -18,6 +19,7 @@
 
 extern char** environ;
 
+using engine::AtomicFile;
 using engine::PrefFileFormat;
 using engine::PrefStore;
 using prefs_test::TempFolder;
@@ -77,7 +79,7 @@ void drain(int fd, Reports& reports, std::chrono::steady_clock::time_point deadl
     }
 }
 
-pid_t spawnWriter(const std::filesystem::path& file, int& readEnd) {
+pid_t spawnWriter(const std::filesystem::path& file, int& readEnd, const char* id = nullptr) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -85,7 +87,8 @@ pid_t spawnWriter(const std::filesystem::path& file, int& readEnd) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     std::string program = HUEDROP_PREFS_KILL_WRITER;
     std::string path = file.string();
-    char* argv[] = {program.data(), path.data(), nullptr};
+    std::string idText = id ? id : "";
+    char* argv[] = {program.data(), path.data(), id ? idText.data() : nullptr, nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -94,9 +97,41 @@ pid_t spawnWriter(const std::filesystem::path& file, int& readEnd) {
     return pid;
 }
 
+// 200 kills in the normal suite; HUEDROP_LONG_KILL=1 makes it 10,000.
 int killCount() {
     const char* longRun = std::getenv("HUEDROP_LONG_KILL");
     return longRun && std::string(longRun) == "1" ? 10000 : 200;
+}
+
+// One of the two writers of the paired test, and when the test kills it.
+struct Writer {
+    pid_t pid = -1;
+    int fd = -1;
+    Reports reports;
+    int target = 0;  // kill once it has begun this frame ...
+    std::chrono::steady_clock::time_point killAt{};  // ... and this moment has come
+    bool due = false;
+    bool killed = false;
+};
+
+// Reads what the writers still alive have said, for at most the given time.
+void listen(std::array<Writer, 2>& writers, std::chrono::microseconds most) {
+    std::array<pollfd, 2> polls{};
+    nfds_t count = 0;
+    std::array<Writer*, 2> whose{};
+    for (Writer& w : writers) {
+        if (w.killed) continue;
+        polls[count] = {w.fd, POLLIN, 0};
+        whose[count++] = &w;
+    }
+    timespec timeout{0, static_cast<long>(most.count()) * 1000};
+    if (::ppoll(polls.data(), count, &timeout, nullptr) <= 0) return;
+    char buffer[8192];
+    for (nfds_t i = 0; i < count; ++i) {
+        if (!(polls[i].revents & (POLLIN | POLLHUP))) continue;
+        const ssize_t n = ::read(polls[i].fd, buffer, sizeof buffer);
+        if (n > 0) whose[i]->reports.take(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace
@@ -173,4 +208,108 @@ TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
               << durableReports << " durable reports in all; " << newerThanDurable
               << " kills found a file newer than the last durable report; last frame on disk " << onDisk << "\n";
     EXPECT_GT(roundsWithDurable, kills / 2) << "the kills came too early to test much";
+}
+
+TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> framesIn(0, 40);
+    std::uniform_int_distribution<int> jitterMicros(0, 2000);
+    std::uniform_int_distribution<int> earlyMicros(0, 5000);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    engine::PrefKeyRules rules;
+    rules.set("0003", engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("0100", engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("0101", engine::PrefKeyRules::Rule::keepGreater);
+
+    const int kills = killCount();
+    std::array<int, 2> own{0, 0};  // each writer's frame on disk after the last round
+    int shared = 0;                // the shared best on disk after the last round
+    int durableReports = 0, roundsBothDurable = 0, mergedUnder = 0;
+    for (int round = 0; round * 2 < kills; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::array<Writer, 2> writers;
+        const bool early = round % 8 == 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int id = 0; id < 2; ++id) {
+            Writer& w = writers[id];
+            w.pid = spawnWriter(file, w.fd, id == 0 ? "0" : "1");
+            ASSERT_GT(w.pid, 0) << "cannot start " << HUEDROP_PREFS_KILL_WRITER;
+            w.target = early ? INT_MIN : own[id] + framesIn(random);
+            if (early) {
+                w.due = true;
+                w.killAt = start + std::chrono::microseconds(earlyMicros(random));
+            }
+        }
+        // Each is killed on its own clock, so that kills land while the other writes, locks or waits.
+        while (!writers[0].killed || !writers[1].killed) {
+            const auto now = std::chrono::steady_clock::now();
+            ASSERT_LT(now - start, std::chrono::seconds(20)) << "the writers made no progress";
+            for (Writer& w : writers) {
+                if (w.killed) continue;
+                if (!w.due && w.reports.written >= w.target) {
+                    w.due = true;
+                    w.killAt = now + std::chrono::microseconds(jitterMicros(random));
+                }
+                if (w.due && now >= w.killAt) {
+                    ::kill(w.pid, SIGKILL);
+                    w.killed = true;
+                }
+            }
+            listen(writers, std::chrono::microseconds(200));
+        }
+        for (Writer& w : writers) {
+            drain(w.fd, w.reports, {}, true);
+            ::close(w.fd);
+            int status = 0;
+            ::waitpid(w.pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "a writer ended by itself: " << status;
+        }
+
+        // The file always loads whole, and nothing either writer had on disk has gone.
+        const std::string text = prefs_test::readFile(file);
+        if (!text.empty()) {
+            const auto parsed = PrefFileFormat::parse(text);
+            ASSERT_FALSE(parsed.damaged()) << parsed.damage.front().reason;
+        }
+        PrefStore fresh;
+        fresh.setKeyRules(rules);
+        fresh.open(file);
+        const int nowShared = fresh.getInt("0003");
+        int sharedCeiling = shared;
+        for (int id = 0; id < 2; ++id) {
+            const Reports& r = writers[id].reports;
+            const int mine = fresh.getInt("010" + std::to_string(id));
+            if (r.started >= 0) {
+                ASSERT_EQ(r.started, own[id]) << "writer " << id << " read another file than the test";
+            }
+            ASSERT_GE(mine, own[id]) << "writer " << id << ": an older record came back";
+            ASSERT_GE(mine, r.durable) << "writer " << id << ": a record reported on disk was lost";
+            ASSERT_LE(mine, std::max(own[id], r.written)) << "writer " << id << ": a frame never written";
+            if (r.durable >= 0) {
+                ASSERT_GE(nowShared, r.durable * 2 + id) << "writer " << id << "'s best was lost by the other's write";
+            }
+            sharedCeiling = std::max(sharedCeiling, r.written * 2 + id);
+            own[id] = mine;
+            durableReports += r.durableCount;
+        }
+        ASSERT_GE(nowShared, shared) << "the shared best went down";
+        ASSERT_LE(nowShared, sharedCeiling) << "a best that was never written";
+        ASSERT_EQ(AtomicFile::damagedCopies(file), std::vector<std::filesystem::path>{}) << "a kill left a damaged file";
+        roundsBothDurable += writers[0].reports.durable >= 0 && writers[1].reports.durable >= 0 ? 1 : 0;
+        // A writer whose own durable best lies below the one on disk wrote under the other's, not over it.
+        for (int id = 0; id < 2; ++id)
+            mergedUnder += writers[id].reports.durable >= 0 && writers[id].reports.durable * 2 + id < nowShared ? 1 : 0;
+        shared = nowShared;
+    }
+    const auto leftovers = prefs_test::namesIn(
+        folder.path(), [&](const std::string& name) { return AtomicFile::isTemporaryOf(file, name); });
+    std::cout << "[ kill test ] two writers, " << kills << " kills (seed " << seed << "): " << roundsBothDurable
+              << " rounds where both had records on disk; " << durableReports << " durable reports in all; "
+              << mergedUnder << " times a writer's durable best lay below the other's and was kept under it; "
+              << leftovers.size() << " temporary files left by kills mid-write; frames on disk " << own[0] << " and "
+              << own[1] << "\n";
+    EXPECT_GT(roundsBothDurable, kills / 4) << "the kills came too early to test much";
 }

@@ -1,5 +1,6 @@
 #include "PrefTestSupport.h"
 
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/FaultyFileOps.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
@@ -150,4 +151,96 @@ TEST(PrefStoreDamage, ADamagedFileIsNotReplacedBeforeACopyIsKept) {
         << "one for the damaged file, one for the failed write, one naming the copy once it is made:\n"
         << printed;
     EXPECT_NE(printed.find("kept as " + (folder / "prefs.txt.damaged-1").string()), std::string::npos) << printed;
+}
+
+TEST(PrefStoreDamage, TheFileIsMendedBeforeOpenReturns) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    const std::string damaged = realFile().substr(0, 60);
+    writeFile(file, damaged);
+    PrefStore first;
+    {
+        StderrCapture err;
+        first.open(file);
+    }
+    // No frame has ended and nothing was flushed: a game killed now leaves a mended file.
+    EXPECT_FALSE(PrefFileFormat::parse(readFile(file)).damaged());
+    EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries, first.all());
+    EXPECT_EQ(readFile(folder / "prefs.txt.damaged-1"), damaged);
+
+    PrefStore second;
+    StderrCapture quiet;
+    second.open(file);
+    EXPECT_EQ(quiet.warnings(), 0);
+    EXPECT_EQ(second.all(), first.all());
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.txt.damaged-2"));
+}
+
+TEST(PrefStoreDamage, OnlyTheFiveNewestDamagedCopiesAreKept) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    for (int run = 1; run <= 8; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        writeFile(file, "damage of run " + std::to_string(run));
+        PrefStore store;
+        StderrCapture err;
+        store.open(file);
+        const std::string printed = err.text();
+        EXPECT_NE(printed.find("kept as " + file.string() + ".damaged-" + std::to_string(run) + " (the 5 newest"),
+                  std::string::npos)
+            << printed;
+    }
+    const auto copies = prefs_test::namesIn(folder.path(), [](const std::string& name) {
+        return name.find(".damaged-") != std::string::npos;
+    });
+    EXPECT_EQ(copies, (std::vector<std::string>{"prefs.txt.damaged-4", "prefs.txt.damaged-5", "prefs.txt.damaged-6",
+                                                "prefs.txt.damaged-7", "prefs.txt.damaged-8"}));
+    for (int run = 4; run <= 8; ++run)
+        EXPECT_EQ(readFile(folder / ("prefs.txt.damaged-" + std::to_string(run))), "damage of run " + std::to_string(run));
+}
+
+TEST(PrefStoreDamage, AFileGoneBeforeItCouldBeKeptLeavesNothingToKeepAndWritingGoesOn) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    writeFile(file, realFile().substr(0, 40));
+    auto disk = std::make_shared<FaultyFileOps>();
+    disk->fail(PrefFileOps::Op::link, 1, EIO, INT_MAX);
+    PrefStore store;
+    store.setFileOps(disk);
+    StderrCapture err;
+    store.open(file);
+    std::filesystem::remove(file);  // the player moved the damaged file away
+    store.setInt("0003", 9);
+    EXPECT_TRUE(store.flush()) << "the keep-aside that never worked must not stop every later write";
+    EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries.at("0003"), 9);
+    store.setInt("0003", 10);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries.at("0003"), 10);
+
+    // And the same one level down: a file that is not there leaves nothing to keep.
+    std::filesystem::path kept = "unchanged";
+    EXPECT_FALSE(engine::AtomicFile::keepAside(*PrefFileOps::posix(), folder / "absent.txt", &kept));
+    EXPECT_TRUE(kept.empty());
+}
+
+TEST(PrefStoreDamage, TheGamesKeysAreReadFromAFileWithTooManyRecords) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    // Written by hand, past the writer's cap; "theme" sorts after every foreign key.
+    std::string text = std::string(PrefFileFormat::header) + "\n";
+    for (std::size_t i = 0; i < PrefFileFormat::maxRecords + 100; ++i) text += "k" + std::to_string(10000 + i) + "=1\n";
+    text += "theme=3\n";
+    text += "end " + std::to_string(PrefFileFormat::maxRecords + 101) + " 00000000\n";
+    writeFile(file, text);
+    PrefStore store;
+    store.setKeyRules(prefs_test::gameRules());
+    StderrCapture err;
+    store.open(file);
+    EXPECT_EQ(store.getInt("theme", -1), 3);
+    EXPECT_EQ(readFile(folder / "prefs.txt.damaged-1"), text);
+    const auto now = PrefFileFormat::parse(readFile(file));
+    EXPECT_FALSE(now.damaged());
+    EXPECT_EQ(now.entries.at("theme"), 3);
+    EXPECT_LE(now.entries.size(), PrefFileFormat::maxRecords);
+    EXPECT_EQ(err.warnings(), 1);
 }

@@ -3,15 +3,21 @@
 // Small helpers shared by the preference store tests: a scratch folder, file
 // contents, and the warnings a piece of code prints on stderr.
 
+#include "engine/prefs/PrefKeyRules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +45,23 @@ private:
     std::filesystem::path path_;
 };
 
+/// Rules shaped as a game's: 44 level bests "GGLL" that keep the greater value, and
+/// "theme" and "music" that the last writer sets (46 keys).
+inline std::string levelId(int group, int level) {
+    char id[32];
+    std::snprintf(id, sizeof id, "%02d%02d", group, level);
+    return id;
+}
+
+inline engine::PrefKeyRules gameRules() {
+    engine::PrefKeyRules rules;
+    for (int g = 0; g < 4; ++g)
+        for (int l = 0; l < 11; ++l) rules.set(levelId(g, l), engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("theme", engine::PrefKeyRules::Rule::lastWriterWins);
+    rules.set("music", engine::PrefKeyRules::Rule::lastWriterWins);
+    return rules;
+}
+
 inline std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -62,6 +85,37 @@ inline void writeFile(const std::filesystem::path& file, const std::string& byte
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+/// Ends the test program, saying why, unless it is destroyed within the time: a
+/// call that would block for ever fails the test instead of hanging the suite.
+class Watchdog {
+public:
+    explicit Watchdog(std::string what, std::chrono::seconds limit = std::chrono::seconds(10))
+        : thread_([this, what = std::move(what), limit] {
+              std::unique_lock lock(mutex_);
+              if (!wake_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "watchdog: %s did not return within %lld s\n", what.c_str(),
+                               static_cast<long long>(limit.count()));
+                  std::_Exit(1);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 /// Everything written to stderr while it lives (file descriptor 2, so C and C++ streams alike).
 class StderrCapture {

@@ -3,8 +3,14 @@
 //   S <n>  the store opened with frame n's records on disk
 //   W <n>  frame n is about to write
 //   D <n>  the store says frame n's records are on disk
-// Frame n writes n under the key with index i when n is a multiple of i + 1,
-// so every file on disk names the frame it belongs to.
+//
+// Alone (no ID): frame n writes n under the key with index i when n is a
+// multiple of i + 1, so every file on disk names the frame it belongs to.
+//
+// One of a pair (ID 0 or 1, both on one file): frame n writes n under the
+// writer's own key ("0100" + ID, keeping the greater), and n * 2 + ID under
+// the best both share ("0003", keeping the greater) and under "theme" (the
+// last writer's), so the parent can tell whose best is on disk.
 
 #include "engine/prefs/PrefStore.h"
 
@@ -29,15 +35,7 @@ void report(char what, int frame) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 2;
-    }
-    engine::PrefStore store;
-    store.open(argv[1]);
+[[noreturn]] void alone(engine::PrefStore& store) {
     int frame = store.getInt(keys[0]);
     report('S', frame);
     for (;;) {
@@ -49,4 +47,41 @@ int main(int argc, char** argv) {
         // Most frames only hand over to the writer; every fourth also waits for the disk.
         if (frame % 4 == 0 && store.flush()) report('D', frame);
     }
+}
+
+[[noreturn]] void paired(engine::PrefStore& store, int id) {
+    const std::string own = "010" + std::to_string(id);
+    int frame = store.getInt(own);
+    report('S', frame);
+    for (;;) {
+        ++frame;
+        report('W', frame);
+        store.setInt(own, frame);
+        store.setInt("0003", frame * 2 + id);
+        store.setInt("theme", frame * 2 + id);
+        store.endFrame();
+        if (frame % 4 == 0 && store.flush()) report('D', frame);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 3 && (std::string(argv[2]) == "0" || std::string(argv[2]) == "1"))) {
+        std::fprintf(stderr, "usage: %s FILE [0|1]\n", argv[0]);
+        return 2;
+    }
+    engine::PrefStore store;
+    if (argc == 2) {
+        store.open(argv[1]);
+        alone(store);
+    }
+    engine::PrefKeyRules rules;
+    rules.set("0003", engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("0100", engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("0101", engine::PrefKeyRules::Rule::keepGreater);
+    rules.set("theme", engine::PrefKeyRules::Rule::lastWriterWins);
+    store.setKeyRules(rules);
+    store.open(argv[1]);
+    paired(store, argv[2][0] - '0');
 }
