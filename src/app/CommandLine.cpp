@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileIdentity.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
 #include "shell/LevelCatalogue.h"
 
@@ -29,6 +30,12 @@ std::string checkOutputFile(const std::string& value, bool dashAllowed) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
     return "";
+}
+
+// The outputs of a run, as opposed to the records, whose store has rules of its own.
+std::string checkOutput(const std::string& value, bool dashAllowed) {
+    if (std::string why = checkOutputFile(value, dashAllowed); !why.empty()) return why;
+    return value == "-" ? "" : engine::OutputFile::refusal(value);
 }
 
 std::string checkSize(const std::string& value, int* width, int* height) {
@@ -152,13 +159,13 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real (unscaled) clock")->check(checkSeconds)->type_name("S");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1000000000000LL).description(""))->type_name("N");
     auto* eventsOpt = app.add_option("--events", events, "Write the event log (JSON Lines) to FILE, - for standard output")
-                          ->check([](const std::string& v) { return checkOutputFile(v, true); })->type_name("FILE");
+                          ->check([](const std::string& v) { return checkOutput(v, true); })->type_name("FILE");
     auto* dumpOpt = app.add_option("--dump", dump, "Write the scene tree as JSON to FILE (- for standard output) when the run stops")
-                        ->check([](const std::string& v) { return checkOutputFile(v, true); })->type_name("FILE");
+                        ->check([](const std::string& v) { return checkOutput(v, true); })->type_name("FILE");
     auto* sizeOpt = app.add_option("--size", size, "Screen size in pixels, headless or windowed (default 540x960)")
                         ->check([](const std::string& v) { return checkSize(v, nullptr, nullptr); })->type_name("WxH");
     auto* shotOpt = app.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run stops")
-                        ->check([](const std::string& v) { return checkOutputFile(v, false); })->type_name("FILE");
+                        ->check([](const std::string& v) { return checkOutput(v, false); })->type_name("FILE");
 
     CLI::App* report = app.add_subcommand("report", "Play every level N times with the bot, headless, and print a table of its scores and stars");
     report->add_option("--runs", result.report.runs, "Plays per level (default 20)")->check(CLI::Range(1, 100000).description(""))->type_name("N")->default_val(20);

@@ -2,9 +2,8 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace huedrop::app {
@@ -17,8 +16,9 @@ EventLogWriter::EventLogWriter(const std::optional<std::string>& target, Listene
             file_ = stdout;
         } else {
             name_ = *target;
-            file_ = std::fopen(target->c_str(), "wb");
-            if (!file_) throw std::runtime_error("--events: cannot write " + *target + ": " + std::strerror(errno));
+            std::string why;
+            file_ = engine::OutputFile::open(*target, &why);
+            if (!file_) throw std::runtime_error("--events: " + why);
             ownsFile_ = true;
         }
     }

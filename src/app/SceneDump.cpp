@@ -1,6 +1,7 @@
 #include "app/SceneDump.h"
 
 #include "engine/core/Color.h"
+#include "engine/core/OutputFile.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,9 +14,7 @@
 #include "engine/ui/Text.h"
 #include "shell/GameManager.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace huedrop::app {
@@ -88,8 +87,9 @@ void SceneDump::write(const nlohmann::json& dump, const std::string& target) {
     // On standard output the dump is one line, so that it can follow an event log there.
     const bool toStdout = target == "-";
     const std::string text = dump.dump(toStdout ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::FILE* f = toStdout ? stdout : std::fopen(target.c_str(), "wb");
-    if (!f) throw error(std::strerror(errno));
+    std::string why;
+    std::FILE* f = toStdout ? stdout : engine::OutputFile::open(target, &why);
+    if (!f) throw std::runtime_error("--dump: " + why);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const bool closed = toStdout ? std::fflush(f) == 0 : std::fclose(f) == 0;
     if (!written || !closed) throw error("the write failed");

@@ -152,9 +152,10 @@ TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
         {{"--prefs", d + "/new.txt", "--events", d + "/sub/../new.txt"}, true},
         {{"--events", d + "/sub/x.json", "--dump", d + "/subLink/x.json"}, true},
         {{"--prefs", d + "/r.txt", "--events", d + "/hard.txt"}, true},
-        {{"--prefs", d + "/r.txt", "--dump", d + "/link.txt"}, true},
-        {{"--prefs", d + "/new.txt", "--screenshot", d + "/dangling.txt"}, true},
-        {{"--events", d + "/chain.txt", "--dump", d + "/new.txt"}, true},
+        // Outputs refuse links of their own; the records may be one.
+        {{"--prefs", d + "/link.txt", "--dump", d + "/r.txt"}, true},
+        {{"--prefs", d + "/dangling.txt", "--screenshot", d + "/new.txt"}, true},
+        {{"--prefs", d + "/chain.txt", "--events", d + "/new.txt"}, true},
         {{"--script", d + "/s.txt", "--screenshot", d + "/scriptHard.txt"}, true},
         {{"--prefs", d + "/r.txt", "--events", "-", "--dump", "-"}, false},  // standard output is no file here
         {{"--prefs", d + "/new.txt", "--events", d + "/new.txt2"}, false},

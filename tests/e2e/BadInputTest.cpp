@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace huedrop::e2e {
 namespace {
 
@@ -87,6 +89,33 @@ TEST(e2eBadInput, OneFileGivenTwoRolesIsExitTwoAndNothingIsTouched) {
         auto files = b.files();
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, (std::vector<std::string>{"data", "hard.jsonl", "r.txt"}));
+    }
+}
+
+TEST(e2eBadInput, AnOutputThatIsNoRegularFileOfItsOwnIsExitTwoAndNeverWaited) {
+    BinaryRun b;
+    b.write("precious.txt", "keep me");
+    std::filesystem::create_symlink("precious.txt", b.path("link"));
+    std::filesystem::create_symlink("made.txt", b.path("dangling"));
+    ASSERT_EQ(::mkfifo(b.path("fifo").c_str(), 0600), 0);  // no reader: an open that waited would hang the test
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--events", "link"}, "--events: link is a symbolic link; an output is never written through one"},
+        {{"--dump", "dangling"}, "--dump: dangling is a symbolic link"},
+        {{"--screenshot", "fifo"}, "--screenshot: fifo is a FIFO (named pipe), not a regular file"},
+        {{"--events", "fifo"}, "--events: fifo is a FIFO"},
+        {{"--dump", "/dev/null"}, "--dump: /dev/null is a device, not a regular file"},
+    };
+    for (const auto& [args, says] : cases) {
+        SCOPED_TRACE(says);
+        std::vector<std::string> all = {"--headless", "--frames", "3", "--prefs", "p.txt"};
+        all.insert(all.end(), args.begin(), args.end());
+        auto r = b.run(all);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(b.read("precious.txt"), "keep me");
+        auto files = b.files();
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"dangling", "fifo", "link", "precious.txt"}));
     }
 }
 

@@ -13,7 +13,6 @@ namespace huedrop::e2e {
 namespace {
 
 TEST(e2eFullDisk, EveryOutputThatCannotBeWrittenIsExitOneNamingIt) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--events", "the event log could not be written to out"},
         {"--dump", "--dump: cannot write out"},
@@ -22,10 +21,12 @@ TEST(e2eFullDisk, EveryOutputThatCannotBeWrittenIsExitOneNamingIt) {
     for (const auto& [option, message] : cases) {
         SCOPED_TRACE(option);
         BinaryRun b;
-        // Every write to /dev/full fails with "no space left on device".
-        std::filesystem::create_symlink("/dev/full", b.path("out"));
+        // A file size limit of one block fails every write past 512 bytes as a
+        // full disk would (EFBIG rather than ENOSPC, SIGXFSZ ignored); the
+        // messages on stderr stay below it.
         // A screenshot loads the GL driver, whose allocations at exit LeakSanitizer would report.
-        auto r = b.run({"--headless", "--frames", "3", "--prefs", "p.txt", option, "out"}, "ASAN_OPTIONS=detect_leaks=0");
+        auto r = b.run({"--headless", "--level", "0000", "--bot", "--frames", "600", "--prefs", "p.txt", option, "out"},
+                       "trap '' XFSZ; ulimit -f 1; ASAN_OPTIONS=detect_leaks=0");
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }

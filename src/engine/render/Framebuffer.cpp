@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "engine/core/OutputFile.h"
 #include "engine/render/Gl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace engine {
@@ -67,10 +69,13 @@ bool Framebuffer::savePng(const std::vector<std::uint32_t>& pixels, int width, i
         if (error) *error = std::string("cannot make a picture to save: ") + SDL_GetError();
         return false;
     }
-    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    std::string why;
+    std::FILE* opened = OutputFile::open(file, &why);
+    SDL_RWops* out = opened ? SDL_RWFromFP(opened, SDL_TRUE) : nullptr;
     if (!out) {
+        if (opened) std::fclose(opened);
         SDL_FreeSurface(surface);
-        if (error) *error = "cannot write " + file.string() + ": " + SDL_GetError();
+        if (error) *error = opened ? "cannot write " + file.string() + ": " + SDL_GetError() : why;
         return false;
     }
     // The closing flush is where a full disk shows, and IMG_SavePNG would close the file without looking.
