@@ -4,7 +4,9 @@
 #include "scenes/Art.h"
 #include "scenes/CoverBuilder.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/PlayMemo.h"
 #include "screens/GameoverController.h"
+#include "screens/ResultsCard.h"
 #include "screens/SceneLookup.h"
 
 #include <functional>
@@ -45,29 +47,49 @@ void buildGameOverScene(engine::Scene& scene) {
                                          art::icon(art::Icon::Panel), engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
 
     engine::GameObject& finite = ui::element(card, "Finite", Place::fill());
-    results.levelText = handleOf(textOf(ui::label(finite, "levelText", Place::at(0.5f, 0.0f, {0.0f, 80.0f}, {420.0f, 80.0f}),
-                                                  "", 60.0f)));
-    ui::label(finite, "Caption", Place::at(0.5f, 0.0f, {0.0f, 136.0f}, {420.0f, 36.0f}), "COMPLETE", 26.0f);
+    results.levelText = handleOf(textOf(ui::label(finite, "levelText", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}),
+                                                  "", 52.0f)));
+    engine::Text& title = textOf(ui::label(finite, "Title", Place::at(0.5f, 0.0f, {0.0f, 116.0f}, {440.0f, 40.0f}), "", 28.0f));
     // The middle star sits a little higher, as on a podium.
-    auto starPlace = [](int k) { return Place::at(0.5f, 0.0f, {float(k - 1) * 130.0f, k == 1 ? 250.0f : 272.0f}, {110.0f, 110.0f}); };
+    auto starPlace = [](int k) { return Place::at(0.5f, 0.0f, {float(k - 1) * 130.0f, k == 1 ? 196.0f : 216.0f}, {110.0f, 110.0f}); };
     engine::GameObject& slots = ui::element(finite, "Star Slots", Place::fill());
     for (int k = 0; k < 3; ++k) ui::image(slots, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarUnlit));
     engine::GameObject& stars = ui::element(finite, "Stars", Place::fill());
     for (int k = 0; k < 3; ++k)
         ui::image(stars, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarLit)).setActive(false);
+    engine::Text& scores = textOf(ui::label(finite, "Scores", Place::at(0.5f, 0.0f, {0.0f, 300.0f}, {440.0f, 36.0f}), "", 24.0f));
+    engine::Text& nextStar = textOf(ui::label(finite, "Next Star", Place::at(0.5f, 0.0f, {0.0f, 338.0f}, {440.0f, 32.0f}), "",
+                                              21.0f, engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.8f}));
     results.Finite = finite.handle();
     results.Stars = stars.handle();
 
     engine::GameObject& infinite = ui::element(card, "Infinite", Place::fill());
-    ui::label(infinite, "Title", Place::at(0.5f, 0.0f, {0.0f, 70.0f}, {420.0f, 70.0f}), "<b>ENDLESS</b>", 52.0f);
-    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 150.0f}, {420.0f, 32.0f}), "SCORE", 24.0f);
-    results.gameScore = handleOf(textOf(ui::label(infinite, "gameScore", Place::at(0.5f, 0.0f, {0.0f, 205.0f}, {420.0f, 76.0f}),
+    ui::label(infinite, "Title", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}), "<b>ENDLESS</b>", 52.0f);
+    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 130.0f}, {420.0f, 32.0f}), "SCORE", 24.0f);
+    results.gameScore = handleOf(textOf(ui::label(infinite, "gameScore", Place::at(0.5f, 0.0f, {0.0f, 182.0f}, {420.0f, 76.0f}),
                                                   "", 68.0f)));
-    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 280.0f}, {420.0f, 32.0f}), "BEST", 24.0f);
-    results.highScore = handleOf(textOf(ui::label(infinite, "highScore", Place::at(0.5f, 0.0f, {0.0f, 330.0f}, {420.0f, 60.0f}),
+    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 250.0f}, {420.0f, 32.0f}), "BEST", 24.0f);
+    results.highScore = handleOf(textOf(ui::label(infinite, "highScore", Place::at(0.5f, 0.0f, {0.0f, 298.0f}, {420.0f, 60.0f}),
                                                   "", 48.0f)));
     infinite.setActive(false);
     results.Infinite = infinite.handle();
+
+    engine::GameObject& newBest = ui::label(card, "New Best", Place::at(0.5f, 0.0f, {0.0f, 384.0f}, {440.0f, 44.0f}),
+                                            "<b>NEW BEST!</b>", 30.0f, engine::TextAlign::Center, engine::Color::rgb255(255, 214, 90));
+    newBest.setActive(false);
+
+    engine::GameObject& cardSounds = scene.createObject("ResultsCard");
+    ResultsCard& reveal = cardSounds.addComponent<ResultsCard>();
+    reveal.title = handleOf(title);
+    reveal.scores = handleOf(scores);
+    reveal.nextStar = handleOf(nextStar);
+    reveal.stars = stars.handle();
+    reveal.newBest = newBest.handle();
+    reveal.starAudio = handleOf(ui::sound(scene, "starAudio", art::Sound::Star, &cardSounds));
+    reveal.winAudio = handleOf(ui::sound(scene, "winAudio", art::Sound::Win, &cardSounds));
+    reveal.loseAudio = handleOf(ui::sound(scene, "loseAudio", art::Sound::Lose, &cardSounds));
+    if (GameManager::levelParameters && GameManager::levelParameters->count("level"))
+        reveal.bestBeforePlay = PlayMemo::bestBeforeFor(GameManager::levelParameters->at("level"));
 
     roundButton(canvas, "MenuButton", -160.0f, art::Icon::Menu, controller, &GameoverController::loadMain);
     roundButton(canvas, "RestartButton", 0.0f, art::Icon::Restart, controller, &GameoverController::loadRestart);

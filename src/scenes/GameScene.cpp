@@ -18,6 +18,8 @@
 #include "scenes/CoverBuilder.h"
 #include "scenes/GameSceneLayout.h"
 #include "scenes/PauseOverlay.h"
+#include "scenes/PlayHudBuilder.h"
+#include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
 #include "shell/GameManager.h"
 
@@ -141,6 +143,7 @@ engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, 
 }  // namespace
 
 void buildGameScene(engine::Scene& scene) {
+    PlayMemo::notePlayStart();
     buildGameManager(scene);
     GameObject& camera = buildCamera(scene);
     buildBackground(scene);
@@ -154,7 +157,7 @@ void buildGameScene(engine::Scene& scene) {
     auto& canvasComponent = canvas.addComponent<engine::Canvas>();
     canvasComponent.referenceSize = {layout::referenceWidth, layout::referenceHeight};
     fullScreen(canvas);
-    auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 90.0f}, 72.0f);
+    auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 54.0f}, 60.0f);
     GameObject& highscoreUI = scene.createObject("highscoreUI", &canvas);
     placed(highscoreUI, {1.0f, 0.0f}, {-100.0f, 60.0f}, {180.0f, 90.0f});
     label(scene, highscoreUI, "highscoreLabel", "BEST", {0.5f, 0.0f}, {0.0f, 20.0f}, 22.0f);
@@ -190,6 +193,7 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
+    buildPlayHud(canvas, controller);
     buildPauseOverlay(scene, canvas);
 }
 

@@ -51,8 +51,9 @@ void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
     iconButton(canvas, "PauseButton", Place::at(0.0f, 0.0f, {52.0f, 52.0f}, {76.0f, 76.0f}), art::Icon::Pause, controller,
                &UIController::pauseGame);
 
-    engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {48.0f, -22.0f}, {80.0f, 28.0f}), "", 18.0f,
-                                            engine::TextAlign::Left, engine::Color{1.0f, 1.0f, 1.0f, 0.6f});
+    // Small and dim in the corner: it is there for whoever asks, not for the play.
+    engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {36.0f, -12.0f}, {60.0f, 16.0f}), "", 12.0f,
+                                            engine::TextAlign::Left, engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
     FPS& fps = counter.addComponent<FPS>();
     fps.txtFps = handleOf(counter.requireComponent<engine::Text>());
 }

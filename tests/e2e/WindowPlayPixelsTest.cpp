@@ -94,7 +94,7 @@ TEST_F(PlayPixels, ResultsScreenLightsTheStarsOfTheBestScore) {
     GameManager::levelParameters = GameManager::buildLevelParameters("0000");
     GameManager::levelParameters->emplace("score", "1");
     game.load("GameOver");
-    play(game, 40);
+    play(game, 150);  // the lit stars land one by one
     Picture shot = take("results_two_stars");
     const engine::Color gold = engine::Color::rgb255(255, 204, 58);
     for (int k = 1; k <= 3; ++k) {

@@ -1,0 +1,85 @@
+#include "play/PlayHud.h"
+
+#include "engine/core/Parse.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/LevelCatalogue.h"
+
+#include <algorithm>
+#include <string>
+
+namespace huedrop {
+
+std::pair<int, float> PlayHud::progress(int breaks, const std::array<int, 3>& thresholds) {
+    int reached = 0;
+    while (reached < 3 && breaks >= thresholds[std::size_t(reached)]) ++reached;
+    if (reached == 3) return {3, 1.0f};
+    const int from = reached == 0 ? 0 : thresholds[std::size_t(reached - 1)];
+    const int to = thresholds[std::size_t(reached)];
+    return {reached, to > from ? std::clamp(float(breaks - from) / float(to - from), 0.0f, 1.0f) : 0.0f};
+}
+
+void PlayHud::start() {
+    pop_.fill(-1.0f);
+    if (banner) banner->alpha = 0.0f;
+    if (!columns || !gameManager || !gameManager->getParams()) {
+        if (starMeter) starMeter->setActive(false);
+        return;
+    }
+    const std::string level = gameManager->getParam("level");
+    finite_ = !columns->infiniteGame;
+    if (LevelCatalogue::isLevelId(level)) {
+        const auto [group, index] = LevelCatalogue::indices(level);
+        if (bannerTitle) bannerTitle->text = finite_ ? "<b>LEVEL " + std::to_string(index + 1) + "</b>" : "<b>ENDLESS</b>";
+        if (bannerSubtitle) bannerSubtitle->text = "WORLD " + std::to_string(group + 1);
+    }
+    if (counterCaption) counterCaption->text = finite_ ? "BLOCKS LEFT" : "SCORE";
+    if (starMeter) starMeter->setActive(finite_);
+    if (finite_) {
+        for (int k = 0; k < 3; ++k) thresholds_[std::size_t(k)] = engine::parseInt(gameManager->getParam("star" + std::to_string(k + 1)));
+    }
+}
+
+void PlayHud::update() {
+    const float dt = float(engine::Time::deltaTime());
+    if (banner) {
+        bannerTime_ += dt;
+        const float t = bannerTime_;
+        float a = 0.0f;
+        if (t < bannerIn) a = t / bannerIn;
+        else if (t < bannerIn + bannerHold) a = 1.0f;
+        else a = 1.0f - (t - bannerIn - bannerHold) / bannerOut;
+        banner->alpha = std::clamp(a, 0.0f, 1.0f);
+    }
+    if (!finite_ || !starMeter || !columns) return;
+
+    const int breaks = columns->score;
+    const auto [reached, fraction] = progress(breaks, thresholds_);
+    for (int k = 0; k < 3; ++k) {
+        float& since = pop_[std::size_t(k)];
+        if (k < reached && since < 0) since = 0.0f;
+        if (k >= reached) since = -1.0f;  // an in-place restart starts the meter over
+        engine::GameObject* star = starMeter->findChild("Star " + std::to_string(k + 1));
+        if (!star) continue;
+        star->setActive(since >= 0);
+        if (since >= 0) {
+            since += dt;
+            // A quick swell as the star is reached.
+            const float swell = since < 0.3f ? 1.0f + 0.5f * (1.0f - since / 0.3f) : 1.0f;
+            auto& rect = star->requireComponent<engine::RectTransform>();
+            rect.sizeDelta = {starSize * swell, starSize * swell};
+        }
+    }
+    if (breaks == shownBreaks_) return;
+    shownBreaks_ = breaks;
+    if (engine::GameObject* fill = starMeter->findChild("Fill"))
+        fill->requireComponent<engine::RectTransform>().sizeDelta.x = fillWidth * fraction;
+    if (engine::GameObject* caption = starMeter->findChild("Caption")) {
+        auto& text = caption->requireComponent<engine::Text>();
+        text.text = reached == 3 ? "ALL STARS!"
+                                 : "BREAKS " + std::to_string(breaks) + " / " + std::to_string(thresholds_[std::size_t(reached)]);
+    }
+}
+
+}  // namespace huedrop

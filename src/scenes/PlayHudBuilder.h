@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "play/ColumnsController.h"
+
+namespace huedrop {
+
+/// The play field's interface around the rules' own counter: the counter's
+/// caption, the star meter, the level banner and the tap hints' drawing.
+void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns);
+
+}  // namespace huedrop
