@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/RunSession.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
 
@@ -10,6 +11,7 @@
 namespace huedrop::app {
 
 int HeadlessRunner::run(const RunOptions& options, std::optional<ScriptFile> script) {
+    const engine::StopSignals stopSignals;
     RunSession session(options, std::move(script));
     std::vector<std::string> errors;
     try {
@@ -24,7 +26,7 @@ int HeadlessRunner::run(const RunOptions& options, std::optional<ScriptFile> scr
     };
     session.finish(screenshot, errors);
     for (const std::string& e : errors) std::fprintf(stderr, "huedrop: %s\n", e.c_str());
-    return errors.empty() ? 0 : 1;
+    return session.exitStatus(errors);
 }
 
 }  // namespace huedrop::app

@@ -11,7 +11,8 @@ namespace huedrop::app {
 /// per frame as fast as the machine allows, until a stop condition holds.
 class HeadlessRunner {
 public:
-    /// Runs to the end; returns the exit status (0 normal stop, 1 a failure while running).
+    /// Runs to the end; returns the exit status (0 normal stop, 1 a failure while
+    /// running, 128 + N when stop signal N ended it at a frame's end).
     static int run(const RunOptions& options, std::optional<ScriptFile> script);
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/SceneDump.h"
 #include "engine/app/Engine.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -77,6 +78,7 @@ void RunSession::feed(engine::Input& input, double frameTime) {
 }
 
 std::string RunSession::stopReason() const {
+    if (engine::StopSignals::caught()) return "signal";
     if (untilSeen_) return "until";
     if (engine::Application::quitRequested()) return "quit";
     if (options_.frames && engine::Time::frameCount() >= *options_.frames) return "frames";
@@ -97,6 +99,12 @@ void RunSession::runHeadless(int fps) {
 bool RunSession::flushEvents() { return !log_ || log_->flush(nullptr); }
 
 bool RunSession::shouldStop() const { return !stopReason().empty(); }
+
+int RunSession::exitStatus(const std::vector<std::string>& errors) const {
+    if (!errors.empty()) return 1;
+    if (const int signal = engine::StopSignals::caught()) return engine::StopSignals::exitStatus(signal);
+    return 0;
+}
 
 bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& errors) {
     if (finished_) return errors.empty();

@@ -3,6 +3,7 @@
 #include "app/RunSession.h"
 #include "engine/app/Engine.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
 #include "engine/input/Input.h"
@@ -61,7 +62,7 @@ struct WindowRun {
         session.finish(screenshot, errors);
         engine::Engine::loop().draw = nullptr;
         for (const std::string& e : errors) std::fprintf(stderr, "huedrop: %s\n", e.c_str());
-        status = errors.empty() ? 0 : 1;
+        status = session.exitStatus(errors);
     }
 
     void fail(const std::exception& e) {
@@ -73,6 +74,9 @@ struct WindowRun {
 }  // namespace
 
 int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener) {
+    // Before the window, which would otherwise take a signal for a close. (On the
+    // web, where this returns before the frames, no such signal comes.)
+    const engine::StopSignals stopSignals;
     engine::Window::Options windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;

@@ -14,7 +14,8 @@ namespace huedrop::app {
 class WindowRunner {
 public:
     /// Runs to the end and returns the exit status (0 normal stop, 1 when the
-    /// window cannot open or a failure happens while running). Where the
+    /// window cannot open or a failure happens while running, 128 + N after
+    /// stop signal N). Where the
     /// platform drives the frames itself (the web) it returns once the first
     /// scene is loaded, 0 unless the window could not open, and the run goes on.
     /// listener sees every event-log line.

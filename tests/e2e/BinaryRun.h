@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 
     /// Runs the binary with these arguments (and VAR=value settings placed before it); waits for it.
     Result run(const std::vector<std::string>& args, const std::string& environment = "") const;
+    /// Starts the binary with these arguments, waits until ready() holds (at
+    /// most 30 s), sends it signal and waits for it. A run ended by a signal it
+    /// did not catch has status 1000 + the signal's number.
+    Result runAndSignal(const std::vector<std::string>& args, int signal, const std::function<bool()>& ready) const;
     /// A path inside the scratch folder.
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
     /// Writes a file into the scratch folder and gives its path.

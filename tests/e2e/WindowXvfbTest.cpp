@@ -74,7 +74,8 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
     std::ifstream status(dir / "status.txt");
     int code = -1;
     status >> code;
-    EXPECT_EQ(code, 0) << "the game did not end cleanly; see " << dir / "err.txt";
+    // SIGTERM stops the window at the end of a frame, everything written, with the status shells expect.
+    EXPECT_EQ(code, 143) << "the game did not end cleanly; see " << dir / "err.txt";
 
     // The log shows the path a person took: menu, the level, the results.
     std::vector<std::string> scenes;
