@@ -36,7 +36,8 @@ export const chromiumFlags = [
   '--disable-background-timer-throttling',
   '--disable-renderer-backgrounding',
   '--disable-backgrounding-occluded-windows',
-  '--autoplay-policy=user-gesture-required',
+  // Sound waits for the first gesture, as on a phone.
+  '--autoplay-policy=document-user-activation-required',
 ];
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };

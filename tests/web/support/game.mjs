@@ -14,12 +14,29 @@ export function gameUrl(query = '') {
   return url.href;
 }
 
-// Runs in the page before its own scripts: remembers the first frame and every
-// audio context the page makes, so the tests can ask about them.
-function pageProbe() {
+export const PROBE_PREFIX = 'huedrop-probe:';
+
+// Runs in the page before its own scripts: reports the first frame, the end of
+// the loading screen and every audio context's state on the console. The suite
+// reads them from there, because asking the page (puppeteer's evaluate) counts
+// as a user gesture and would unlock the sound before any tap.
+function pageProbe(prefix) {
+  const say = (what) => console.log(prefix + what);
   window.__huedropProbe = { firstFrame: null, audioContexts: [] };
   window.addEventListener('huedrop-first-frame', () => {
-    if (window.__huedropProbe.firstFrame === null) window.__huedropProbe.firstFrame = performance.now();
+    if (window.__huedropProbe.firstFrame !== null) return;
+    window.__huedropProbe.firstFrame = performance.now();
+    say('first-frame ' + window.__huedropProbe.firstFrame);
+  });
+  document.addEventListener('DOMContentLoaded', () => {
+    const loading = document.getElementById('loading');
+    if (!loading) return;
+    const watch = new MutationObserver(() => {
+      if (!loading.hidden) return;
+      watch.disconnect();
+      say('loading-hidden');
+    });
+    watch.observe(loading, { attributes: true, attributeFilter: ['hidden'] });
   });
   for (const name of ['AudioContext', 'webkitAudioContext']) {
     const Original = window[name];
@@ -27,7 +44,9 @@ function pageProbe() {
     const Counted = class extends Original {
       constructor(...args) {
         super(...args);
-        window.__huedropProbe.audioContexts.push(this);
+        const index = window.__huedropProbe.audioContexts.push(this) - 1;
+        say(`audio ${index} ${this.state}`);
+        this.addEventListener('statechange', () => say(`audio ${index} ${this.state}`));
       }
     };
     Object.defineProperty(window, name, { value: Counted, configurable: true, writable: true });
@@ -42,8 +61,14 @@ export class GamePage {
     this.errors = [];
     this.requests = [];
     this.waiters = [];
+    this.probe = { firstFrame: null, loadingHidden: false, audio: [] };
+    this.probeWaiters = [];
     page.on('console', (message) => {
       const text = message.text();
+      if (text.startsWith(PROBE_PREFIX)) {
+        this.onProbe(text.slice(PROBE_PREFIX.length));
+        return;
+      }
       this.console.push({ type: message.type(), text });
       if (!text.startsWith(EVENT_PREFIX)) return;
       let event;
@@ -61,41 +86,73 @@ export class GamePage {
   }
 
   /// A new tab of the browser (phone viewport, touch) on the game with the given query.
-  static async open(browser, query = '?events=console', { waitForFirstFrame = true, url } = {}) {
-    const page = await browser.newPage();
+  onProbe(line) {
+    const [what, ...rest] = line.split(' ');
+    if (what === 'first-frame') this.probe.firstFrame = Number(rest[0]);
+    else if (what === 'loading-hidden') this.probe.loadingHidden = true;
+    else if (what === 'audio') this.probe.audio[Number(rest[0])] = rest[1];
+    this.probeWaiters = this.probeWaiters.filter((w) => !w());
+  }
+
+  /// Resolves once check() holds for the probe's reports (checked on each report).
+  untilProbe(check, timeout, what) {
+    if (check(this.probe)) return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.probeWaiters = this.probeWaiters.filter((w) => w !== waiter);
+        reject(new Error(`${what} did not happen within ${timeout} ms; page errors: ${this.errors.join(' | ') || 'none'}; ` +
+          `last console lines: ${this.console.slice(-8).map((c) => c.text).join(' | ')}`));
+      }, timeout);
+      const waiter = () => {
+        if (!check(this.probe)) return false;
+        clearTimeout(timer);
+        resolve();
+        return true;
+      };
+      this.probeWaiters.push(waiter);
+    });
+  }
+
+  /// The states of the audio contexts the page made, as last reported.
+  audioStates() {
+    return [...this.probe.audio];
+  }
+
+  /// `browser` may also be a browser context; `scripts` run in the page before its own.
+  /// `window`: a window of its own, so the page stays visible beside the others (a tab behind another is hidden).
+  static async open(browser, query = '?events=console', { waitForFirstFrame = true, url, scripts = [], window = false } = {}) {
+    const page = await browser.newPage(window ? { type: 'window' } : undefined);
     await page.setViewport(phone);
     const game = new GamePage(page);
-    await page.evaluateOnNewDocument(pageProbe);
+    await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
+    for (const script of scripts) await page.evaluateOnNewDocument(script);
     await game.goto(url ?? gameUrl(query), { waitForFirstFrame });
     return game;
   }
 
   async goto(url, { waitForFirstFrame = true } = {}) {
-    this.events.length = 0;
+    this.resetLog();
     await this.page.goto(url, { waitUntil: 'load' });
     if (waitForFirstFrame) await this.firstFrame();
   }
 
   async reload({ waitForFirstFrame = true } = {}) {
-    this.events.length = 0;
+    this.resetLog();
     await this.page.reload({ waitUntil: 'load' });
     if (waitForFirstFrame) await this.firstFrame();
   }
 
-  /// Milliseconds from navigation to the game's first drawn frame.
+  resetLog() {
+    this.events.length = 0;
+    this.probe = { firstFrame: null, loadingHidden: false, audio: [] };
+  }
+
+  /// Milliseconds from navigation to the game's first drawn frame; returns once the loading screen has gone.
   async firstFrame(timeout = 30_000) {
-    try {
-      await this.page.waitForFunction(() => window.__huedropProbe && window.__huedropProbe.firstFrame !== null, {
-        timeout,
-        polling: 50,
-      });
-    } catch (e) {
-      throw new Error(`no first frame within ${timeout} ms; page errors: ${this.errors.join(' | ') || 'none'}; ` +
-        `last console lines: ${this.console.slice(-8).map((c) => c.text).join(' | ')}`);
-    }
+    await this.untilProbe((p) => p.firstFrame !== null, timeout, 'the first frame');
     // The loading screen fades out after the first frame; the tests look at what is under it.
-    await this.page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 5000, polling: 50 });
-    return this.page.evaluate(() => window.__huedropProbe.firstFrame);
+    await this.untilProbe((p) => p.loadingHidden, 5000, 'the end of the loading screen');
+    return this.probe.firstFrame;
   }
 
   /// The first logged event (from now on, or already seen when `seen` is true) that matches.
@@ -133,12 +190,13 @@ export class GamePage {
 
   /// The viewport in CSS pixels.
   size() {
-    return this.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+    const { width, height } = this.page.viewport();
+    return { width, height };
   }
 
   /// The page as the player sees it, as RGBA pixels at CSS resolution.
   async pixels() {
-    const { width, height } = await this.size();
+    const { width, height } = this.size();
     const png = await this.page.screenshot({
       type: 'png',
       clip: { x: 0, y: 0, width, height, scale: 1 / phone.deviceScaleFactor },

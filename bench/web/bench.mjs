@@ -1,0 +1,194 @@
+#!/usr/bin/env node
+// The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S]
+//
+// 1. Transfer: the bytes of the page, script, wasm and data, raw and gzip-compressed
+//    as a server would send them.
+// 2. Load: navigation to the first drawn menu frame, in a fresh profile each run
+//    (nothing cached), median of N runs.
+// 3. CPU per frame of play: CPU time of every Chromium process (browser, renderer,
+//    GPU) over S seconds of play, divided by the frames the page drew, against an
+//    empty WebGL 2 page that only clears and presents, measured in the same browser.
+//
+// Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
+// tests/web). HUEDROP_CHROMIUM picks the browser.
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { startServer } from '../../web/serve.mjs';
+import { launch, phone } from '../../tests/web/support/browser.mjs';
+import { GamePage } from '../../tests/web/support/game.mjs';
+import { Player } from '../../tests/web/support/player.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024 };
+
+function parse(argv) {
+  const options = { build: 'build/web', runs: 5, seconds: 5 };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const number = (name) => {
+      const v = Number(argv[++i]);
+      if (!Number.isFinite(v) || v <= 0) throw new Error(`${name}: "${argv[i] ?? ''}" is not a positive number`);
+      return v;
+    };
+    if (a === '--runs') options.runs = Math.round(number('--runs'));
+    else if (a === '--seconds') options.seconds = number('--seconds');
+    else if (a.startsWith('-')) throw new Error(`unknown option ${a}`);
+    else options.build = a;
+  }
+  return options;
+}
+
+function transfer(build) {
+  const files = ['index.html', 'huedrop.js', 'huedrop.wasm', 'huedrop.data'];
+  const rows = files.map((file) => {
+    const bytes = readFileSync(path.join(build, file));
+    return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 6 }).length };
+  });
+  return { rows, raw: rows.reduce((n, r) => n + r.raw, 0), gzip: rows.reduce((n, r) => n + r.gzip, 0) };
+}
+
+const ticksPerSecond = (() => {
+  try {
+    return Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+  } catch {
+    return 100;
+  }
+})();
+
+/// CPU seconds used so far by a process and all its descendants (Linux /proc).
+function treeCpuSeconds(rootPid) {
+  const parent = new Map();
+  const cpu = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // The command name may hold spaces and brackets: fields start after the last ')'.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(entry), Number(fields[1]));
+    cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0)
+      if (p === rootPid) {
+        total += seconds;
+        break;
+      }
+  }
+  return total;
+}
+
+// Counts the frames the page presents, in the page.
+function frameCounter() {
+  window.__benchFrames = 0;
+  const tick = () => {
+    ++window.__benchFrames;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+async function cpuPerFrame(browser, page, seconds) {
+  const pid = browser.process().pid;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskOf = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const frames0 = await page.evaluate(() => window.__benchFrames);
+  const cpu0 = treeCpuSeconds(pid);
+  const task0 = await taskOf();
+  const wall0 = performance.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const frames = (await page.evaluate(() => window.__benchFrames)) - frames0;
+  const cpu = treeCpuSeconds(pid) - cpu0;
+  const task = (await taskOf()) - task0;
+  const wall = (performance.now() - wall0) / 1000;
+  await cdp.detach();
+  return { frames, fps: frames / wall, cpuMsPerFrame: (cpu * 1000) / frames, mainThreadMsPerFrame: (task * 1000) / frames,
+    cores: cpu / wall };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const mb = (n) => `${(n / 1024 / 1024).toFixed(2)} MB`;
+const verdict = (ok) => (ok ? 'ok' : 'OVER TARGET');
+
+async function main() {
+  const options = parse(process.argv.slice(2));
+  const build = path.resolve(options.build);
+  if (!statSync(build, { throwIfNoEntry: false })?.isDirectory()) throw new Error(`${options.build}: no web build there`);
+
+  const sizes = transfer(build);
+  console.log('Transfer (what a server sends; gzip level 6)');
+  for (const r of sizes.rows) console.log(`  ${r.file.padEnd(14)} ${mb(r.raw).padStart(10)} raw  ${mb(r.gzip).padStart(10)} gzip`);
+  console.log(`  ${'total'.padEnd(14)} ${mb(sizes.raw).padStart(10)} raw  ${mb(sizes.gzip).padStart(10)} gzip` +
+    `   target <= ${mb(targets.transferBytes)}: ${verdict(sizes.gzip <= targets.transferBytes)}`);
+
+  const game = await startServer({ root: build, port: 0 });
+  const empty = await startServer({ root: here, port: 0 });
+  const browser = await launch();
+  try {
+    // Load: a fresh profile (browser context) each run, so nothing comes from a cache.
+    const loads = [];
+    for (let i = 0; i < options.runs; ++i) {
+      const context = await browser.createBrowserContext();
+      const tab = await GamePage.open(context, '', { url: game.url });
+      loads.push(tab.probe.firstFrame);
+      await context.close();
+    }
+    const load = median(loads);
+    console.log(`\nLoad to the first drawn menu frame (${options.runs} fresh visits, ${phone.width}x${phone.height} @${phone.deviceScaleFactor}x)`);
+    console.log(`  median ${load.toFixed(0)} ms (runs: ${loads.map((v) => v.toFixed(0)).join(', ')})` +
+      `   target <= ${targets.firstFrameMs} ms: ${verdict(load <= targets.firstFrameMs)}`);
+
+    // The floor: an empty WebGL 2 page at the same size.
+    const floorPage = await browser.newPage();
+    await floorPage.setViewport(phone);
+    await floorPage.evaluateOnNewDocument(frameCounter);
+    await floorPage.goto(`${empty.url}empty.html`, { waitUntil: 'load' });
+    await new Promise((r) => setTimeout(r, 1000));
+    const floor = await cpuPerFrame(browser, floorPage, options.seconds);
+    await floorPage.close();
+
+    // Play: the first level with a player keeping it going (a finite level of 74 blocks).
+    const context = await browser.createBrowserContext();
+    const tab = await GamePage.open(context, '', { url: `${game.url}?level=0009&events=console&seed=1`, scripts: [frameCounter] });
+    await tab.waitForScene('Game');
+    const player = new Player(tab, 2);
+    const playing = player.start();
+    await new Promise((r) => setTimeout(r, 2000)); // the cross-fade into play
+    const play = await cpuPerFrame(browser, tab.page, options.seconds);
+    const ended = tab.events.some((e) => e.event === 'gameover');
+    player.stop();
+    await playing;
+    await context.close();
+
+    const ratio = play.cpuMsPerFrame / floor.cpuMsPerFrame;
+    console.log(`\nCPU per frame, all Chromium processes, ${options.seconds} s each, same browser`);
+    const line = (name, m) => console.log(`  ${name.padEnd(16)} ${m.cpuMsPerFrame.toFixed(2).padStart(7)} ms/frame` +
+      `  (${m.fps.toFixed(1)} fps, ${m.cores.toFixed(2)} cores; page main thread ${m.mainThreadMsPerFrame.toFixed(2)} ms/frame)`);
+    line('empty WebGL 2', floor);
+    line('play (0009)', play);
+    console.log(`  ratio ${ratio.toFixed(2)}x   target <= ${targets.cpuRatio}x: ${verdict(ratio <= targets.cpuRatio)}` +
+      (ended ? '   (note: the play ended inside the window)' : ''));
+  } finally {
+    await browser.close();
+    game.server.close();
+    empty.server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`bench/web: ${e.message}`);
+  process.exit(1);
+});
