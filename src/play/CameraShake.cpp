@@ -11,11 +11,22 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
     engine::Handle<engine::GameObject> camera = gameObject().handle();
     const glm::vec3 saved = camera->position();
     float elapsed = 0.0f;
+    bool first = true;
     while (elapsed < duration) {
-        const float dx = engine::Random::range(-1.0f, 1.0f) * magnitude;
-        const float dy = engine::Random::range(-1.0f, 1.0f) * magnitude;
-        camera->setLocalPosition({saved.x + dx, saved.y + dy, saved.z});
-        elapsed += float(engine::Time::deltaTime());
+        const float frameTime = float(engine::Time::deltaTime());
+        // The first pass belongs to the step that began the shake (a landing), whatever the frame time.
+        if (first || frameTime > 0.0f) {
+            const float dx = engine::Random::range(-1.0f, 1.0f) * magnitude;
+            const float dy = engine::Random::range(-1.0f, 1.0f) * magnitude;
+            camera->setLocalPosition({saved.x + dx, saved.y + dy, saved.z});
+            elapsed += frameTime;
+        } else {
+            // A frame in which the game clock stands (a pause) would never use
+            // up the shake: the camera rests at home so that a paused picture
+            // stays still, and the shake goes on when the clock does.
+            camera->setLocalPosition(saved);
+        }
+        first = false;
         co_await engine::nextFrame();
         if (!camera) co_return;
     }

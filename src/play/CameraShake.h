@@ -10,7 +10,8 @@ class CameraShake : public engine::Behaviour {
 public:
     /// A routine (not yet running) that jitters the camera by up to `magnitude`
     /// in x and y every frame for `duration` seconds of frame time, then puts it
-    /// back where it was when the routine began. The caller runs it with startRoutine.
+    /// back where it was when the routine began. While the game clock stands the
+    /// camera rests there and the shake waits. The caller runs it with startRoutine.
     engine::Routine Shake(float duration, float magnitude);
 };
 

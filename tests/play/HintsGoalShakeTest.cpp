@@ -2,6 +2,7 @@
 #include "PlayFixture.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/CanvasGroup.h"
@@ -115,6 +116,54 @@ TEST_F(Shake, OverlappingShakesEndWhereTheLaterOneBegan) {
     shake(0.1f, 1.0f);
     h->frames(10);
     EXPECT_EQ(camera().position(), laterStart);
+}
+
+// Pausing right after a landing once left the shake running on a frame time of
+// 0: the camera jittered on the pause screen for as long as the pause lasted.
+TEST_F(Shake, StandsStillAtHomeWhileTheClockStandsAndShakesOnAfter) {
+    // Frames with the camera off home after a landing, with a pause of `pausedFrames` (none: 0) after `before` frames.
+    struct Run {
+        int offFrames = 0;
+        bool stillWhilePaused = true;
+    };
+    auto run = [&](int before, int pausedFrames) {
+        start("0000");
+        // The cover over a scene that opens fades in real time, by design: out of the way first.
+        h->component<engine::CanvasGroup>("GameManager/Transition").alpha = 0.0f;
+        h->frame();
+        const glm::vec3 home = camera().position();
+        Run r;
+        landAs(0, 0);
+        r.offFrames += camera().position() != home;
+        for (int f = 0; f < before; ++f) {
+            h->frame();
+            r.offFrames += camera().position() != home;
+        }
+        if (pausedFrames > 0) {
+            engine::Time::setTimeScale(0);
+            h->frame();  // the first frame at a standing clock puts the camera home
+            const std::uint64_t picture = engine::FrameSignature::of(h->scene(), 540, 960);
+            for (int f = 0; f < pausedFrames; ++f) {
+                h->frame();
+                r.stillWhilePaused = r.stillWhilePaused && camera().position() == home &&
+                                     engine::FrameSignature::of(h->scene(), 540, 960) == picture;
+            }
+            engine::Time::setTimeScale(1);
+        }
+        for (int f = 0; f < 20; ++f) {
+            h->frame();
+            r.offFrames += camera().position() != home;
+        }
+        EXPECT_EQ(camera().position(), home) << "paused after " << before << " frames";
+        return r;
+    };
+    const int unpaused = run(0, 0).offFrames;
+    EXPECT_GE(unpaused, 5);
+    for (int before : {1, 2, 4}) {
+        const Run r = run(before, 90);
+        EXPECT_TRUE(r.stillWhilePaused) << "paused after " << before << " frames";
+        EXPECT_EQ(r.offFrames, unpaused) << "the shake lasts as long in game time, paused after " << before << " frames";
+    }
 }
 
 TEST_F(Shake, EveryLandingShakesTheCamera) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
@@ -276,6 +277,20 @@ TEST(PauseInPlay, ThePlayFieldCarriesTheOverlayAndTheBackKeyPausesIt) {
     h.frame();
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
     EXPECT_TRUE(waitForScene(h, "Main"));
+}
+
+TEST(PauseInPlay, APauseRightAfterALandingHoldsThePictureStill) {
+    GameHarness h;
+    h.startLevel("0000");
+    ASSERT_TRUE(h.runUntil([&] { return !h.events("land").empty(); }, 10.0));
+    h.back();
+    h.frames(2);  // the press, then the first frame at a standing clock
+    ASSERT_EQ(engine::Time::timeScale(), 0.0);
+    const std::uint64_t picture = engine::FrameSignature::of(h.scene(), 540, 960);
+    for (int f = 0; f < 120; ++f) {
+        h.frame();
+        ASSERT_EQ(engine::FrameSignature::of(h.scene(), 540, 960), picture) << "paused frame " << f;
+    }
 }
 
 }  // namespace
