@@ -58,7 +58,16 @@ const ticksPerSecond = (() => {
   }
 })();
 
-/// CPU seconds used so far by a process and all its descendants (Linux /proc).
+function processKind(pid) {
+  try {
+    const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' '));
+    return type ? type[1] : 'browser';
+  } catch {
+    return 'gone';
+  }
+}
+
+/// CPU seconds used so far by a process and all its descendants (Linux /proc), in all and by Chromium process type.
 function treeCpuSeconds(rootPid) {
   const parent = new Map();
   const cpu = new Map();
@@ -75,15 +84,18 @@ function treeCpuSeconds(rootPid) {
     parent.set(Number(entry), Number(fields[1]));
     cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
   }
+  const byKind = {};
   let total = 0;
   for (const [pid, seconds] of cpu) {
     for (let p = pid; p > 1; p = parent.get(p) ?? 0)
       if (p === rootPid) {
         total += seconds;
+        const kind = processKind(pid);
+        byKind[kind] = (byKind[kind] ?? 0) + seconds;
         break;
       }
   }
-  return total;
+  return { total, byKind };
 }
 
 // Counts the frames the page presents, in the page.
@@ -107,12 +119,14 @@ async function cpuPerFrame(browser, page, seconds) {
   const wall0 = performance.now();
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const frames = (await page.evaluate(() => window.__benchFrames)) - frames0;
-  const cpu = treeCpuSeconds(pid) - cpu0;
+  const cpu1 = treeCpuSeconds(pid);
+  const cpu = cpu1.total - cpu0.total;
+  const kinds = Object.fromEntries(Object.entries(cpu1.byKind).map(([k, v]) => [k, ((v - (cpu0.byKind[k] ?? 0)) * 1000) / frames]));
   const task = (await taskOf()) - task0;
   const wall = (performance.now() - wall0) / 1000;
   await cdp.detach();
   return { frames, fps: frames / wall, cpuMsPerFrame: (cpu * 1000) / frames, mainThreadMsPerFrame: (task * 1000) / frames,
-    cores: cpu / wall };
+    cores: cpu / wall, kinds };
 }
 
 function median(values) {
@@ -176,7 +190,9 @@ async function main() {
     const ratio = play.cpuMsPerFrame / floor.cpuMsPerFrame;
     console.log(`\nCPU per frame, all Chromium processes, ${options.seconds} s each, same browser`);
     const line = (name, m) => console.log(`  ${name.padEnd(16)} ${m.cpuMsPerFrame.toFixed(2).padStart(7)} ms/frame` +
-      `  (${m.fps.toFixed(1)} fps, ${m.cores.toFixed(2)} cores; page main thread ${m.mainThreadMsPerFrame.toFixed(2)} ms/frame)`);
+      `  (${m.fps.toFixed(1)} fps, ${m.cores.toFixed(2)} cores; page main thread ${m.mainThreadMsPerFrame.toFixed(2)} ms/frame)\n` +
+      `  ${''.padEnd(16)} by process: ${Object.entries(m.kinds).filter(([, v]) => v >= 0.05)
+        .map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ')} ms/frame`);
     line('empty WebGL 2', floor);
     line('play (0009)', play);
     console.log(`  ratio ${ratio.toFixed(2)}x   target <= ${targets.cpuRatio}x: ${verdict(ratio <= targets.cpuRatio)}` +
