@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch } from './support/browser.mjs';
+import { launch, phone } from './support/browser.mjs';
 import { GamePage, gameUrl, regionStats } from './support/game.mjs';
 import { decodePng } from './support/png.mjs';
 
@@ -44,6 +44,30 @@ describe('the menu', () => {
       const white = countPixels(image, (r, g, b) => r > 235 && g > 235 && b > 235);
       assert.ok(white > 0.002, `white text on ${(white * 100).toFixed(2)}% of the screen`);
       assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+    }
+  });
+});
+
+describe('turning the phone', () => {
+  test('the drawing buffer follows the viewport to landscape and back, at the device pixel ratio', async () => {
+    const game = await GamePage.open(browser);
+    try {
+      const buffer = () => game.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      for (const [width, height] of [[844, 390], [390, 844]]) {
+        await game.page.setViewport({ ...phone, width, height, isLandscape: width > height });
+        await game.page.waitForFunction((w, h) => {
+          const c = document.getElementById('canvas');
+          return c.width === w && c.height === h;
+        }, { timeout: 5000 }, width * 3, height * 3).catch(() => {});
+        assert.deepEqual(await buffer(), [width * 3, height * 3], `${width} × ${height}`);
+      }
+      const image = await game.pixels();
+      assert.ok(regionStats(image).spread > 12, 'still drawing after the turns');
     } finally {
       await game.close();
     }
