@@ -244,3 +244,27 @@ TEST(PrefStoreDamage, TheGamesKeysAreReadFromAFileWithTooManyRecords) {
     EXPECT_LE(now.entries.size(), PrefFileFormat::maxRecords);
     EXPECT_EQ(err.warnings(), 1);
 }
+
+TEST(PrefStoreDamage, WhereHardLinksAreRefusedACopyIsKeptUnderAFreeName) {
+    // The browser's file system, and some others, refuse link(): the copy is made by reading and writing.
+    TempFolder folder;
+    TempFolder elsewhere;
+    const auto file = folder / "prefs.txt";
+    const std::string damaged = realFile().substr(0, 50);
+    writeFile(file, damaged);
+    writeFile(elsewhere / "victim", "not records");
+    std::filesystem::create_symlink(elsewhere / "victim", folder / "prefs.txt.damaged-1");
+    auto disk = std::make_shared<FaultyFileOps>();
+    disk->fail(PrefFileOps::Op::link, 1, EMLINK, INT_MAX);
+    PrefStore store;
+    store.setFileOps(disk);
+    StderrCapture err;
+    store.open(file);
+    EXPECT_NE(err.text().find("kept as " + (folder / "prefs.txt.damaged-2").string()), std::string::npos);
+    const auto copy = folder / "prefs.txt.damaged-2";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(copy)));
+    EXPECT_EQ(std::filesystem::hard_link_count(copy), 1u);
+    EXPECT_EQ(readFile(copy), damaged);
+    EXPECT_EQ(readFile(elsewhere / "victim"), "not records") << "the copy never goes through a planted link";
+    EXPECT_FALSE(PrefFileFormat::parse(readFile(file)).damaged());
+}
