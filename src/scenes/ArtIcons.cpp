@@ -119,9 +119,9 @@ Raster tap() {
 
 Raster goal() {
     // A glowing dashed line: long and thin, drawn across every column.
-    Raster r(512, 32);
-    r.roundedRect({0, 6}, {512, 20}, 10, Color{1, 1, 1, 0.25f});
-    for (int i = 0; i < 16; ++i) r.roundedRect({4.0f + 32.0f * float(i), 11}, {22, 10}, 5, white);
+    Raster r(2048, 32);
+    r.roundedRect({0, 6}, {2048, 20}, 10, Color{1, 1, 1, 0.25f});
+    for (int i = 0; i < 64; ++i) r.roundedRect({4.0f + 32.0f * float(i), 11}, {22, 10}, 5, white);
     return r;
 }
 
@@ -137,6 +137,30 @@ Raster button() {
     r.roundedRect({0, 6}, {96, 90}, 26, buttonLip);
     r.roundedRect({0, 0}, {96, 88}, 26, buttonFace);
     r.roundedRect({8, 6}, {80, 34}, 16, Color{buttonShine.r, buttonShine.g, buttonShine.b, 0.55f});
+    return r;
+}
+
+Raster dot() {
+    Raster r(32, 32);
+    r.circle({16, 16}, 14, white);
+    return r;
+}
+
+// A soft upright glow, brightest in the middle and fading to nothing at every edge.
+Raster glow() {
+    Raster r(32, 128);
+    for (int i = 0; i < 8; ++i) {
+        const float k = float(i) / 8.0f;
+        r.roundedRect({2.0f + 12.0f * k, 4.0f + 40.0f * k}, {28.0f - 24.0f * k, 120.0f - 80.0f * k}, 14.0f * (1.0f - k) + 2.0f,
+                      Color{1, 1, 1, 0.09f});
+    }
+    return r;
+}
+
+// A round puff of dust, soft at the rim.
+Raster puff() {
+    Raster r(64, 64);
+    for (int i = 0; i < 6; ++i) r.circle({32, 32}, 30.0f - 4.5f * float(i), Color{1, 1, 1, 0.16f});
     return r;
 }
 
@@ -163,6 +187,9 @@ engine::SpriteRef icon(Icon which) {
     // Nine-slices: corners keep their shape at any size.
     case Icon::Panel: return panel().toSprite("panel.9");
     case Icon::Button: return button().toSprite("button.9");
+    case Icon::Dot: return dot().toSprite("dot");
+    case Icon::Glow: return glow().toSprite("glow");
+    case Icon::Puff: return puff().toSprite("puff");
     case Icon::White: break;
     }
     return whiteSquare().toSprite("white");

@@ -39,8 +39,7 @@ void buildGameOverScene(engine::Scene& scene) {
     const auto controller = handleOf(results);
 
     engine::GameObject& background = ui::image(canvas, "Background", Place::fill(), art::background(0));
-    for (int k = 0; k < 4; ++k)
-        ui::image(background, "Decoration " + std::to_string(k + 1), Place::fill(), art::decoration(k));
+    for (int k = 0; k < 4; ++k) ui::decoration(background, "Decoration " + std::to_string(k + 1), art::decoration(k));
     results.Background = background.handle();
 
     engine::GameObject& card = ui::image(canvas, "Card", Place::at(0.5f, 0.0f, {0.0f, 380.0f}, {460.0f, 420.0f}),

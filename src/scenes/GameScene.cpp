@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,11 +59,11 @@ engine::Image& picture(GameObject& object, engine::SpriteRef sprite) {
     return image;
 }
 
-GameObject& buildCamera(engine::Scene& scene) {
+GameObject& buildCamera(engine::Scene& scene, const layout::Framing& framing) {
     GameObject& object = scene.createObject("Camera");
-    object.setPosition({0.0f, layout::cameraHeight, layout::cameraDistance});
+    object.setPosition({0.0f, framing.height, layout::cameraDistance});
     auto& camera = object.addComponent<engine::Camera>();
-    camera.orthographicSize = layout::cameraSize;
+    camera.orthographicSize = framing.size;
     camera.farClip = 1000.0f;
     object.addComponent<CameraShake>();
     return object;
@@ -89,6 +90,16 @@ void buildFloor(engine::Scene& scene) {
     floor.addComponent<engine::BoxCollider>();
     auto& mesh = floor.addComponent<engine::MeshRenderer>();
     mesh.material = std::make_shared<engine::Material>(engine::Material{"floor", engine::Color::rgb255(60, 64, 82)});
+
+    // The ground below the slab, drawn only: a tall screen sees far below the
+    // floor's top, and the slab the blocks land on keeps its own size.
+    // Flat and behind the slab, so the slab's lit front edge still reads as the floor.
+    GameObject& base = scene.createObject("Floor Base");
+    base.setPosition({0.0f, layout::floorTop - 8.0f - 300.0f, -20.0f});
+    auto& baseSprite = base.addComponent<engine::SpriteRenderer>();
+    baseSprite.sprite = art::icon(art::Icon::White);
+    baseSprite.color = engine::Color::rgb255(46, 49, 66);
+    baseSprite.size = {400.0f, 600.0f};
 }
 
 GameObject& buildGoal(engine::Scene& scene) {
@@ -97,7 +108,10 @@ GameObject& buildGoal(engine::Scene& scene) {
     GameObject& marker = scene.createObject("Marker", &goal);
     auto& sprite = marker.addComponent<engine::SpriteRenderer>();
     sprite.sprite = art::icon(art::Icon::Goal);
-    sprite.size = {3.0f * layout::columnSpacing - layout::blockEdge, 2.0f};
+    // Across the whole play width and beyond: two-column levels move the marker
+    // by half the anchors' shift, and a line wider than the screen reads centred
+    // over the columns in both layouts.
+    sprite.size = {400.0f, 2.0f};
     sprite.color = engine::Color::clear();
     GameObject& burst = scene.createObject("Burst", &goal);
     auto& particles = burst.addComponent<engine::ParticleSystem>();
@@ -145,7 +159,8 @@ engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, 
 void buildGameScene(engine::Scene& scene) {
     PlayMemo::notePlayStart();
     buildGameManager(scene);
-    GameObject& camera = buildCamera(scene);
+    const layout::Framing framing = layout::framingFor(engine::Screen::width(), engine::Screen::height());
+    GameObject& camera = buildCamera(scene, framing);
     buildBackground(scene);
     buildFloor(scene);
     GameObject& goal = buildGoal(scene);
@@ -155,7 +170,9 @@ void buildGameScene(engine::Scene& scene) {
 
     GameObject& canvas = scene.createObject("Canvas");
     auto& canvasComponent = canvas.addComponent<engine::Canvas>();
-    canvasComponent.referenceSize = {layout::referenceWidth, layout::referenceHeight};
+    // A wide screen is short: the interface is scaled for a shorter page so its
+    // controls and numbers are not shrunk to match a tall one.
+    canvasComponent.referenceSize = {layout::referenceWidth, framing.wide ? layout::wideReferenceHeight : layout::referenceHeight};
     fullScreen(canvas);
     auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 54.0f}, 60.0f);
     GameObject& highscoreUI = scene.createObject("highscoreUI", &canvas);
@@ -193,7 +210,7 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
-    buildPlayHud(canvas, controller);
+    buildPlayHud(canvas, controller, framing.wide);
     buildPauseOverlay(scene, canvas);
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/LevelGrid.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "scenes/Art.h"
 #include "scenes/UiBuilder.h"
 #include "shell/GameManager.h"
@@ -31,8 +32,13 @@ void starRow(engine::GameObject& parent, const std::string& name, art::Icon icon
 }
 
 engine::GameObject& levelButton(engine::GameObject& panel, int group, int index, const ui::Place& where,
-                                engine::Handle<MainController> controller) {
+                                engine::Handle<MainController> controller, engine::Handle<MenuFeedback> feedback) {
     const std::string id = LevelCatalogue::levelId(group, index);
+    // Opaque under the dimmed button, so nothing of the background shows through
+    // a shut level; it takes the taps the shut button lets through.
+    ui::button(panel, MenuFeedback::plateName(index), where, art::icon(art::Icon::Panel), [feedback, group, index] {
+        if (MenuFeedback* f = feedback.get()) f->lockedTapped(group, index);
+    }).requireComponent<engine::Image>().color = engine::Color::rgb255(34, 62, 104);
     engine::GameObject& button = ui::button(panel, "Level " + std::to_string(index + 1), where, art::icon(art::Icon::Button),
                                             [controller, id] {
                                                 if (MainController* menu = controller.get()) menu->loadGame(id);
@@ -45,9 +51,19 @@ engine::GameObject& levelButton(engine::GameObject& panel, int group, int index,
     return button;
 }
 
+// Over the button's corner, at full strength whatever the button's dimming.
+void lockBadge(engine::GameObject& panel, int index, const ui::Place& tile) {
+    const glm::vec2 corner = tile.position + glm::vec2(tile.size.x * 0.5f - 18.0f, -tile.size.y * 0.5f + 20.0f);
+    ui::image(panel, MenuFeedback::badgeName(index), ui::Place::at(tile.anchorMin.x, tile.anchorMin.y, corner, {34.0f, 34.0f}),
+              art::icon(art::Icon::Lock))
+        .requireComponent<engine::Image>()
+        .raycastTarget = false;
+}
+
 }  // namespace
 
-engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, engine::Handle<MainController> controller) {
+engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, engine::Handle<MainController> controller,
+                                    engine::Handle<MenuFeedback> feedback) {
     engine::GameObject& panel = ui::element(carousel, "Theme " + std::to_string(group + 1), ui::Place::fill());
 
     const int columnsInPlay = LevelCatalogue::cell(group, 0, LevelCatalogue::Columns);
@@ -60,31 +76,33 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
     const int endless = int(GameManager::LEVELS[std::size_t(group)].size()) - 1;
     for (int j = 0; j < endless; ++j) {
         const glm::vec2 centre = cellCentre(j % columns, j / columns);
-        engine::GameObject& button =
-            levelButton(panel, group, j, ui::Place::at(0.5f, 0.0f, centre, {cell, cell}), controller);
+        const ui::Place tile = ui::Place::at(0.5f, 0.0f, centre, {cell, cell});
+        engine::GameObject& button = levelButton(panel, group, j, tile, controller, feedback);
         ui::label(button, "Number", ui::Place::at(0.5f, 0.5f, {0.0f, -12.0f}, {cell, 56.0f}),
                   "<b>" + std::to_string(j + 1) + "</b>", 44.0f);
         starRow(button, "Star Slots", art::Icon::StarUnlit, true);
         starRow(button, "Stars", art::Icon::StarLit, false);
+        lockBadge(panel, j, tile);
     }
 
     // The endless level takes the two free cells of the last row.
     const glm::vec2 left = cellCentre(endless % columns, endless / columns);
     const glm::vec2 centre{left.x + stepX * 0.5f, left.y};
-    engine::GameObject& infinite =
-        levelButton(panel, group, endless, ui::Place::at(0.5f, 0.0f, centre, {cell + stepX, cell}), controller);
+    const ui::Place wideTile = ui::Place::at(0.5f, 0.0f, centre, {cell + stepX, cell});
+    engine::GameObject& infinite = levelButton(panel, group, endless, wideTile, controller, feedback);
     ui::label(infinite, "Title", ui::Place::at(0.5f, 0.5f, {0.0f, -28.0f}, {220.0f, 36.0f}), "<b>ENDLESS</b>", 28.0f);
     engine::GameObject& best = ui::element(infinite, "Highscore", ui::Place::at(0.5f, 0.5f, {0.0f, 22.0f}, {220.0f, 44.0f}));
     ui::label(best, "Value", ui::Place::at(0.5f, 0.5f, {24.0f, 0.0f}, {150.0f, 40.0f}), "", 28.0f, engine::TextAlign::Left);
     ui::label(best, "Caption", ui::Place::at(0.5f, 0.5f, {-62.0f, 0.0f}, {80.0f, 40.0f}), "BEST", 18.0f, engine::TextAlign::Right);
     best.setActive(false);
+    lockBadge(panel, endless, wideTile);
 
     if (group > 0) {
         const float top = gridTop - cell * 0.5f - 12.0f;
         const float bottom = cellCentre(0, 2).y + cell * 0.5f + 12.0f;
         engine::GameObject& lock = ui::image(panel, "Unlock",
                                              ui::Place::at(0.5f, 0.0f, {0.0f, (top + bottom) * 0.5f}, {528.0f, bottom - top}),
-                                             art::icon(art::Icon::Panel), engine::Color{0.05f, 0.05f, 0.12f, 0.7f});
+                                             art::icon(art::Icon::Panel), engine::Color{0.09f, 0.09f, 0.19f, 0.96f});
         ui::image(lock, "Lock", ui::Place::at(0.5f, 0.5f, {0.0f, -40.0f}, {110.0f, 110.0f}), art::icon(art::Icon::Lock));
         const int needed = LevelCatalogue::cell(group, 0, LevelCatalogue::StarsToUnlock);
         ui::label(lock, "Requirement", ui::Place::at(0.5f, 0.5f, {0.0f, 60.0f}, {480.0f, 44.0f}),

@@ -5,6 +5,7 @@
 #include "scenes/Art.h"
 #include "scenes/CoverBuilder.h"
 #include "scenes/LevelGrid.h"
+#include "scenes/MenuExtras.h"
 #include "scenes/UiBuilder.h"
 #include "screens/MainController.h"
 #include "screens/MenuFeedback.h"
@@ -22,10 +23,15 @@ void buildMainScene(engine::Scene& scene) {
     MainController& menu = canvas.addComponent<MainController>();
     const auto controller = handleOf(menu);
 
+    engine::GameObject& feedbackObject = scene.createObject("MenuFeedback");
+    auto& feedback = feedbackObject.addComponent<MenuFeedback>();
+    const auto feedbackHandle = handleOf(feedback);
+
     engine::GameObject& bg = ui::image(canvas, "BG", Place::fill(), art::background(0));
-    for (int k = 0; k < 4; ++k) ui::image(bg, "Decoration " + std::to_string(k + 1), Place::fill(), art::decoration(k));
+    for (int k = 0; k < 4; ++k) ui::decoration(bg, "Decoration " + std::to_string(k + 1), art::decoration(k));
     // Clear until the first panel change fades the previous background out through it.
-    ui::image(canvas, "BGT", Place::fill(), art::background(0), engine::Color::clear());
+    engine::GameObject& bgt = ui::image(canvas, "BGT", Place::fill(), art::background(0), engine::Color::clear());
+    buildBackgroundBlend(canvas, bg, bgt);
 
     ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
     engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {180.0f, 56.0f}));
@@ -47,18 +53,20 @@ void buildMainScene(engine::Scene& scene) {
     snap.onPanelChanged = [controller] {
         if (MainController* m = controller.get()) m->onPanelChanged();
     };
-    for (int g = 0; g < int(GameManager::LEVELS.size()); ++g) buildThemePanel(carousel, g, controller);
-    ui::label(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -36.0f}, {480.0f, 30.0f}), "swipe for more worlds", 18.0f,
-              engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.7f});
+    for (int g = 0; g < int(GameManager::LEVELS.size()); ++g) buildThemePanel(carousel, g, controller, feedbackHandle);
+    feedback.carousel = handleOf(snap);
+    feedback.swipeHint = ui::label(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {480.0f, 30.0f}),
+                                   "swipe for more worlds", 18.0f, engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.7f})
+                             .handle();
+    buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
+    buildToast(canvas, feedback);
 
     buildGameManager(scene);
     ui::eventSystem(scene);
     menu.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));
 
-    engine::GameObject& feedbackObject = scene.createObject("MenuFeedback");
-    auto& feedback = feedbackObject.addComponent<MenuFeedback>();
-    feedback.carousel = handleOf(snap);
     feedback.pageAudio = handleOf(ui::sound(scene, "pageAudio", art::Sound::Page, &feedbackObject));
+    feedback.lockedAudio = handleOf(ui::sound(scene, "lockedAudio", art::Sound::Locked, &feedbackObject));
 }
 
 }  // namespace huedrop

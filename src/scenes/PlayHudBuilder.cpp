@@ -48,7 +48,24 @@ engine::GameObject& starMeter(engine::GameObject& canvas) {
 }
 }  // namespace
 
-void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns) {
+// Beside the field: the counter on the left, the meter or the best on the right,
+// in the upper part, above the goal line's height.
+void sideBySide(engine::GameObject& canvas) {
+    auto move = [&](const char* name, glm::vec2 anchor, glm::vec2 position, float scale) {
+        engine::GameObject& object = requireChild(canvas, name);
+        auto& rect = object.requireComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = anchor;
+        rect.anchoredPosition = position;
+        rect.sizeDelta *= scale;
+        if (auto* text = object.getComponent<engine::Text>()) text->fontSize *= scale;
+    };
+    move("scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f);
+    move("Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f);
+    move("StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f);
+    move("highscoreUI", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f);
+}
+
+void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool wide) {
     engine::Scene& scene = canvas.scene();
     engine::GameObject& host = scene.createObject("PlayHud", &canvas);
     PlayHud& hud = host.addComponent<PlayHud>();
@@ -59,7 +76,9 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns) {
                                       .requireComponent<engine::Text>());
     hud.starMeter = starMeter(canvas).handle();
 
-    engine::GameObject& banner = ui::element(canvas, "Level Banner", Place::at(0.5f, 0.38f, {0.0f, 0.0f}, {480.0f, 140.0f}));
+    // On the background's canvas, behind the world: the first blocks fall in
+    // front of it, never hidden by it.
+    engine::GameObject& banner = ui::element(scene.require("BG"), "Level Banner", Place::at(0.5f, 0.42f, {0.0f, 0.0f}, {480.0f, 140.0f}));
     auto& group = banner.addComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;
@@ -70,6 +89,8 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns) {
     hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 38.0f}, {480.0f, 30.0f}), "", 22.0f,
                                             engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
+
+    if (wide) sideBySide(canvas);
 
     for (const char* name : {"twoColumnsUI", "threeColumnsUI"}) {
         engine::GameObject& hints = requireChild(*canvas.findChild(name), "Hints");

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/Art.h"
+#include "screens/CoverFit.h"
 
 namespace huedrop::ui {
 
@@ -46,6 +47,14 @@ engine::GameObject& image(engine::GameObject& parent, const std::string& name, c
     auto& picture = object.addComponent<engine::Image>();
     picture.sprite = std::move(sprite);
     picture.color = color;
+    return object;
+}
+
+engine::GameObject& decoration(engine::GameObject& parent, const std::string& name, engine::SpriteRef sprite) {
+    const float aspect = sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 9.0f / 16.0f;
+    engine::GameObject& object = image(parent, name, Place::fill(), std::move(sprite));
+    object.requireComponent<engine::Image>().raycastTarget = false;
+    object.addComponent<CoverFit>().aspect = aspect;
     return object;
 }
 

@@ -39,6 +39,8 @@ engine::GameObject& element(engine::GameObject& parent, const std::string& name,
 /// An image; without a sprite it is a plain rectangle of the colour.
 engine::GameObject& image(engine::GameObject& parent, const std::string& name, const Place& place,
                           engine::SpriteRef sprite, engine::Color color = engine::Color::white());
+/// A full-screen decoration that keeps its shape: it covers its parent and is cropped, never stretched.
+engine::GameObject& decoration(engine::GameObject& parent, const std::string& name, engine::SpriteRef sprite);
 /// A text label; "<b>" marks bold.
 engine::GameObject& label(engine::GameObject& parent, const std::string& name, const Place& place,
                           const std::string& text, float fontSize,

@@ -48,7 +48,8 @@ void ResultsCard::start() {
     const auto [group, index] = LevelCatalogue::indices(level);
     const int best = engine::Prefs::getInt(level, score);
     infinite_ = index == 10;
-    beatBest_ = bestBeforePlay && score > *bestBeforePlay && score > 0;
+    // A first play has nothing to beat: every score would be a "best".
+    beatBest_ = bestBeforePlay && *bestBeforePlay > 0 && score > *bestBeforePlay;
     if (newBest) {
         newBest->setActive(beatBest_);
         if (auto* text = newBest->getComponent<engine::Text>()) {

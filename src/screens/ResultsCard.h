@@ -40,7 +40,7 @@ public:
 
     /// Stars this play's own score earns (finite levels).
     int playStars() const { return playStars_; }
-    /// True when the play beat the best stored before it began.
+    /// True when the play beat a best stored before it began.
     bool beatBest() const { return beatBest_; }
     /// True once every lit star has landed.
     bool revealed() const { return landed_ >= int(lit_.size()); }

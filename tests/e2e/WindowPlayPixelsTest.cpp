@@ -13,14 +13,6 @@ namespace {
 
 class PlayPixels : public ScenePicture {
 protected:
-    // Where a world point shows on screen, in pixels from the top left.
-    static glm::vec2 onScreen(GameHarness& game, glm::vec3 world) {
-        const auto& camera = game.component<engine::Camera>("Camera");
-        const glm::vec4 clip =
-            engine::WorldPass::viewProjection(camera, engine::Screen::width(), engine::Screen::height()) * glm::vec4(world, 1);
-        return {(clip.x / clip.w + 1) * 0.5f * float(engine::Screen::width()),
-                (1 - clip.y / clip.w) * 0.5f * float(engine::Screen::height())};
-    }
     // The newest block of column 0 while it is still falling, or nullptr.
     static engine::GameObject* fallingBlock(GameHarness& game) {
         auto& columns = game.component<ColumnsController>("Columns");

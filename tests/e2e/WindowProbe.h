@@ -2,9 +2,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldPass.h"
 #include "engine/ui/RectTransform.h"
 #include "support/GameHarness.h"
 
@@ -80,6 +82,14 @@ protected:
         return ::testing::AssertionFailure() << "pixel (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255
                                              << ") is not (" << expected.r * 255 << ", " << expected.g * 255 << ", "
                                              << expected.b * 255 << ")";
+    }
+    /// Where a world point of the "Game" scene shows on screen, in pixels from the top left.
+    static glm::vec2 onScreen(GameHarness& game, glm::vec3 world) {
+        const auto& camera = game.component<engine::Camera>("Camera");
+        const glm::vec4 clip =
+            engine::WorldPass::viewProjection(camera, engine::Screen::width(), engine::Screen::height()) * glm::vec4(world, 1);
+        return {(clip.x / clip.w + 1) * 0.5f * float(engine::Screen::width()),
+                (1 - clip.y / clip.w) * 0.5f * float(engine::Screen::height())};
     }
     /// The centre of an interface object's rectangle on screen.
     static glm::vec2 centreOf(GameHarness& game, const std::string& path) {

@@ -71,9 +71,9 @@ TEST_F(Hud, TheBannerNamesTheLevelAsPlayStartsThenGoes) {
     for (const Case& c : cases) {
         start(c.level);
         h->frame();
-        EXPECT_EQ(text("Canvas/Level Banner/Title"), c.title);
-        EXPECT_EQ(text("Canvas/Level Banner/Subtitle"), c.subtitle);
-        auto& banner = h->component<engine::CanvasGroup>("Canvas/Level Banner");
+        EXPECT_EQ(text("BG/Level Banner/Title"), c.title);
+        EXPECT_EQ(text("BG/Level Banner/Subtitle"), c.subtitle);
+        auto& banner = h->component<engine::CanvasGroup>("BG/Level Banner");
         EXPECT_FALSE(banner.blocksRaycasts) << "taps go through it to the columns";
         h->seconds(0.6);
         EXPECT_EQ(banner.alpha, 1.0f) << c.level;

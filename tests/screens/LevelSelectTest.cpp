@@ -6,7 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "scenes/Art.h"
@@ -220,6 +222,64 @@ TEST_F(LevelSelect, ASwipeToAnotherWorldTicksButTheTurnToTheStoredWorldDoesNot) 
     h().frames(30);
     EXPECT_EQ(tick.playCount(), 1);
     EXPECT_EQ(tick.clip, art::sound(art::Sound::Page));
+}
+
+TEST_F(LevelSelect, ATapOnAShutLevelShakesItAndSaysHowManyStarsOpenIt) {
+    open({{"0000", 2}});  // one star: levels 1 and 2 open, level 3 needs 2
+    const std::string panel = "Canvas/Scroll-Snap/Theme 1/";
+    auto& toast = h().component<engine::CanvasGroup>("Canvas/Toast");
+    auto& lockedSound = h().component<engine::AudioSource>("MenuFeedback/lockedAudio");
+    EXPECT_FALSE(h().object(panel + "Level 2 Lock").activeSelf());
+    EXPECT_TRUE(h().object(panel + "Level 3 Lock").activeSelf());
+    EXPECT_EQ(toast.alpha, 0.0f);
+
+    auto& tile = h().component<engine::RectTransform>(panel + "Level 4");
+    const float home = tile.anchoredPosition.x;
+    h().click(panel + "Level 4");
+    h().frames(3);
+    EXPECT_EQ(h().component<engine::Text>("Canvas/Toast/Text").plainText(), "Collect 3 stars");
+    EXPECT_EQ(toast.alpha, 1.0f);
+    EXPECT_EQ(lockedSound.playCount(), 1);
+    EXPECT_NE(tile.anchoredPosition.x, home) << "it shakes";
+    EXPECT_EQ(h().component<engine::RectTransform>(panel + "Level 4 Plate").anchoredPosition.x, tile.anchoredPosition.x)
+        << "with its plate";
+    EXPECT_EQ(h().scene().name(), "Main");
+    h().seconds(2.0);
+    EXPECT_EQ(tile.anchoredPosition.x, home) << "and comes to rest where it was";
+    EXPECT_EQ(toast.alpha, 0.0f);
+
+    // An open level is no business of the plate under it.
+    h().click(panel + "Level 2");
+    h().frame();
+    EXPECT_EQ(lockedSound.playCount(), 1);
+    EXPECT_TRUE(waitForScene(h(), "Game"));
+}
+
+TEST_F(LevelSelect, ATapOnAShutWorldShakesItsLockAndSaysWhatOpensTheWorld) {
+    open();
+    turnTo(1);
+    auto& lock = h().component<engine::RectTransform>("Canvas/Scroll-Snap/Theme 2/Unlock");
+    const float home = lock.anchoredPosition.x;
+    h().click("Canvas/Scroll-Snap/Theme 2/Level 7");
+    h().frames(3);
+    EXPECT_EQ(h().component<engine::Text>("Canvas/Toast/Text").plainText(), "Collect 10 stars");
+    EXPECT_NE(lock.anchoredPosition.x, home);
+    h().seconds(1.0);
+    EXPECT_EQ(lock.anchoredPosition.x, home);
+}
+
+TEST_F(LevelSelect, PageDotsFollowTheCarouselAndTheSwipeHintGoesOnTheLastWorld) {
+    open();
+    auto dotEdge = [&](int i) { return h().object("Canvas/Page Dots").child(i).requireComponent<engine::RectTransform>().sizeDelta.x; };
+    EXPECT_GT(dotEdge(0), dotEdge(1));
+    EXPECT_TRUE(h().object("Canvas/Swipe Hint").activeSelf());
+    turnTo(2);
+    h().frame();
+    for (int i : {0, 1, 3}) EXPECT_GT(dotEdge(2), dotEdge(i)) << "dot " << i + 1;
+    EXPECT_TRUE(h().object("Canvas/Swipe Hint").activeSelf());
+    turnTo(3);
+    h().frame();
+    EXPECT_FALSE(h().object("Canvas/Swipe Hint").activeSelf()) << "no more worlds to the right";
 }
 
 TEST_F(LevelSelect, TheMusicSwitchShowsItsIconAndWritesOnOrOff) {

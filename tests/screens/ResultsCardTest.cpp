@@ -80,6 +80,7 @@ TEST_F(ResultsCardTest, NewBestOnlyWhenThePlayBeatTheBestStoredBeforeIt) {
         {"0010", "12", 20, 20, false},           // below
         {"0010", "25", 25, std::nullopt, false}, // not known: nothing claimed
         {"0010", "0", 0, 0, false},              // a first play of nothing
+        {"0010", "14", 14, 0, false},            // a first play: nothing stored to beat
         {"0000", "3", 3, 2, true},               // finite, beaten
     };
     for (const Case& c : cases) {
@@ -99,7 +100,7 @@ TEST_F(ResultsCardTest, AWinOrLoseJingleAsTheScreenOpens) {
         std::optional<int> before;
         bool win;
     } cases[] = {
-        {"0000", "2", 2, 0, true},    // a star this play
+        {"0000", "2", 2, 0, true},    // a star this play, a first play too
         {"0000", "1", 4, 4, false},   // no star this play, whatever the record
         {"0010", "30", 30, 10, true}, // endless: a new best
         {"0010", "5", 30, 30, false},
