@@ -61,6 +61,11 @@ function(huedrop_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main huedrop_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+  if(EMSCRIPTEN)
+    # Under node: the host's own files (fonts, test data, temporary folders), and
+    # the exit status of main() as the process's.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
   target_compile_definitions(${name} PRIVATE
     HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
     HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -7,6 +7,7 @@ namespace {
 std::function<void(const std::string&)> lineObserver;
 std::function<void(const std::string&)> errorObserver;
 bool quietOutput = false;
+std::string errorPrefix;
 }  // namespace
 
 void Log::line(std::string_view text) {
@@ -19,16 +20,17 @@ void Log::line(std::string_view text) {
 }
 
 void Log::warning(std::string_view text) {
-    if (!quietOutput) std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
+    if (!quietOutput) std::fprintf(stderr, "%swarning: %.*s\n", errorPrefix.c_str(), static_cast<int>(text.size()), text.data());
 }
 
 void Log::error(std::string_view text) {
-    if (!quietOutput) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+    if (!quietOutput) std::fprintf(stderr, "%serror: %.*s\n", errorPrefix.c_str(), static_cast<int>(text.size()), text.data());
     if (errorObserver) errorObserver(std::string(text));
 }
 
 void Log::setLineObserver(std::function<void(const std::string&)> observer) { lineObserver = std::move(observer); }
 void Log::setErrorObserver(std::function<void(const std::string&)> observer) { errorObserver = std::move(observer); }
 void Log::setQuiet(bool quiet) { quietOutput = quiet; }
+void Log::setStandardErrorPrefix(std::string prefix) { errorPrefix = std::move(prefix); }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     static void setErrorObserver(std::function<void(const std::string&)> observer);
     /// Silences stdout/stderr (observers still see everything); for tests and benchmarks.
     static void setQuiet(bool quiet);
+    /// Written before every warning and error line on stderr (the web page's console wants "huedrop: "); empty by default.
+    static void setStandardErrorPrefix(std::string prefix);
 };
 
 }  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/app/web/WebPage.h"
+
+#include "engine/prefs/PrefStore.h"
+#include "engine/time/Clock.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+extern "C" {
+// From page.js.
+void huedrop_page_watch();
+void huedrop_page_first_frame();
+void huedrop_page_run_ended();
+}
+
+namespace engine {
+namespace {
+
+std::function<void()>& frameNow() {
+    static std::function<void()> step;
+    return step;
+}
+
+void push(SDL_Event event) {
+    event.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+void WebPage::watch(std::function<void()> step) {
+    frameNow() = std::move(step);
+    huedrop_page_watch();
+}
+
+void WebPage::firstFrameDrawn() { huedrop_page_first_frame(); }
+
+void WebPage::runEnded() {
+    frameNow() = nullptr;
+    huedrop_page_run_ended();
+}
+
+}  // namespace engine
+
+// Called by page.js.
+extern "C" {
+
+// The page is hidden (another tab, a locked phone) or going away. It gets no
+// more frames, so the pause that a lost focus brings happens in a frame run
+// now, and the records are written before the page may be dropped.
+EMSCRIPTEN_KEEPALIVE void huedrop_page_hidden() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    engine::push(event);
+    if (engine::frameNow()) engine::frameNow()();
+    engine::PrefStore::current().flush();
+}
+
+// The browser's back (the history entry page.js holds) or Module.huedrop.back().
+EMSCRIPTEN_KEEPALIVE void huedrop_page_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    engine::push(event);
+}
+
+// The game's time stands still (its pause, or a pause overlay).
+EMSCRIPTEN_KEEPALIVE int huedrop_page_paused() { return engine::Clock::current().timeScale() == 0 ? 1 : 0; }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+/// The page around the web build, as the engine's page script (page.js) sees
+/// it: a hidden page counts as a lost focus and flushes the records, the
+/// browser's back (a history entry held in place) is the game's back key,
+/// sound starts on the first tap, click or key, and the page hears of the first
+/// drawn frame and of the end of the run.
+class WebPage {
+public:
+    /// Starts listening to the page. frameNow runs one frame at once, outside the
+    /// browser's schedule (a page being hidden gets no more frames).
+    static void watch(std::function<void()> frameNow);
+    /// Calls Module.onFirstFrame() and sends the window event "huedrop-first-frame".
+    static void firstFrameDrawn();
+    /// The run is over (the game quit): the page is left, as a phone's app would close.
+    static void runEnded();
+};
+
+}  // namespace engine
