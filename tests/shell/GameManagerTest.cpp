@@ -1,4 +1,5 @@
 #include "support/engine/EngineFixture.h"
+#include "support/engine/LogCapture.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -108,9 +109,11 @@ TEST_F(GameManagerTest, ParametersWithoutASetAndTwiceAddedKeys) {
     EXPECT_TRUE(manager().setParam("score", "3"));
     ASSERT_NE(manager().getParams(), nullptr);
     EXPECT_EQ(*manager().getParams(), (ParamSet{{"score", "3"}}));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(manager().setParam("score", "9"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("score"), std::string::npos);
+    {
+        engine::test::LogCapture log;
+        EXPECT_FALSE(manager().setParam("score", "9"));
+        EXPECT_NE(log.err().find("score"), std::string::npos) << log.err();
+    }
     EXPECT_EQ(manager().getParam("score"), "3") << "the entry is left unchanged";
     EXPECT_THROW(manager().getParam("countdown"), std::out_of_range);
 }
@@ -143,9 +146,11 @@ TEST_F(GameManagerTest, TheRewardIsTheLogLine) {
     loadScene(buildManagerScene);
     std::vector<std::string> lines;
     engine::Log::setLineObserver([&](const std::string& l) { lines.push_back(l); });
-    testing::internal::CaptureStdout();
-    manager().displayRewardedVideo();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reward player\n");
+    {
+        engine::test::LogCapture log;
+        manager().displayRewardedVideo();
+        EXPECT_EQ(log.out(), "Reward player\n");
+    }
     engine::Log::setLineObserver(nullptr);
     EXPECT_EQ(lines, std::vector<std::string>{"Reward player"});
 }

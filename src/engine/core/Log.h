@@ -21,6 +21,12 @@ public:
     static void setQuiet(bool quiet);
     /// Written before every warning and error line on stderr (the web page's console wants "huedrop: "); empty by default.
     static void setStandardErrorPrefix(std::string prefix);
+
+    enum class Stream { out, err };
+    /// Takes the text the log would write to stdout or stderr (newline included)
+    /// instead of the streams; none restores them. For tests: a redirected file
+    /// descriptor captures nothing under node.
+    static void setOutputSink(std::function<void(Stream, const std::string&)> sink);
 };
 
 }  // namespace engine

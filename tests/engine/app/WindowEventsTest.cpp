@@ -1,3 +1,4 @@
+#include "engine/app/MainLoop.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/app/WindowPacer.h"
 #include "engine/input/Input.h"
@@ -113,6 +114,7 @@ TEST(WindowEvents, ClosingTheWindowAsksToQuit) {
 }
 
 TEST(WindowPacer, HoldsFramesToSixtyASecondBySleepingNotSpinning) {
+    if (MainLoop::platformPaces()) GTEST_SKIP() << "the browser paces the frames here; the window's pacer stays out";
     WindowPacer pacer(1.0 / 60.0);
     const std::clock_t cpuStart = std::clock();
     const double start = WindowPacer::now();

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
+#include "support/engine/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -119,10 +120,13 @@ TEST_F(AudioDeviceTest, SourcesPlayThroughTheDeviceAndStopWithTheirObject) {
 TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     AudioDevice::close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(AudioDevice::open(), nullptr);
-    EXPECT_EQ(AudioDevice::open(), nullptr);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err;
+    {
+        test::LogCapture log;
+        EXPECT_EQ(AudioDevice::open(), nullptr);
+        EXPECT_EQ(AudioDevice::open(), nullptr);
+        err = log.err();
+    }
     EXPECT_EQ(err.find("no sound"), err.rfind("no sound")) << err;
     EXPECT_NE(err.find("no sound"), std::string::npos) << err;
     EXPECT_EQ(AudioDevice::current(), nullptr);

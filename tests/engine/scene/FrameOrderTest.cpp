@@ -1,4 +1,5 @@
 #include "support/engine/EngineFixture.h"
+#include "support/engine/LogCapture.h"
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -114,9 +115,9 @@ TEST_F(FrameOrderTest, AStepThatThrowsStopsThereAndTheOthersGoOn) {
         s.createObject("b").addComponent<Recorder>("b");
     });
     journal.clear();
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     frame(0.005);
-    std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = log.err();
     EXPECT_EQ(journal, (std::vector<std::string>{"before", "update b", "routine b"}));
     EXPECT_NE(err.find("Thrower"), std::string::npos) << err;
     EXPECT_NE(err.find("per-frame step"), std::string::npos) << err;

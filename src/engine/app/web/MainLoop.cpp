@@ -1,6 +1,7 @@
 #include "engine/app/MainLoop.h"
 
 #include "engine/app/web/WebPage.h"
+#include "engine/core/Application.h"
 
 #include <emscripten/emscripten.h>
 
@@ -33,11 +34,12 @@ void runFrame() {
     }
     f.running = false;
     emscripten_cancel_main_loop();
+    const bool quit = Application::quitRequested();
     // The step holds the run's state: it goes only after finished has used it.
     std::function<void()> finished = std::move(f.finished);
     if (finished) finished();
     f.step = nullptr;
-    WebPage::runEnded();
+    WebPage::runEnded(quit);
 }
 
 }  // namespace

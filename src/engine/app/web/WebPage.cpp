@@ -12,7 +12,7 @@ extern "C" {
 // From page.js.
 void huedrop_page_watch();
 void huedrop_page_first_frame();
-void huedrop_page_run_ended();
+void huedrop_page_run_ended(int quit);
 }
 
 namespace engine {
@@ -37,9 +37,9 @@ void WebPage::watch(std::function<void()> step) {
 
 void WebPage::firstFrameDrawn() { huedrop_page_first_frame(); }
 
-void WebPage::runEnded() {
+void WebPage::runEnded(bool quit) {
     frameNow() = nullptr;
-    huedrop_page_run_ended();
+    huedrop_page_run_ended(quit ? 1 : 0);
 }
 
 }  // namespace engine

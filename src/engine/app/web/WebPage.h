@@ -16,8 +16,10 @@ public:
     static void watch(std::function<void()> frameNow);
     /// Calls Module.onFirstFrame() and sends the window event "huedrop-first-frame".
     static void firstFrameDrawn();
-    /// The run is over (the game quit): the page is left, as a phone's app would close.
-    static void runEnded();
+    /// The run is over. After the game quit (its back key on the menu) the page is
+    /// left, as an app closes on a phone; otherwise (a failure) the page stays, and
+    /// hears "huedrop-stopped".
+    static void runEnded(bool quit);
 };
 
 }  // namespace engine

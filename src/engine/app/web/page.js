@@ -45,8 +45,12 @@ mergeInto(LibraryManager.library, {
     window.dispatchEvent(new Event('huedrop-first-frame'));
   },
 
-  huedrop_page_run_ended: function () {
+  huedrop_page_run_ended: function (quit) {
     if (typeof window === 'undefined') return;
+    if (!quit) {
+      window.dispatchEvent(new Event('huedrop-stopped'));
+      return;
+    }
     // The game quit (back on its menu), as an app closes on a phone: back to the
     // page before the game's two history entries; with none, the game starts again.
     Module['huedropLeaving'] = true;
