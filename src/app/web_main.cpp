@@ -1,6 +1,7 @@
 // The web page's entry: the same windowed run as the desktop's, with its
 // options from the page's address (the engine's page script hands main the
 // URL query as its one argument) and its event log on the console when asked.
+#include "app/CommandLine.h"
 #include "app/PageQuery.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
@@ -16,10 +17,9 @@ int main(int argc, char** argv) {
     PageQuery::Result query = PageQuery::parse(argc > 1 ? argv[1] : "");
     for (const std::string& warning : query.warnings) engine::Log::warning(warning);
 
-    // The records need the browser's storage under the store, which comes with
-    // the record store's web seam; until then they last as long as the page.
-    query.run.prefs = std::nullopt;
-    engine::Log::warning("this build keeps the records in memory only: they last as long as the page");
+    // SDL's folder on the web is /libsdl/...: IndexedDB, mounted there before main().
+    query.run.prefs = CommandLine::userPrefsFile();
+    if (!query.run.prefs) engine::Log::warning("no folder for the records; they are kept in memory only");
 
     RunSession::Listener toConsole;
     if (query.eventsToConsole) {

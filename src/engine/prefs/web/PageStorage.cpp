@@ -1,0 +1,128 @@
+#include "engine/prefs/web/PageStorage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+extern "C" {
+// From records.js: a write, now or after the one under way.
+void huedrop_records_request();
+}
+
+namespace engine {
+
+PageStorage& PageStorage::current() {
+    static PageStorage storage;
+    return storage;
+}
+
+PageStorage::Job& PageStorage::job(const std::shared_ptr<PrefFile>& file) {
+    for (Job& j : jobs_)
+        if (j.file == file) return j;
+    jobs_.push_back(Job{file, {}, {}, false, false, false, {}});
+    return jobs_.back();
+}
+
+const PageStorage::Job* PageStorage::find(const PrefFile& file) const {
+    for (const Job& j : jobs_)
+        if (j.file.get() == &file) return &j;
+    return nullptr;
+}
+
+void PageStorage::ask() { huedrop_records_request(); }
+
+void PageStorage::attach(const std::shared_ptr<PrefFile>& file) {
+    if (owed_.erase(file->file()) == 0) return;
+    job(file).wanted = true;
+    ask();
+}
+
+void PageStorage::replaced(const std::filesystem::path& file) {
+    if (!writing_) owed_.insert(file);
+}
+
+void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const std::map<std::string, int>& changes) {
+    Job& j = job(file);
+    for (const auto& [key, value] : changes) j.queued[key] = value;
+    j.wanted = true;
+    ask();
+}
+
+void PageStorage::request(const std::shared_ptr<PrefFile>& file) {
+    Job& j = job(file);
+    if (!j.queued.empty() || !j.inFlight.empty()) j.wanted = true;
+    ask();
+}
+
+bool PageStorage::failing(const PrefFile& file) const {
+    const Job* j = find(file);
+    return j && j->failing;
+}
+
+std::vector<std::string> PageStorage::takeWarnings(const PrefFile& file) {
+    for (Job& j : jobs_)
+        if (j.file.get() == &file) return std::exchange(j.warnings, {});
+    return {};
+}
+
+bool PageStorage::hasWarnings(const PrefFile& file) const {
+    const Job* j = find(file);
+    return j && !j->warnings.empty();
+}
+
+int PageStorage::commitQueued() {
+    int result = 0;
+    writing_ = true;
+    for (Job& j : jobs_) {
+        if (!j.wanted && j.queued.empty()) continue;
+        // The pull mirrors IndexedDB: a folder that never reached it is gone again.
+        std::error_code ignored;
+        std::filesystem::create_directories(j.file->file().parent_path(), ignored);
+        std::map<std::string, int> changes = std::move(j.queued);
+        j.queued.clear();
+        j.wanted = false;
+        PrefFile::Committed done = j.file->commit(changes);
+        for (std::string& note : done.notes) j.warnings.push_back(std::move(note));
+        if (done.failure) {
+            // Changes queued since are newer, key by key.
+            for (auto& [key, value] : changes) j.queued.try_emplace(key, value);
+            j.failing = true;
+            if (!j.warned) {
+                j.warned = true;
+                j.warnings.push_back("prefs: " + done.step + " " + j.file->file().string() + " failed (" +
+                                     done.failure->describe() +
+                                     "); the records stay in memory and are written once that works again");
+            }
+            result = -1;
+            continue;
+        }
+        j.failing = j.warned = false;
+        for (auto& [key, value] : changes) j.inFlight[key] = value;
+        if (done.replaced && result == 0) result = 1;
+    }
+    writing_ = false;
+    return result;
+}
+
+void PageStorage::pushed(bool ok) {
+    for (Job& j : jobs_) {
+        if (!ok)
+            for (auto& [key, value] : j.inFlight) j.queued.try_emplace(key, value);
+        j.inFlight.clear();
+    }
+    // Files no store writes to any more, with nothing left to write, are done with.
+    jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
+                               [](const Job& j) { return j.file.use_count() == 1 && j.queued.empty() && !j.wanted; }),
+                jobs_.end());
+}
+
+}  // namespace engine
+
+// Called by records.js.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int huedrop_records_commit() { return engine::PageStorage::current().commitQueued(); }
+EMSCRIPTEN_KEEPALIVE void huedrop_records_pushed(int ok) { engine::PageStorage::current().pushed(ok != 0); }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/prefs/PrefFile.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The web page's record writes: the browser keeps the files in IndexedDB
+/// (IDBFS, mounted by records-pre.js at SDL's folder, /libsdl). Nothing can
+/// wait there, so changes collect here, and records.js runs a write when asked:
+/// under a lock shared by the game's tabs (Web Locks), it pulls IndexedDB into
+/// the page's files, commits each file's changes on top of what the other tabs
+/// wrote (PrefFile::commit merges), and pushes the result back. Changes leave
+/// this queue only once they are in IndexedDB; a failed pull or push keeps them.
+class PageStorage {
+public:
+    static PageStorage& current();
+
+    /// A writer for file starts: a replace of it made outside a write (see replaced) is owed to IndexedDB.
+    void attach(const std::shared_ptr<PrefFile>& file);
+    /// A file was replaced. Outside a write (a damaged file mended as the store opens)
+    /// the next pull would undo it: the file's next write does it again, and pushes it.
+    void replaced(const std::filesystem::path& file);
+    /// Queues changes to file (the newer value of a key wins) and asks for a write.
+    void submit(const std::shared_ptr<PrefFile>& file, const std::map<std::string, int>& changes);
+    /// Asks for a write of what is queued (none queued: one anyway, to mend a file).
+    void request(const std::shared_ptr<PrefFile>& file);
+    /// True when the last commit of file failed (its changes wait for the next try).
+    bool failing(const PrefFile& file) const;
+    /// The warnings about file since the last call (a fault is told once, until a write works again).
+    std::vector<std::string> takeWarnings(const PrefFile& file);
+    bool hasWarnings(const PrefFile& file) const;
+
+    /// For records.js, inside the lock after a pull: commits every queued file. Returns
+    /// 1 when a file was replaced (a push is owed), 0 when none was, -1 when a commit failed.
+    int commitQueued();
+    /// For records.js: the push after commitQueued() ended; on failure the changes queue again.
+    void pushed(bool ok);
+
+private:
+    struct Job {
+        std::shared_ptr<PrefFile> file;
+        std::map<std::string, int> queued;
+        std::map<std::string, int> inFlight;  // committed, not yet known to be in IndexedDB
+        bool wanted = false;                  // a write is owed even with nothing queued
+        bool failing = false;
+        bool warned = false;
+        std::vector<std::string> warnings;
+    };
+    Job& job(const std::shared_ptr<PrefFile>& file);
+    const Job* find(const PrefFile& file) const;
+    void ask();
+
+    std::vector<Job> jobs_;
+    std::set<std::filesystem::path> owed_;  // replaced outside a write, before their writer came
+    bool writing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// The web's way of keeping records (see PrefPlatform.h and PageStorage.h).
+#include "engine/prefs/PrefPlatform.h"
+
+#include "engine/prefs/web/PageStorage.h"
+#include "engine/prefs/web/PageStorageWriter.h"
+
+namespace engine::PrefPlatform {
+namespace {
+
+// A page has one thread, and its commits run one at a time inside the lock the
+// game's tabs share (records.js): there is nobody left to keep out here.
+class PageLock final : public PrefLock {
+public:
+    std::optional<AtomicFile::Failure> acquire() override { return std::nullopt; }
+};
+
+}  // namespace
+
+std::unique_ptr<PrefLock> makeLock(std::shared_ptr<PrefFileOps>, const std::filesystem::path&) {
+    return std::make_unique<PageLock>();
+}
+
+std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
+    return std::make_unique<PageStorageWriter>(std::move(file));
+}
+
+// The page's files last only once they are pushed to IndexedDB, which records.js
+// does after each write it runs.
+void afterReplace(const std::filesystem::path& file) { PageStorage::current().replaced(file); }
+
+}  // namespace engine::PrefPlatform
