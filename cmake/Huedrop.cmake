@@ -36,18 +36,19 @@ function(huedrop_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE huedrop_warnings)
 endfunction()
 
-# huedrop_test(NAME DIR dir DEPS targets... [FILES glob] [EXCLUDE glob] [NO_LEAK_CHECK])
+# huedrop_test(NAME DIR dir DEPS targets... [FILES globs...] [EXCLUDE glob] [NO_LEAK_CHECK])
 # One GoogleTest executable made of every .cpp in DIR (or those matching FILES,
 # less those matching EXCLUDE), registered with CTest. NO_LEAK_CHECK is for
 # executables whose tests load OpenGL, in process or in a child: the GL driver
 # leaves allocations at exit that LeakSanitizer would report, so their tests
 # (and the processes they start) run with leak detection off.
 function(huedrop_test name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "DIR;FILES;EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "DIR;EXCLUDE" "DEPS;FILES" ${ARGN})
   if(NOT ARG_FILES)
     set(ARG_FILES *.cpp)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/${ARG_FILES})
+  list(TRANSFORM ARG_FILES PREPEND ${ARG_DIR}/)
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_FILES})
   if(ARG_EXCLUDE)
     file(GLOB excluded CONFIGURE_DEPENDS ${ARG_DIR}/${ARG_EXCLUDE})
     if(excluded)

@@ -1,0 +1,12 @@
+# Read by CTest in the web build, after the discovered tests: the few cases that
+# the page's platform cannot give under node, kept out by name and shown as
+# disabled rather than left to fail.
+set(huedrop_desktop_only
+  # node's file system makes no FIFO that reads as one.
+  OutputFileTest.OnlyARegularFileOfItsOwnIsWrittenAndNothingWaits
+  # Hard links fail with EMLINK in emscripten's file system.
+  CommandLineTest.OneFileUnderAnyNameHasOneRole
+  # A thread feeds the endless pipe; the web build has no threads.
+  ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
+)
+set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)
