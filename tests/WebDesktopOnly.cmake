@@ -8,5 +8,9 @@ set(huedrop_desktop_only
   CommandLineTest.OneFileUnderAnyNameHasOneRole
   # A thread feeds the endless pipe; the web build has no threads.
   ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
+  # Forks a child to signal.
+  StopSignals.AnIgnoredSignalStaysIgnoredAndASecondSignalEndsTheProcess
+  # Reads the file right after flush(); the web's writer writes between frames.
+  Scenes.AFreshGameMergesItsRecordsByTheGamesRules
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)
