@@ -1,0 +1,171 @@
+// The player's records in the browser: stars and a best score outlive a reload
+// and a browser restart on the same profile, and two tabs playing at once keep
+// both tabs' records.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, describe, test } from 'node:test';
+import { launch } from './support/browser.mjs';
+import { GamePage, regionStats } from './support/game.mjs';
+import { canvasScale, levelButtonCentre, starCentres } from './support/layout.mjs';
+import { Player } from './support/player.mjs';
+
+const profiles = [];
+function freshProfile() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'huedrop-profile-'));
+  profiles.push(dir);
+  return dir;
+}
+after(() => {
+  for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// What the menu shows of the records: lit stars of Level 1, whether Level 2 is
+/// open, and how busy the endless button's lower half is (its best score shows there).
+async function menuRecords(game) {
+  await game.waitForScene('Main');
+  await sleep(1500); // the opening cross-fade
+  const image = await game.pixels();
+  const screen = { width: image.width, height: image.height };
+  const s = canvasScale(screen);
+  const lit = starCentres(screen, 1).filter((star) => {
+    const { mean } = regionStats(image, { x: star.x - star.size * 0.2, y: star.y - star.size * 0.2,
+      width: star.size * 0.4, height: star.size * 0.4 });
+    // A lit star is gold; an empty slot is a grey-blue outline.
+    return mean[0] > 200 && mean[1] > 140 && mean[2] < 150;
+  }).length;
+  const button = (level) => {
+    const c = levelButtonCentre(screen, level);
+    return regionStats(image, { x: c.x - 40 * s, y: c.y - 40 * s, width: 80 * s, height: 80 * s });
+  };
+  // An open button is drawn at full strength, a shut one faded into the background.
+  const level2Open = button(2).mean[2] - button(5).mean[2] > 15;
+  const endless = levelButtonCentre(screen, 11);
+  const best = regionStats(image, { x: endless.x - 100 * s, y: endless.y + 4 * s, width: 200 * s, height: 40 * s });
+  return { lit, level2Open, bestSpread: best.spread };
+}
+
+/// From the menu, a tap on a level button (as a player starts a level).
+async function startFromMenu(game, level) {
+  await game.waitForScene('Main');
+  await sleep(1500); // the opening cross-fade
+  const at = levelButtonCentre(game.size(), level);
+  await game.tap(at.x, at.y);
+  await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+}
+
+async function playLevelOne(game) {
+  await startFromMenu(game, 1);
+  const player = new Player(game, 2);
+  const playing = player.start();
+  try {
+    const over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
+    await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.value === over.score,
+      { what: 'the record of Level 1' });
+    assert.ok(starsFor(over.score) >= 1, `the play earned a star (score ${over.score})`);
+    return over.score;
+  } finally {
+    player.stop();
+    await playing;
+  }
+}
+
+// The endless level scores one point a block; a few seconds give a best above 0.
+async function scoreEndless(game, atLeast) {
+  await startFromMenu(game, 11);
+  const player = new Player(game, 2);
+  const playing = player.start();
+  try {
+    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
+      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
+    return record.value;
+  } finally {
+    player.stop();
+    await playing;
+  }
+}
+
+function starsFor(score) {
+  // Level 1's thresholds: 2, 3 and 4 breaks.
+  return [2, 3, 4].filter((t) => score >= t).length;
+}
+
+describe('records', () => {
+  test('stars and a best score survive a reload and a browser restart on the same profile', async () => {
+    const profile = freshProfile();
+    let browser = await launch({ userDataDir: profile });
+    let game;
+    let stars, emptyBest;
+    try {
+      game = await GamePage.open(browser, '?events=console');
+      const fresh = await menuRecords(game);
+      assert.deepEqual({ lit: fresh.lit, level2Open: fresh.level2Open }, { lit: 0, level2Open: false }, 'a new player');
+      emptyBest = fresh.bestSpread;
+
+      stars = starsFor(await playLevelOne(game));
+      await game.reload();
+      await scoreEndless(game, 2);
+
+      await game.reload();
+      const reloaded = await menuRecords(game);
+      assert.equal(reloaded.lit, stars, 'after a reload: the stars of Level 1');
+      assert.equal(reloaded.level2Open, true, 'after a reload: Level 2 opened by them');
+      assert.ok(reloaded.bestSpread > emptyBest + 8, `after a reload: the endless best (${reloaded.bestSpread} vs ${emptyBest})`);
+    } finally {
+      await browser.close();
+    }
+
+    browser = await launch({ userDataDir: profile });
+    try {
+      game = await GamePage.open(browser, '?events=console');
+      const restarted = await menuRecords(game);
+      assert.equal(restarted.lit, stars, 'after a restart: the stars of Level 1');
+      assert.equal(restarted.level2Open, true, 'after a restart: Level 2 open');
+      assert.ok(restarted.bestSpread > emptyBest + 8, 'after a restart: the endless best');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("two tabs playing at once keep both tabs' records", async () => {
+    const browser = await launch({ userDataDir: freshProfile() });
+    try {
+      const menu = await GamePage.open(browser, '?events=console');
+      const { bestSpread: emptyBest } = await menuRecords(menu);
+      await menu.close();
+
+      // Both tabs read the empty records before either writes.
+      // Side by side in two windows: a tab behind another is a hidden page, which pauses.
+      const [first, second] = await Promise.all([
+        GamePage.open(browser, '?events=console', { window: true }),
+        GamePage.open(browser, '?events=console', { window: true }),
+      ]);
+      await startFromMenu(second, 11);
+      const player = new Player(second, 2);
+      const playing = player.start();
+      let score;
+      try {
+        await second.waitForEvent((e) => e.event === 'record' && e.key === '0010', { timeout: 30_000, what: 'an endless best' });
+        score = await playLevelOne(first);
+        // The endless tab writes again after the first tab's record is down, from its own old picture of the records.
+        await second.waitForEvent((e) => e.event === 'record' && e.key === '0010',
+          { seen: false, timeout: 30_000, what: 'a later endless best' });
+      } finally {
+        player.stop();
+        await playing;
+      }
+      await first.close();
+      await second.close();
+
+      const check = await GamePage.open(browser, '?events=console');
+      const shown = await menuRecords(check);
+      assert.equal(shown.lit, starsFor(score), "the first tab's stars");
+      assert.ok(shown.bestSpread > emptyBest + 8, `the second tab's best (${shown.bestSpread} vs ${emptyBest})`);
+    } finally {
+      await browser.close();
+    }
+  });
+});
