@@ -1,5 +1,5 @@
 // The player's records in the browser: stars and a best score outlive a reload
-// and a browser restart on the same profile, and two tabs playing at once keep
+// and a browser restart on the same profile, and two tabs open at once keep
 // both tabs' records.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -66,6 +66,8 @@ async function playLevelOne(game) {
     await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.value === over.score,
       { what: 'the record of Level 1' });
     assert.ok(starsFor(over.score) >= 1, `the play earned a star (score ${over.score})`);
+    // Records are promised to last once stored; the browser stores them a moment after the game writes.
+    await game.untilStored('0000', over.score);
     return over.score;
   } finally {
     player.stop();
@@ -81,6 +83,7 @@ async function scoreEndless(game, atLeast) {
   try {
     const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
       { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
+    await game.untilStored('0010', record.value);
     return record.value;
   } finally {
     player.stop();
@@ -130,38 +133,29 @@ describe('records', () => {
     }
   });
 
-  test("two tabs playing at once keep both tabs' records", async () => {
+  test("two tabs open at once keep both tabs' records", async () => {
     const browser = await launch({ userDataDir: freshProfile() });
     try {
       const menu = await GamePage.open(browser, '?events=console');
       const { bestSpread: emptyBest } = await menuRecords(menu);
       await menu.close();
 
-      // Both tabs read the empty records before either writes.
-      // Side by side in two windows: a tab behind another is a hidden page, which pauses.
+      // Both tabs read the empty records; the second then plays on that old picture of
+      // them after the first has stored its own. Two windows: a tab behind another is hidden.
       const [first, second] = await Promise.all([
         GamePage.open(browser, '?events=console', { window: true }),
         GamePage.open(browser, '?events=console', { window: true }),
       ]);
-      await startFromMenu(second, 11);
-      const player = new Player(second, 2);
-      const playing = player.start();
-      let score;
-      try {
-        await second.waitForEvent((e) => e.event === 'record' && e.key === '0010', { timeout: 30_000, what: 'an endless best' });
-        score = await playLevelOne(first);
-        // The endless tab writes again after the first tab's record is down, from its own old picture of the records.
-        await second.waitForEvent((e) => e.event === 'record' && e.key === '0010',
-          { seen: false, timeout: 30_000, what: 'a later endless best' });
-      } finally {
-        player.stop();
-        await playing;
-      }
+      await second.waitForScene('Main');
+      const score = await playLevelOne(first);
+      await scoreEndless(second, 2);
       await first.close();
       await second.close();
 
       const check = await GamePage.open(browser, '?events=console');
       const shown = await menuRecords(check);
+      const stored = await check.storedRecords();
+      assert.ok(stored['0000'] === score && stored['0010'] >= 2, `both stored: ${JSON.stringify(stored)}`);
       assert.equal(shown.lit, starsFor(score), "the first tab's stars");
       assert.ok(shown.bestSpread > emptyBest + 8, `the second tab's best (${shown.bestSpread} vs ${emptyBest})`);
     } finally {

@@ -197,12 +197,66 @@ export class GamePage {
   /// The page as the player sees it, as RGBA pixels at CSS resolution.
   async pixels() {
     const { width, height } = this.size();
-    const png = await this.page.screenshot({
-      type: 'png',
-      clip: { x: 0, y: 0, width, height, scale: 1 / phone.deviceScaleFactor },
-      captureBeyondViewport: false,
+    const png = await this.page.screenshot({ type: 'png', captureBeyondViewport: false });
+    const shot = decodePng(Buffer.from(png));
+    // Screenshots come at device pixels: average each block down to one CSS pixel.
+    const k = Math.round(shot.width / width);
+    if (k <= 1) return shot;
+    const out = new Uint8Array(width * height * 4);
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x)
+        for (let c = 0; c < 4; ++c) {
+          let sum = 0;
+          for (let dy = 0; dy < k; ++dy)
+            for (let dx = 0; dx < k; ++dx) sum += shot.rgba[((y * k + dy) * shot.width + x * k + dx) * 4 + c];
+          out[(y * width + x) * 4 + c] = Math.round(sum / (k * k));
+        }
+    return { width, height, rgba: out };
+  }
+
+  /// The records as the browser has stored them: every "key=value" line of every
+  /// file kept in the origin's IndexedDB (where the game's records live on the web).
+  storedRecords() {
+    return this.page.evaluate(async () => {
+      const records = {};
+      const open = (name) => new Promise((resolve, reject) => {
+        const request = indexedDB.open(name);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      for (const { name } of await indexedDB.databases()) {
+        const db = await open(name);
+        for (const store of db.objectStoreNames) {
+          const values = await new Promise((resolve) => {
+            const query = db.transaction(store).objectStore(store).getAll();
+            query.onsuccess = () => resolve(query.result);
+            query.onerror = () => resolve([]);
+          });
+          for (const value of values) {
+            const bytes = value && value.contents;
+            if (!bytes || !(ArrayBuffer.isView(bytes) || bytes instanceof ArrayBuffer)) continue;
+            for (const line of new TextDecoder().decode(bytes).split('\n')) {
+              const m = /^([A-Za-z0-9_]+)=(-?\d+)$/.exec(line.trim());
+              if (m) records[m[1]] = Number(m[2]);
+            }
+          }
+        }
+        db.close();
+      }
+      return records;
     });
-    return decodePng(Buffer.from(png));
+  }
+
+  /// Waits until the browser's storage holds `key` at `value` or more: the game's write has been synced.
+  async untilStored(key, value, timeout = 10_000) {
+    const end = Date.now() + timeout;
+    let seen;
+    while (Date.now() < end) {
+      seen = await this.storedRecords();
+      if ((seen[key] ?? -Infinity) >= value) return seen;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error(`${key}=${value} was not stored within ${timeout} ms; stored: ${JSON.stringify(seen)}`);
   }
 
   /// What the page shows over the canvas: the loading screen, the message, or nothing.
