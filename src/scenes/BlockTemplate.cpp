@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "play/BlockController.h"
+#include "play/BlockLook.h"
 #include "scenes/Art.h"
 #include "scenes/GameSceneLayout.h"
 
@@ -50,11 +51,26 @@ engine::Prefab blockTemplate() {
         landing.settings.speed = 12.0f;
         landing.settings.size = 1.2f;
 
+        // Never recoloured: one look for every break, a warm sparkle that
+        // flies out and falls away, bright on every background.
         auto& breaking = effect(block, "Break");
-        breaking.settings.burstCount = 32;
-        breaking.settings.speed = 20.0f;
-        breaking.settings.size = 2.0f;
-        breaking.settings.gravity = 40.0f;
+        breaking.settings.burstCount = 40;
+        breaking.settings.speed = 26.0f;
+        breaking.settings.size = 2.4f;
+        breaking.settings.lifetime = 0.7f;
+        breaking.settings.gravity = 45.0f;
+        breaking.startColor = engine::Color{1.0f, 0.93f, 0.7f, 1.0f};
+
+        // Kicked up where the block meets what it lands on.
+        engine::ParticleSystem& dust = effect(block, "Dust");
+        dust.gameObject().setLocalPosition({0.0f, -0.5f, 0.0f});
+        dust.settings.burstCount = 10;
+        dust.settings.speed = 9.0f;
+        dust.settings.size = 2.6f;
+        dust.settings.lifetime = 0.45f;
+        dust.settings.gravity = -8.0f;
+        dust.startColor = engine::Color{0.95f, 0.93f, 0.88f, 0.55f};
+        block.addComponent<BlockLook>();
     };
     return prefab;
 }

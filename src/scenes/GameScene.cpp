@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/DangerWarning.h"
 #include "play/MusicFade.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
@@ -145,6 +146,32 @@ GameObject& buildHints(engine::Scene& scene, GameObject& canvas, const char* nam
     return group;
 }
 
+// A glow behind every column and one over the danger line, lit as a column nears the overflow.
+void buildWarning(engine::Scene& scene, ColumnsController& controller, GameObject& goal) {
+    const engine::Color warm = engine::Color{1.0f, 0.36f, 0.3f, 0.0f};
+    GameObject& host = scene.createObject("Warning");
+    auto& warning = host.addComponent<DangerWarning>();
+    warning.columns = handleOf(controller);
+    for (int i = 0; i < 3; ++i) {
+        // The warning keeps it over its anchor, which a two-column level shifts.
+        GameObject& glow = scene.createObject("Glow " + std::to_string(i + 1), &host);
+        glow.setPosition({0.0f, layout::goalHeight / 2, -12.0f});
+        auto& sprite = glow.addComponent<engine::SpriteRenderer>();
+        sprite.sprite = art::icon(art::Icon::Glow);
+        sprite.size = {layout::blockEdge * 2.2f, layout::goalHeight + layout::blockEdge};
+        sprite.color = warm;
+        warning.glows.push_back(handleOf(sprite));
+    }
+    GameObject& lineGlow = scene.createObject("Warning Glow", &goal);
+    lineGlow.setLocalPosition({0.0f, 0.0f, 0.5f});
+    auto& line = lineGlow.addComponent<engine::SpriteRenderer>();
+    line.sprite = art::icon(art::Icon::Goal);
+    line.size = {400.0f, 3.2f};
+    line.color = warm;
+    warning.lineGlow = handleOf(line);
+    warning.warningAudio = handleOf(buildAudio(scene, "warningAudio", art::Sound::Warning, false).requireComponent<engine::AudioSource>());
+}
+
 engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, const std::string& text,
                     glm::vec2 anchor, glm::vec2 position, float size) {
     GameObject& object = scene.createObject(name, &parent);
@@ -211,6 +238,7 @@ void buildGameScene(engine::Scene& scene) {
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
     buildPlayHud(canvas, controller, framing.wide);
+    buildWarning(scene, controller, goal);
     buildPauseOverlay(scene, canvas);
 }
 

@@ -52,6 +52,8 @@ void addComponent(Hash& h, const Component& c) {
         h.add(int(mesh->mesh));
         h.add(mesh->material.get());
         if (mesh->material) h.add(mesh->material->color);
+        h.add(mesh->drawScale);
+        h.add(mesh->drawOffset);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
         h.add(sprite->sprite.get());
         h.add(sprite->color);

@@ -3,6 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 enum class Mesh { Cube, Quad };
@@ -13,6 +15,10 @@ public:
     bool enabled = true;
     Mesh mesh = Mesh::Cube;
     MaterialRef material;
+    /// The picture only, in the mesh's own units before the transform: a squash
+    /// or a pulse that leaves the object's transform, and so its body, as it is.
+    glm::vec3 drawScale{1.0f};
+    glm::vec3 drawOffset{0.0f};
 };
 
 }  // namespace engine

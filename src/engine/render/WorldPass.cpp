@@ -139,7 +139,9 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
     for (const GameObject* object : scene.objects()) {
         if (object->destroyed() || !object->activeInHierarchy()) continue;
         if (const auto* mesh = object->getComponent<MeshRenderer>(); mesh && mesh->enabled && mesh->material) {
-            const glm::mat4 model = object->localToWorld();
+            glm::mat4 model = object->localToWorld();
+            if (mesh->drawScale != glm::vec3(1.0f) || mesh->drawOffset != glm::vec3(0.0f))
+                model = glm::scale(glm::translate(model, mesh->drawOffset), mesh->drawScale);
             const float zExtent = mesh->mesh == Mesh::Cube ? 0.5f : 0.0f;
             float nearest = -std::numeric_limits<float>::infinity();
             for (int corner = 0; corner < 8; ++corner) {

@@ -55,6 +55,8 @@ TEST(FrameSignatureTest, EveryChangeThePlayerCouldSeeChangesIt) {
         {"a block moves", [](Picture& p) { p.block.setLocalPosition({0, 0.5f, 0}); }},
         {"a block is recoloured", [](Picture& p) { p.block.getComponent<MeshRenderer>()->material = nullptr; }},
         {"a block vanishes", [](Picture& p) { p.block.getComponent<MeshRenderer>()->enabled = false; }},
+        {"a block's picture is squashed", [](Picture& p) { p.block.getComponent<MeshRenderer>()->drawScale.y = 0.8f; }},
+        {"a block's picture is shifted", [](Picture& p) { p.block.getComponent<MeshRenderer>()->drawOffset.y = -0.1f; }},
         {"a sprite fades", [](Picture& p) { p.block.getComponent<SpriteRenderer>()->color.a = 0.5f; }},
         {"a burst plays", [](Picture& p) { p.block.getComponent<ParticleSystem>()->play(); }},
         {"a text changes", [](Picture& p) { p.label.getComponent<Text>()->text = "11"; }},

@@ -64,6 +64,26 @@ TEST_F(WorldDrawTest, CameraPositionAndSizeFrameTheWorld) {
     EXPECT_TRUE(near(p.at(45, 80), blue));
 }
 
+TEST_F(WorldDrawTest, ADrawScaleSquashesThePictureAboutItsOffsetAndLeavesTheTransform) {
+    GameObject* block = nullptr;
+    loadScene([&](Scene& s) {
+        camera(s);
+        block = &cube(s, {0, 0, 0}, 8.0f, blue);
+    });
+    // Half as tall, shifted down by a quarter of its height: the bottom edge stays put.
+    auto& mesh = block->requireComponent<MeshRenderer>();
+    mesh.drawScale = {1.0f, 0.5f, 1.0f};
+    mesh.drawOffset = {0.0f, -0.25f, 0.0f};
+    Picture p = draw(90, 160);
+    // 8 px per unit: the cube spans y 80 - 32 .. 80 + 32 unsquashed; now 80 .. 80 + 32.
+    EXPECT_TRUE(near(p.at(45, 80 + 16), blue));
+    EXPECT_TRUE(near(p.at(45, 80 - 16), background));
+    EXPECT_TRUE(near(p.at(45 + 20, 80 + 16), blue)) << "as wide as before";
+    EXPECT_TRUE(near(p.at(45 + 36, 80 + 16), background));
+    EXPECT_EQ(block->localScale(), glm::vec3(8.0f));
+    EXPECT_EQ(block->position(), glm::vec3(0.0f));
+}
+
 TEST_F(WorldDrawTest, HiddenAndDisabledRenderersDrawNothing) {
     GameObject* a = nullptr;
     GameObject* b = nullptr;

@@ -1,0 +1,38 @@
+#include "play/DangerWarning.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace huedrop {
+
+void DangerWarning::update() {
+    if (!columns) return;
+    time_ += float(engine::Time::deltaTime());
+    const std::vector<int>& counts = columns->blocksPerColumn;
+    if (warned_.size() < counts.size()) warned_.resize(counts.size(), false);
+    // A slow throb, twice a second: urgent without flashing.
+    const float throb = 0.5f + 0.5f * std::sin(time_ * 4.0f * 3.14159265f);
+    bool any = false;
+    for (std::size_t i = 0; i < glows.size(); ++i) {
+        const bool inPlay = int(i) < columns->amountOfColumns && i < counts.size();
+        const bool danger = inPlay && !columns->gameover && counts[i] >= warnAt;
+        if (danger && !warned_[i] && warningAudio) warningAudio->play();
+        if (i < warned_.size()) warned_[i] = danger;
+        any = any || danger;
+        if (engine::SpriteRenderer* glow = glows[i].get()) {
+            glow->color.a = danger ? peakAlpha * (0.45f + 0.55f * throb) : 0.0f;
+            // Over its column's anchor (an anchor's children are its blocks alone).
+            if (int(i) < columns->gameObject().childCount()) {
+                engine::GameObject& object = glow->gameObject();
+                const glm::vec3 at = object.position();
+                object.setPosition({columns->gameObject().child(int(i)).position().x, at.y, at.z});
+            }
+        }
+    }
+    if (engine::SpriteRenderer* line = lineGlow.get()) line->color.a = any ? peakAlpha * (0.4f + 0.6f * throb) : 0.0f;
+}
+
+}  // namespace huedrop
