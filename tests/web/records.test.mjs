@@ -10,6 +10,7 @@ import { launch } from './support/browser.mjs';
 import { GamePage, regionStats } from './support/game.mjs';
 import { canvasScale, levelButtonCentre, starCentres } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
+import { openFromMenu } from './support/field.mjs';
 
 const profiles = [];
 function freshProfile() {
@@ -48,17 +49,8 @@ async function menuRecords(game) {
   return { lit, level2Open, bestSpread: best.spread };
 }
 
-/// From the menu, a tap on a level button (as a player starts a level).
-async function startFromMenu(game, level) {
-  await game.waitForScene('Main');
-  await sleep(1500); // the opening cross-fade
-  const at = levelButtonCentre(game.size(), level);
-  await game.tap(at.x, at.y);
-  await game.waitForScene('Game', { seen: false, timeout: 10_000 });
-}
-
 async function playLevelOne(game) {
-  await startFromMenu(game, 1);
+  await openFromMenu(game, 1);
   const player = new Player(game, 2);
   const playing = player.start();
   try {
@@ -77,7 +69,7 @@ async function playLevelOne(game) {
 
 // The endless level scores one point a block; a few seconds give a best above 0.
 async function scoreEndless(game, atLeast) {
-  await startFromMenu(game, 11);
+  await openFromMenu(game, 11);
   const player = new Player(game, 2);
   const playing = player.start();
   try {

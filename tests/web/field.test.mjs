@@ -1,0 +1,52 @@
+// The play field under a finger: a tap on a column's strip recolours the block
+// falling in it (once, though the browser also makes a mouse click of the
+// touch), and a play reaches the results.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launch } from './support/browser.mjs';
+import { GamePage } from './support/game.mjs';
+import { openFromMenu, tapEachColumn } from './support/field.mjs';
+import { Player } from './support/player.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function withGame(query, body) {
+  const game = await GamePage.open(browser, query);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, [], 'no errors in the page');
+  } finally {
+    await game.close();
+  }
+}
+
+describe('the play field', () => {
+  test('a tap on a column recolours the block falling in it, once per tap', async () => {
+    await withGame('?events=console', async (game) => {
+      await openFromMenu(game);
+      await tapEachColumn(game, 2);
+    });
+  });
+
+  test('a play of Level 1 reaches the results', async () => {
+    await withGame('?events=console&seed=5', async (game) => {
+      await openFromMenu(game);
+      const player = new Player(game, 2);
+      const playing = player.start();
+      const over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
+      await game.waitForScene('GameOver', { timeout: 10_000 });
+      player.stop();
+      await playing;
+      assert.equal(over.reason, 'countdown', 'twelve blocks dropped, no overflow');
+      assert.ok(over.score >= 2, `a player who keeps the columns one colour breaks blocks (score ${over.score})`);
+      assert.ok(game.events.some((e) => e.event === 'record' && e.key === '0000' && e.value === over.score),
+        'the score is recorded');
+    });
+  });
+});
