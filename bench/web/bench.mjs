@@ -6,8 +6,9 @@
 // 2. Load: navigation to the first drawn menu frame, in a fresh profile each run
 //    (nothing cached), median of N runs.
 // 3. CPU per frame of play: CPU time of every Chromium process (browser, renderer,
-//    GPU) over S seconds of play, divided by the frames the page drew, against an
-//    empty WebGL 2 page that only clears and presents, measured in the same browser.
+//    GPU) over S seconds of play of the first endless level (a player taps to keep
+//    it going), divided by the frames the page drew, against an empty WebGL 2 page
+//    that only clears and presents, measured in the same browser.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -20,6 +21,7 @@ import { startServer } from '../../web/serve.mjs';
 import { launch, phone } from '../../tests/web/support/browser.mjs';
 import { GamePage } from '../../tests/web/support/game.mjs';
 import { Player } from '../../tests/web/support/player.mjs';
+import { openFromMenu } from '../../tests/web/support/field.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024 };
@@ -67,8 +69,8 @@ function processKind(pid) {
   }
 }
 
-/// CPU seconds used so far by a process and all its descendants (Linux /proc), in all and by Chromium process type.
-function treeCpuSeconds(rootPid) {
+/// CPU seconds used so far by each process under rootPid (Linux /proc), with its Chromium process type.
+function treeCpu(rootPid) {
   const parent = new Map();
   const cpu = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -84,16 +86,24 @@ function treeCpuSeconds(rootPid) {
     parent.set(Number(entry), Number(fields[1]));
     cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticksPerSecond);
   }
-  const byKind = {};
-  let total = 0;
-  for (const [pid, seconds] of cpu) {
+  const tree = new Map();
+  for (const [pid, seconds] of cpu)
     for (let p = pid; p > 1; p = parent.get(p) ?? 0)
       if (p === rootPid) {
-        total += seconds;
-        const kind = processKind(pid);
-        byKind[kind] = (byKind[kind] ?? 0) + seconds;
+        tree.set(pid, { seconds, kind: processKind(pid) });
         break;
       }
+  return tree;
+}
+
+/// CPU seconds between two readings, in all and by process type; processes that ended meanwhile are left out.
+function cpuBetween(before, after) {
+  const byKind = {};
+  let total = 0;
+  for (const [pid, now] of after) {
+    const used = now.seconds - (before.get(pid)?.seconds ?? 0);
+    total += used;
+    byKind[now.kind] = (byKind[now.kind] ?? 0) + used;
   }
   return { total, byKind };
 }
@@ -114,14 +124,14 @@ async function cpuPerFrame(browser, page, seconds) {
   await cdp.send('Performance.enable');
   const taskOf = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const frames0 = await page.evaluate(() => window.__benchFrames);
-  const cpu0 = treeCpuSeconds(pid);
+  const cpu0 = treeCpu(pid);
   const task0 = await taskOf();
   const wall0 = performance.now();
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const frames = (await page.evaluate(() => window.__benchFrames)) - frames0;
-  const cpu1 = treeCpuSeconds(pid);
-  const cpu = cpu1.total - cpu0.total;
-  const kinds = Object.fromEntries(Object.entries(cpu1.byKind).map(([k, v]) => [k, ((v - (cpu0.byKind[k] ?? 0)) * 1000) / frames]));
+  const used = cpuBetween(cpu0, treeCpu(pid));
+  const cpu = used.total;
+  const kinds = Object.fromEntries(Object.entries(used.byKind).map(([k, v]) => [k, (v * 1000) / frames]));
   const task = (await taskOf()) - task0;
   const wall = (performance.now() - wall0) / 1000;
   await cdp.detach();
@@ -174,10 +184,10 @@ async function main() {
     const floor = await cpuPerFrame(browser, floorPage, options.seconds);
     await floorPage.close();
 
-    // Play: the first level with a player keeping it going (a finite level of 74 blocks).
+    // Play: the first world's endless level, opened from the menu, with a player keeping it going.
     const context = await browser.createBrowserContext();
-    const tab = await GamePage.open(context, '', { url: `${game.url}?level=0009&events=console&seed=1`, scripts: [frameCounter] });
-    await tab.waitForScene('Game');
+    const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+    await openFromMenu(tab, 11);
     const player = new Player(tab, 2);
     const playing = player.start();
     await new Promise((r) => setTimeout(r, 2000)); // the cross-fade into play
@@ -194,7 +204,7 @@ async function main() {
       `  ${''.padEnd(16)} by process: ${Object.entries(m.kinds).filter(([, v]) => v >= 0.05)
         .map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ')} ms/frame`);
     line('empty WebGL 2', floor);
-    line('play (0009)', play);
+    line('endless play', play);
     console.log(`  ratio ${ratio.toFixed(2)}x   target <= ${targets.cpuRatio}x: ${verdict(ratio <= targets.cpuRatio)}` +
       (ended ? '   (note: the play ended inside the window)' : ''));
   } finally {
