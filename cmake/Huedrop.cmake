@@ -36,14 +36,14 @@ function(huedrop_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE huedrop_warnings)
 endfunction()
 
-# huedrop_test(NAME DIR dir DEPS targets... [FILES globs...] [EXCLUDE glob] [NO_LEAK_CHECK])
+# huedrop_test(NAME DIR dir DEPS targets... [FILES globs...] [EXCLUDE glob])
 # One GoogleTest executable made of every .cpp in DIR (or those matching FILES,
-# less those matching EXCLUDE), registered with CTest. NO_LEAK_CHECK is for
-# executables whose tests load OpenGL, in process or in a child: the GL driver
-# leaves allocations at exit that LeakSanitizer would report, so their tests
-# (and the processes they start) run with leak detection off.
+# less those matching EXCLUDE), registered with CTest. Under the sanitizers the
+# tests, and the processes they start, keep leak detection on with the
+# suppressions of cmake/lsan.supp (the GL driver's and other system libraries'
+# own memory, by library).
 function(huedrop_test name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "DIR;EXCLUDE" "DEPS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS;FILES" ${ARGN})
   if(NOT ARG_FILES)
     set(ARG_FILES *.cpp)
   endif()
@@ -70,10 +70,7 @@ function(huedrop_test name)
   target_compile_definitions(${name} PRIVATE
     HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
     HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  if(ARG_NO_LEAK_CHECK)
-    # One variable only: CTest's list property keeps just the first of several.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+  # One variable only: CTest's list property keeps just the first of several.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endfunction()

@@ -152,8 +152,7 @@ TEST(e2eBadInput, AWindowThatCannotOpenIsExitOneWithTheCause) {
 
 TEST(e2eBadInput, AScreenshotThatCannotBeMadeIsReportedNotHidden) {
     BinaryRun b;
-    // Drawing loads the GL driver, whose allocations at exit LeakSanitizer would report.
-    auto r = b.run({"--headless", "--frames", "3", "--prefs", "p.txt", "--screenshot", "s.png"}, "ASAN_OPTIONS=detect_leaks=0");
+    auto r = b.run({"--headless", "--frames", "3", "--prefs", "p.txt", "--screenshot", "s.png"});
     if (r.status == 0) {
         // Offscreen drawing is there: the file is a PNG.
         EXPECT_EQ(b.read("s.png").substr(1, 3), "PNG");

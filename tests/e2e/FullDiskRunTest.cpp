@@ -24,9 +24,8 @@ TEST(e2eFullDisk, EveryOutputThatCannotBeWrittenIsExitOneNamingIt) {
         // A file size limit of one block fails every write past 512 bytes as a
         // full disk would (EFBIG rather than ENOSPC, SIGXFSZ ignored); the
         // messages on stderr stay below it.
-        // A screenshot loads the GL driver, whose allocations at exit LeakSanitizer would report.
         auto r = b.run({"--headless", "--level", "0000", "--bot", "--frames", "600", "--prefs", "p.txt", option, "out"},
-                       "trap '' XFSZ; ulimit -f 1; ASAN_OPTIONS=detect_leaks=0");
+                       "trap '' XFSZ; ulimit -f 1;");
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }

@@ -52,7 +52,8 @@ TEST_P(SignalRun, StopsAtAFramesEndWithEverythingWritten) {
     ASSERT_EQ(over.size(), 1u);
 
     const auto dump = nlohmann::json::parse(b.read("d.json"));
-    EXPECT_EQ(dump["scene"], "GameOver");
+    // The signal comes after the play's end, during or after the cross-fade to the results.
+    EXPECT_TRUE(dump["scene"] == "Game" || dump["scene"] == "GameOver") << dump["scene"];
     EXPECT_GE(dump["frame"].get<long long>(), events.back()["frame"].get<long long>());
     if (shot) {
         EXPECT_EQ(b.read("s.png").substr(1, 3), "PNG");

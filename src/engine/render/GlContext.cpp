@@ -35,6 +35,7 @@ std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string* er
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
+    GlPlatform::keepDriverLoaded();
     std::unique_ptr<GlContext> gl(new GlContext());
     gl->window_ = window;
     gl->context_ = context;

@@ -17,6 +17,9 @@ public:
     static const char* apiName();
     /// The first lines of every shader: the GLSL version and, on ES, the float precision of fragment shaders.
     static const char* shaderPrelude(bool fragment);
+    /// Keeps the GL driver loaded until the process ends once a context has
+    /// loaded it, so that what the driver holds is never taken for leaked memory.
+    static void keepDriverLoaded();
 };
 
 }  // namespace engine

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include "engine/render/Gl.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace engine {
 
 void GlPlatform::requestContext() {
@@ -18,5 +25,24 @@ int GlPlatform::minimumVersion() { return 33; }
 const char* GlPlatform::apiName() { return "OpenGL 3.3 core"; }
 
 const char* GlPlatform::shaderPrelude(bool) { return "#version 330 core\n"; }
+
+void GlPlatform::keepDriverLoaded() {
+    // Mesa unloads its driver (swrast_dri.so and the like) with the last
+    // context. LeakSanitizer then finds the driver's own allocations with
+    // nothing pointing at them, in a module it can no longer name, so no
+    // suppression by library could tell them from the game's. Kept mapped
+    // (RTLD_NODELETE), its memory stays reachable and any report names it.
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string_view::npos || name.ends_with("_dri.so"))
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    // After the walk: dlopen must not run while the loader's list is being walked.
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 }  // namespace engine

@@ -26,6 +26,9 @@ int GlPlatform::minimumVersion() { return 30; }
 
 const char* GlPlatform::apiName() { return "OpenGL ES 3.0 (WebGL 2)"; }
 
+// The browser's WebGL is no library of the process.
+void GlPlatform::keepDriverLoaded() {}
+
 const char* GlPlatform::shaderPrelude(bool fragment) {
     // ES fragment shaders have no default float precision: without one they do not compile.
     return fragment ? "#version 300 es\nprecision highp float;\n" : "#version 300 es\n";
