@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
     running: false,
     wanted: false,
     retry: null,
+    delay: 500,
 
     sync: function (populate) {
       return new Promise(function (resolve, reject) {
@@ -12,12 +13,21 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Tries again after a failure, less often the longer it lasts (at most every 8 s).
     later: function () {
       if (HuedropWrites.retry) return;
       HuedropWrites.retry = setTimeout(function () {
         HuedropWrites.retry = null;
         HuedropWrites.request();
-      }, 500);
+      }, HuedropWrites.delay);
+      HuedropWrites.delay = Math.min(HuedropWrites.delay * 2, 8000);
+    },
+
+    // A write worked: the next fault is told again.
+    worked: function () {
+      HuedropWrites.delay = 500;
+      var records = Module['huedropRecords'];
+      if (records) records.warned['pull'] = records.warned['push'] = false;
     },
 
     // Pull what the other tabs wrote, commit this tab's changes over it, push the result.
@@ -37,10 +47,12 @@ mergeInto(LibraryManager.library, {
         if (result < 0) HuedropWrites.later();
         if (result <= 0) {
           _huedrop_records_pushed(1);
+          if (result === 0) HuedropWrites.worked();
           return;
         }
         return HuedropWrites.sync(false).then(function () {
           _huedrop_records_pushed(1);
+          HuedropWrites.worked();
         }, function (error) {
           // A full quota or storage taken away: the changes wait in memory for the next try.
           _huedrop_records_pushed(0);
