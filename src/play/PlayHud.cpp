@@ -44,13 +44,15 @@ void PlayHud::start() {
 void PlayHud::update() {
     const float dt = float(engine::Time::deltaTime());
     if (banner) {
-        bannerTime_ += dt;
+        // On the real clock, and out of sight while paused: the banner is over
+        // by the time the overlay closes rather than waiting behind it.
+        bannerTime_ += float(engine::Time::unscaledDeltaTime());
         const float t = bannerTime_;
         float a = 0.0f;
         if (t < bannerIn) a = t / bannerIn;
         else if (t < bannerIn + bannerHold) a = 1.0f;
         else a = 1.0f - (t - bannerIn - bannerHold) / bannerOut;
-        banner->alpha = std::clamp(a, 0.0f, 1.0f);
+        banner->alpha = engine::Time::timeScale() == 0 ? 0.0f : std::clamp(a, 0.0f, 1.0f);
     }
     if (!finite_ || !starMeter || !columns) return;
 

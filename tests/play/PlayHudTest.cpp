@@ -80,6 +80,16 @@ TEST_F(Hud, TheBannerNamesTheLevelAsPlayStartsThenGoes) {
         h->seconds(1.6);
         EXPECT_EQ(banner.alpha, 0.0f) << c.level;
     }
+    // Paused in the middle of it: out of sight, and over once play resumes.
+    start("0000");
+    h->seconds(0.5);
+    engine::Time::setTimeScale(0);
+    h->frame();
+    EXPECT_EQ(h->component<engine::CanvasGroup>("BG/Level Banner").alpha, 0.0f);
+    h->seconds(3.0);
+    engine::Time::setTimeScale(1);
+    h->frame();
+    EXPECT_EQ(h->component<engine::CanvasGroup>("BG/Level Banner").alpha, 0.0f);
 }
 
 TEST_F(Hud, TheHintsAreDrawnAwayWithinTwoSecondsOfTheirFadeWhileTheRuleFadesOn) {
