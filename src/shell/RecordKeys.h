@@ -12,17 +12,26 @@ namespace huedrop {
 namespace RecordKeys {
 inline const std::string theme = "theme";  // selected theme (carousel panel = group index)
 inline const std::string music = "music";  // 1 = music on, anything else off
+inline const std::string sounds = "sounds";                // 1 = sound effects on, anything else off
+inline const std::string glyphs = "glyphs";                // 1 = a shape on each block colour, anything else off
+inline const std::string reducedMotion = "reducedMotion";  // 1 = no shake, softer bursts, no flashing
+inline const std::string guideSeen = "guideSeen";          // 1 = the first-play guide has been shown
 inline constexpr int defaultTheme = 0;
 inline constexpr int defaultMusic = 1;
+inline constexpr int defaultSounds = 1;
+inline constexpr int defaultGlyphs = 1;
+inline constexpr int defaultReducedMotion = 0;
+inline constexpr int defaultGuideSeen = 0;
 inline constexpr int defaultBest = 0;
 inline std::string best(int group, int levelIndex) { return LevelCatalogue::levelId(group, levelIndex); }
 
 /// Every record key and how two games on one record file merge it: a best never
-/// goes down, the theme and music are the last player's choice.
+/// goes down; the theme and the settings are the last player's choice.
 inline engine::PrefKeyRules rules() {
     engine::PrefKeyRules rules;
     rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
-    rules.set(music, engine::PrefKeyRules::Rule::lastWriterWins);
+    for (const std::string* key : {&music, &sounds, &glyphs, &reducedMotion, &guideSeen})
+        rules.set(*key, engine::PrefKeyRules::Rule::lastWriterWins);
     const LevelTable& table = LevelCatalogue::table();
     for (int g = 0; g < int(table.size()); ++g)
         for (int j = 0; j < int(table[std::size_t(g)].size()); ++j)
