@@ -6,6 +6,7 @@
 #include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 
@@ -31,7 +32,10 @@ struct WindowRun {
 
     bool begin() {
         try {
-            session.begin();
+            // The engine starts on the size asked for; the first scene is laid out on the
+            // drawable the window really has (a high-DPI screen, a page's canvas at its
+            // device pixels, a window the system made larger than asked).
+            session.begin([this] { engine::Screen::setSize(window->drawableWidth(), window->drawableHeight()); });
             engine::Engine::loop().draw = [this] { window->present(); };
             return true;
         } catch (const std::exception& e) {

@@ -198,6 +198,8 @@ void ColumnsController::buttonPressed() {
         engine::GameObject* selected = eventSystem_->currentSelectedGameObject.get();
         if (selected && !selected->destroyed() && selected->getComponent<engine::Button>()) return;
     }
+    // The strips follow the screen: a turn of the phone during play moves them.
+    areaSize = engine::Screen::width() / amountOfColumns;
     const engine::Input& input = engine::Input::current();
     float x = -1;
     if (input.pointerDown()) x = input.pointerPosition().x;

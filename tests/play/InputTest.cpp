@@ -1,6 +1,7 @@
 // Taps on the column strips: which column, when taps are ignored, the colour cycle.
 #include "PlayFixture.h"
 
+#include "engine/core/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Clock.h"
@@ -48,6 +49,19 @@ TEST_P(TapStrip, ATapRecoloursTheFallingBlockOfItsStripOnly) {
 INSTANTIATE_TEST_SUITE_P(Strips, TapStrip,
                          ::testing::Values(TapCase{540, 0.0f, 0}, TapCase{540, 269.5f, 0}, TapCase{540, 270.0f, 1},
                                            TapCase{540, 539.0f, 1}, TapCase{541, 540.0f, -1}));
+
+TEST_F(Input, TheStripsFollowTheScreenWhenItTurnsDuringPlay) {
+    start("0200");  // two columns, laid out on 540 x 960
+    engine::Screen::setSize(960, 540);  // the phone turned to landscape
+    const std::vector<int> before = colours();
+    tapAndStep(600.0f);  // the right half of the wide screen, past the old width's strip
+    std::vector<int> expected = before;
+    expected[1] = (before[1] + 1) % 3;
+    EXPECT_EQ(colours(), expected);
+    tapAndStep(400.0f);  // the left half now, where the right strip was before the turn
+    expected[0] = (before[0] + 1) % 3;
+    EXPECT_EQ(colours(), expected);
+}
 
 TEST_F(Input, ThreeTapsBringAThreeColourBlockBackAndRecolourItsLook) {
     start("0200");
