@@ -8,7 +8,7 @@ namespace engine {
 
 /// A box shape for the object (size in world units, scaled by the object's
 /// scale). Without a Rigidbody on the object it is a static collider.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
 public:
     BoxCollider();
     ~BoxCollider() override;

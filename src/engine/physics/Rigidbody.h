@@ -16,7 +16,7 @@ enum class ForceMode {
 };
 
 /// A dynamic or kinematic body for the object; its shape is the object's BoxCollider.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

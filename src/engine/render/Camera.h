@@ -6,7 +6,7 @@
 namespace engine {
 
 /// The scene's camera: orthographic, looking down -z from its object's position and rotation.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float orthographicSize = 5.0f;  // half the visible height, in world units
     float nearClip = 0.1f;

@@ -47,47 +47,47 @@ private:
 };
 
 void addComponent(Hash& h, const Component& c) {
-    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&c)) {
+    if (const auto* mesh = c.as<MeshRenderer>()) {
         h.add(mesh->enabled);
         h.add(int(mesh->mesh));
         h.add(mesh->material.get());
         if (mesh->material) h.add(mesh->material->color);
         h.add(mesh->drawScale);
         h.add(mesh->drawOffset);
-    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
+    } else if (const auto* sprite = c.as<SpriteRenderer>()) {
         h.add(sprite->sprite.get());
         h.add(sprite->color);
         h.add(sprite->size);
-    } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(&c)) {
+    } else if (const auto* effect = c.as<ParticleSystem>()) {
         h.add(effect->particles().size());
         for (const auto& p : effect->particles()) {
             h.add(p.position);
             h.add(p.age);
             h.add(p.color);
         }
-    } else if (const auto* camera = dynamic_cast<const Camera*>(&c)) {
+    } else if (const auto* camera = c.as<Camera>()) {
         h.add(camera->orthographicSize);
         h.add(camera->clearColor);
-    } else if (const auto* canvas = dynamic_cast<const Canvas*>(&c)) {
+    } else if (const auto* canvas = c.as<Canvas>()) {
         h.add(canvas->sortingOrder);
         h.add(canvas->referenceSize);
-    } else if (const auto* rect = dynamic_cast<const RectTransform*>(&c)) {
+    } else if (const auto* rect = c.as<RectTransform>()) {
         h.add(rect->screenRect());
-    } else if (const auto* image = dynamic_cast<const Image*>(&c)) {
+    } else if (const auto* image = c.as<Image>()) {
         h.add(image->sprite.get());
         h.add(image->color);
-    } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
+    } else if (const auto* text = c.as<Text>()) {
         h.add(text->text);
         h.add(text->fontSize);
         h.add(text->color);
         h.add(int(text->align));
-    } else if (const auto* button = dynamic_cast<const Button*>(&c)) {
+    } else if (const auto* button = c.as<Button>()) {
         h.add(button->pressed);
         h.add(button->interactable);
-    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
+    } else if (const auto* group = c.as<CanvasGroup>()) {
         h.add(group->alpha);
         h.add(group->interactable);
-    } else if (const auto* carousel = dynamic_cast<const ScrollSnap*>(&c)) {
+    } else if (const auto* carousel = c.as<ScrollSnap>()) {
         h.add(carousel->contentOffset());
     }
 }

@@ -10,7 +10,7 @@ namespace engine {
 enum class Mesh { Cube, Quad };
 
 /// Draws the object's mesh (a unit cube or quad, scaled by the transform) with a material.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     bool enabled = true;
     Mesh mesh = Mesh::Cube;

@@ -23,7 +23,7 @@ struct ParticleSettings {
 
 /// A CPU particle effect. play() starts it (a burst emits at once), stop()
 /// ends emission; particles alive keep going until their lifetime ends.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     struct Particle {
         glm::vec3 position;

@@ -9,7 +9,7 @@
 namespace engine {
 
 /// Draws a sprite in the world, facing the camera, tinted by color.
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     SpriteRef sprite;
     Color color = Color::white();

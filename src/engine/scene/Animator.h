@@ -11,7 +11,7 @@ namespace engine {
 
 /// An animation controller with named triggers. The scene binds what a trigger
 /// plays; the code only sets triggers by name.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     /// Sets a trigger: runs what the scene bound to it and remembers that it was set.
     void setTrigger(const std::string& name);

@@ -12,16 +12,10 @@ namespace engine {
 
 std::string Behaviour::typeName() const { return demangle(typeid(*this).name()); }
 
-bool Behaviour::guarded(const char* step, const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception& e) {
-        std::string message = typeName() + " on \"" + gameObject().name() + "\", " + step + ": " + e.what();
-        Log::error(message);
-        EventLog::emit("error", {{"message", message}});
-    }
-    return false;
+void Behaviour::reportError(const char* step, const std::exception& e) {
+    std::string message = typeName() + " on \"" + gameObject().name() + "\", " + step + ": " + e.what();
+    Log::error(message);
+    EventLog::emit("error", {{"message", message}});
 }
 
 void Behaviour::startRoutine(Routine routine) {

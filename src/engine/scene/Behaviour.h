@@ -4,7 +4,7 @@
 #include "engine/time/Routine.h"
 
 #include <cstdint>
-#include <functional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -40,10 +40,21 @@ public:
 
     /// Runs one step of this behaviour; an exception stops it with an error line.
     /// Returns false when the step stopped on an error.
-    bool guarded(const char* step, const std::function<void()>& body);
+    template <class Body>
+    bool guarded(const char* step, Body&& body) {
+        // A template rather than std::function: the frame loop guards every step of every behaviour.
+        try {
+            body();
+            return true;
+        } catch (const std::exception& e) {
+            reportError(step, e);
+        }
+        return false;
+    }
 
 private:
     friend class Scene;
+    void reportError(const char* step, const std::exception& e);
     void resumeRoutines(double gameTime, std::int64_t frame);
     bool started_ = false;
     std::vector<Routine> routines_;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Handle.h"
+
+#include <type_traits>
 
 namespace engine {
 
@@ -19,12 +22,41 @@ public:
     template <class Self>
     Handle<Self> handleAs(Self* self) const;
 
+    /// This component as a T (its own class or a base of it), or nullptr; nullptr too when T is no component class.
+    template <class T>
+    T* as() {
+        if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>) return is<T>() ? static_cast<T*>(this) : nullptr;
+        else return nullptr;
+    }
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
+
 protected:
     Component() = default;
 
 private:
     friend class GameObject;
+
+    // For component classes only.
+    template <class T>
+    bool is() const {
+        using U = std::remove_cv_t<T>;
+        const ComponentType::Id wanted = ComponentType::of<U>();
+        if (type_ == wanted) return true;
+        if constexpr (std::is_same_v<U, Component>) {
+            return true;
+        } else if constexpr (std::is_final_v<U>) {
+            return false;
+        } else {
+            return ComponentType::isA(type_, wanted, *this,
+                                      [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; });
+        }
+    }
+
     GameObject* object_ = nullptr;
+    ComponentType::Id type_ = 0;  // the exact class, set when the component joins its object
 };
 
 }  // namespace engine

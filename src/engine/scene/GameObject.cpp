@@ -19,7 +19,7 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::computeActiveInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;
     return true;
@@ -58,6 +58,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    touched();
+    ++treeChanges_;
     if (keepWorldPosition) setPosition(world);
 }
 
@@ -90,10 +92,28 @@ glm::vec3 GameObject::position() const {
 
 void GameObject::setPosition(glm::vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+    // Ancestors that only move (the usual case, and every falling block in every
+    // step): their offset, added up as their matrices would add it, taken off;
+    // the same numbers as through the inverse matrix without inverting one.
+    constexpr int deepest = 8;
+    const GameObject* chain[deepest];
+    int depth = 0;
+    bool moveOnly = true;
+    for (const GameObject* p = parent_; p && moveOnly; p = p->parent_) {
+        moveOnly = depth < deepest && p->localEuler_ == glm::vec3(0.0f) && p->localScale_ == glm::vec3(1.0f);
+        if (moveOnly) chain[depth++] = p;
+    }
+    if (!moveOnly) {
+        setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f)));
+        return;
+    }
+    // From the root down, each child's offset added to its parent's, as localToWorld multiplies.
+    glm::vec3 offset = chain[depth - 1]->localPosition_;
+    for (int i = depth - 2; i >= 0; --i) offset = chain[i]->localPosition_ + offset;
+    setLocalPosition(world - offset);
 }
 
 glm::vec3 GameObject::eulerAngles() const {
@@ -104,7 +124,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) scene_->registerBehaviour(*behaviour);
+    if (auto* behaviour = raw->as<Behaviour>()) scene_->registerBehaviour(*behaviour);
 }
 
 void GameObject::throwMissing(const char* type) const {

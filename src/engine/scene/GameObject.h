@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,8 +35,20 @@ public:
 
     bool activeSelf() const { return active_; }
     /// Active itself and every ancestor active.
-    bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    bool activeInHierarchy() const {
+        // Asked for every behaviour in every walk of a frame; the tree changes far less often.
+        if (activeKnownAt_ != treeChanges_) {
+            activeKnown_ = computeActiveInHierarchy();
+            activeKnownAt_ = treeChanges_;
+        }
+        return activeKnown_;
+    }
+    void setActive(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        touched();
+        ++treeChanges_;
+    }
     /// Marked for destruction (it goes at the end of the frame).
     bool destroyed() const { return !life_->alive || markedForDestroy_; }
 
@@ -55,30 +68,47 @@ public:
 
     // The transform.
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void setLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        touched();
+    }
     glm::vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(glm::vec3 e) { localEuler_ = e; }
+    void setLocalEulerAngles(glm::vec3 e) {
+        localEuler_ = e;
+        touched();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        touched();
+    }
     glm::vec3 position() const;
     void setPosition(glm::vec3 world);
     /// World rotation as Euler degrees (parents' rotations added; the engine's
     /// objects rotate about one axis at a time, for which that is exact).
     glm::vec3 eulerAngles() const;
     glm::mat4 localToWorld() const;
+    /// Grows whenever the transform, parent or active flag of this object or of
+    /// an ancestor changes: an unchanged stamp means an unchanged world pose.
+    std::uint64_t poseStamp() const {
+        std::uint64_t stamp = changedAt_;
+        for (const GameObject* p = parent_; p; p = p->parent_) stamp = stamp > p->changedAt_ ? stamp : p->changedAt_;
+        return stamp;
+    }
 
     // Components.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        owned->Component::type_ = ComponentType::of<T>();
         attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->template as<T>()) return t;
         return nullptr;
     }
     /// Like getComponent but throws std::runtime_error naming the object and the type when absent.
@@ -103,12 +133,19 @@ private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] void throwMissing(const char* type) const;
+    bool computeActiveInHierarchy() const;
+    void touched() { changedAt_ = ++changes_; }
+
+    // Counted over the whole run, so a stamp is never handed out twice.
+    inline static std::uint64_t changes_ = 0;      // transform, parent and active changes of any object
+    inline static std::uint64_t treeChanges_ = 1;  // parent and active changes of any object
 
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool markedForDestroy_ = false;
+    bool doomed_ = false;  // goes in the scene's current clean-up (it or an ancestor was marked)
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     glm::vec3 localPosition_{0.0f};
@@ -116,6 +153,9 @@ private:
     glm::vec3 localScale_{1.0f};
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
+    std::uint64_t changedAt_ = 0;
+    mutable std::uint64_t activeKnownAt_ = 0;
+    mutable bool activeKnown_ = false;
 };
 
 template <class Self>

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace engine {
 
@@ -103,7 +102,7 @@ void Scene::runFixedUpdates() {
 void Scene::dispatchCollision(GameObject& a, GameObject& b) {
     auto deliver = [](GameObject& self, GameObject& other) {
         for (std::size_t i = 0; i < self.components().size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(self.components()[i].get());
+            auto* behaviour = self.components()[i]->as<Behaviour>();
             if (!behaviour || !behaviour->started_ || !eligible(*behaviour) || other.destroyed()) continue;
             behaviour->guarded("contact", [&] { behaviour->onCollisionEnter(other); });
         }
@@ -125,6 +124,7 @@ void Scene::runRoutines() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
+        if (b->routines_.empty()) continue;
         const GameObject& o = b->gameObject();
         if (!o.destroyed() && o.activeInHierarchy()) b->resumeRoutines(clock.time(), clock.frameCount());
     }
@@ -143,21 +143,23 @@ void Scene::flushDestroyed() {
     anyMarked_ = false;
 
     // A marked object takes its whole subtree with it.
-    std::unordered_set<GameObject*> doomed;
-    for (auto& o : objects_)
+    for (auto& o : objects_) {
+        o->doomed_ = false;
         for (GameObject* p = o.get(); p; p = p->parent())
             if (p->markedForDestroy_) {
-                doomed.insert(o.get());
+                o->doomed_ = true;
                 break;
             }
-    for (GameObject* o : doomed) {
-        o->life_->alive = false;
-        if (o->parent_ && !doomed.count(o->parent_)) std::erase(o->parent_->children_, o);
     }
-    std::erase_if(behaviours_, [&](Behaviour* b) { return doomed.count(&b->gameObject()) > 0; });
+    for (auto& o : objects_) {
+        if (!o->doomed_) continue;
+        o->life_->alive = false;
+        if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o.get());
+    }
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().doomed_; });
     // Destroy newest first, like the scene's own teardown.
     for (std::size_t i = objects_.size(); i-- > 0;)
-        if (doomed.count(objects_[i].get())) objects_[i].reset();
+        if (objects_[i]->doomed_) objects_[i].reset();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
 }
 

@@ -34,6 +34,18 @@ public:
     /// An object by "/"-separated path of names from a root, active or not, or nullptr.
     GameObject* findPath(const std::string& path) const;
     std::vector<GameObject*> roots() const;
+    /// Calls visit(GameObject&) for every live root object in creation order, without making a list.
+    template <class Visit>
+    void forEachRoot(Visit&& visit) const {
+        for (auto& o : objects_)
+            if (!o->parent() && !o->destroyed()) visit(*o);
+    }
+    /// Calls visit(GameObject&) for every live object in creation order, without making a list.
+    template <class Visit>
+    void forEachObject(Visit&& visit) const {
+        for (auto& o : objects_)
+            if (!o->destroyed()) visit(*o);
+    }
     /// Every live object in creation order.
     std::vector<GameObject*> objects() const;
     std::size_t objectCount() const { return objects_.size(); }

@@ -10,7 +10,7 @@ namespace engine {
 /// A button: fires its click bindings when a press is released over it. The
 /// event system gives it presses only while it is interactable, active and not
 /// shut off by a canvas group.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;

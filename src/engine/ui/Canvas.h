@@ -12,7 +12,7 @@ class GameObject;
 /// a reference size and scaled to the screen keeping the aspect ratio. A canvas
 /// covers the whole screen; canvases with a higher sortingOrder are drawn (and
 /// take the pointer) over those with a lower one.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     float planeDistance = 100.0f;
     int sortingOrder = 0;

@@ -11,7 +11,7 @@ template <class Visit>
 void forEachGroup(const GameObject& object, Visit visit) {
     for (const GameObject* o = &object; o; o = o->parent())
         for (const auto& c : o->components())
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) visit(*group);
+            if (const auto* group = c->as<CanvasGroup>()) visit(*group);
 }
 }  // namespace
 

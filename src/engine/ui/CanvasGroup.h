@@ -9,7 +9,7 @@ class GameObject;
 /// Controls a whole branch of the interface: its opacity, whether its controls
 /// work, and whether it takes pointer input at all. Groups nest: alphas multiply,
 /// interactable and blocksRaycasts must hold in every group up the tree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;

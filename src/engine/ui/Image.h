@@ -7,7 +7,7 @@
 namespace engine {
 
 /// An interface image: a sprite (or a plain rectangle without one) tinted by color.
-class Image : public Component {
+class Image final : public Component {
 public:
     SpriteRef sprite;
     Color color = Color::white();

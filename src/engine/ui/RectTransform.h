@@ -27,7 +27,7 @@ struct Rect {
 /// the size is the anchor span plus sizeDelta. A canvas object covers the whole
 /// screen whatever its own fields say. The panels of a ScrollSnap are laid out
 /// in their slot of the carousel, so their rectangles move with it.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};

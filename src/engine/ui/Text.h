@@ -18,7 +18,7 @@ struct TextRun {
 };
 
 /// A text label. "<b>...</b>" in the text is shown bold, not printed.
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     float fontSize = 32.0f;  // reference pixels

@@ -1,9 +1,14 @@
 #include "support/engine/EngineFixture.h"
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 
 #include <glm/gtc/epsilon.hpp>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -49,6 +54,67 @@ TEST(GameObjectTest, FindSeesOnlyActiveObjectsAndActiveInHierarchyFollowsAncesto
     EXPECT_EQ(scene.findPath("panel/label"), &label) << "paths reach inactive objects";
     panel.setActive(true);
     EXPECT_EQ(scene.find("label"), &label);
+    EXPECT_TRUE(label.activeInHierarchy());
+    // Asked again after each change to the tree: an answer kept from before never lingers.
+    GameObject& shut = scene.createObject("shut");
+    shut.setActive(false);
+    label.setParent(&shut);
+    EXPECT_FALSE(label.activeInHierarchy());
+    label.setParent(&panel);
+    EXPECT_TRUE(label.activeInHierarchy());
+    label.setActive(false);
+    EXPECT_FALSE(label.activeInHierarchy());
+}
+
+TEST(GameObjectTest, PlacingUnderParentsThatOnlyMoveMatchesTheInverseMatrixExactly) {
+    Scene scene("t");
+    // Awkward offsets, one to three ancestors deep: what the child gets must be
+    // exactly what the inverse of the parent's matrix gives.
+    const std::vector<std::vector<glm::vec3>> chains = {
+        {{13.1f, 100.7f, -0.3f}},
+        {{0.1f, 0.2f, 0.3f}, {-77.77f, 1e-3f, 5e4f}},
+        {{1e-7f, -3.3f, 2.9f}, {19.0f, 81.25f, -0.01f}, {0.7f, -123.4f, 1.1f}},
+    };
+    for (const auto& offsets : chains) {
+        GameObject* parent = nullptr;
+        for (glm::vec3 offset : offsets) {
+            GameObject& link = scene.createObject("link", parent);
+            link.setLocalPosition(offset);
+            parent = &link;
+        }
+        GameObject& child = scene.createObject("child", parent);
+        for (glm::vec3 world : {glm::vec3{3.7f, -91.3f, 0.5f}, glm::vec3{-1e3f, 1e-4f, 77.1f}}) {
+            child.setPosition(world);
+            const glm::vec3 expected = glm::vec3(glm::inverse(parent->localToWorld()) * glm::vec4(world, 1.0f));
+            EXPECT_EQ(child.localPosition(), expected) << offsets.size() << " ancestors";
+        }
+    }
+}
+
+TEST(GameObjectTest, PoseStampGrowsWhenTheObjectOrAnAncestorChanges) {
+    Scene scene("t");
+    GameObject& root = scene.createObject("root");
+    GameObject& mid = scene.createObject("mid", &root);
+    GameObject& leaf = scene.createObject("leaf", &mid);
+    GameObject& other = scene.createObject("other");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"leaf moved", [&] { leaf.setLocalPosition({1, 2, 3}); }},
+        {"root moved", [&] { root.setPosition({4, 5, 6}); }},
+        {"mid turned", [&] { mid.setLocalEulerAngles({0, 0, 30}); }},
+        {"root scaled", [&] { root.setLocalScale({2, 2, 2}); }},
+        {"mid hidden", [&] { mid.setActive(false); }},
+        {"leaf moved to another parent", [&] { leaf.setParent(&other); }},
+        {"its new parent moved", [&] { other.setLocalPosition({7, 8, 9}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = leaf.poseStamp();
+        change();
+        EXPECT_GT(leaf.poseStamp(), before) << what;
+    }
+    const std::uint64_t now = leaf.poseStamp();
+    root.setLocalPosition({0, 0, 0});
+    other.setActive(other.activeSelf());
+    EXPECT_EQ(leaf.poseStamp(), now) << "what is no longer its ancestor, and a flag set as it was, change nothing";
 }
 
 TEST(GameObjectTest, RequireNamesWhatIsMissing) {
@@ -61,6 +127,36 @@ TEST(GameObjectTest, RequireNamesWhatIsMissing) {
         EXPECT_NE(std::string(e.what()).find("thing"), std::string::npos);
     }
     EXPECT_THROW(scene.require("nothing"), std::runtime_error);
+}
+
+// Components found by their class: their own, a base class, never a sibling class.
+class Part : public Component {};
+class Wheel : public Part {};
+class Door : public Part {};
+class Horn : public Behaviour {};
+
+TEST(GameObjectTest, ComponentsAreFoundByTheirClassOrABaseClassButNeverASibling) {
+    Scene scene("t");
+    GameObject& car = scene.createObject("car");
+    Door& door = car.addComponent<Door>();
+    Wheel& wheel = car.addComponent<Wheel>();
+    Horn& horn = car.addComponent<Horn>();
+    GameObject& cart = scene.createObject("cart");
+    Wheel& lone = cart.addComponent<Wheel>();
+    // Asked twice: the second answer comes from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(car.getComponent<Wheel>(), &wheel);
+        EXPECT_EQ(car.getComponent<Door>(), &door);
+        EXPECT_EQ(car.getComponent<Part>(), &door) << "the first one that is a Part";
+        EXPECT_EQ(car.getComponent<Behaviour>(), &horn);
+        EXPECT_EQ(car.getComponent<Component>(), &door);
+        EXPECT_EQ(cart.getComponent<Part>(), &lone);
+        EXPECT_EQ(cart.getComponent<Door>(), nullptr);
+        EXPECT_EQ(cart.getComponent<Horn>(), nullptr);
+        EXPECT_EQ(cart.getComponent<Behaviour>(), nullptr);
+        const GameObject& seen = car;
+        EXPECT_EQ(seen.getComponent<const Horn>(), &horn);
+    }
 }
 
 class DelayedDestroyTest : public EngineFixture {};
