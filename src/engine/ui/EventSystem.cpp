@@ -27,7 +27,7 @@ void walk(GameObject& o, glm::vec2 point, std::optional<Rect> clip, int sortingO
     if (o.destroyed() || !o.activeSelf()) return;
     bool blocks = true;
     for (const auto& c : o.components()) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        if (const auto* group = c->as<CanvasGroup>()) {
             blocks = blocks && group->blocksRaycasts;
             interactable = interactable && group->interactable;
         }
@@ -66,7 +66,11 @@ bool EventSystem::takesPointer(const GameObject& object) {
 
 GameObject* EventSystem::hitTest(glm::vec2 point) const {
     Hit best;
-    for (GameObject* root : gameObject().scene().roots()) walk(*root, point, std::nullopt, 0, true, best);
+    // Only interface roots are walked: the world's objects (every block and its
+    // effects) hold no controls, and walking them cost more than the rest of a press.
+    gameObject().scene().forEachRoot([&](GameObject& root) {
+        if (root.getComponent<Canvas>()) walk(root, point, std::nullopt, 0, true, best);
+    });
     return best.object;
 }
 

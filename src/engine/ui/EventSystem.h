@@ -15,12 +15,13 @@ class ScrollSnap;
 /// control under it and selects it; a press elsewhere clears the selection; a
 /// release over the pressed button clicks it.
 ///
-/// Controls are buttons and carousels; nothing else (images, texts) takes the
-/// pointer or stops it. Topmost means drawn last: canvases by sortingOrder,
+/// Controls are buttons and carousels inside a canvas that is a root of the
+/// scene (an interface root); nothing else (images, texts, the world) takes
+/// the pointer or stops it. Topmost means drawn last: canvases by sortingOrder,
 /// then tree order, children over their parents. A press that moves more than
 /// dragThreshold pixels on a carousel, or on a button inside one, drags the
 /// carousel and cancels the button's press.
-class EventSystem : public Component {
+class EventSystem final : public Component {
 public:
     Handle<GameObject> currentSelectedGameObject;
     /// Screen pixels the pointer may move before a press becomes a carousel drag.

@@ -158,6 +158,21 @@ TEST_F(EventSystemTest, TheTopmostControlUnderThePressWins) {
     EXPECT_EQ(under, 1);
 }
 
+TEST_F(EventSystemTest, OnlyControlsUnderACanvasRootTakeThePointer) {
+    int inWorld = 0, onPanel = 0;
+    loadCanvas([&](Scene& s, GameObject& canvas) {
+        // Buttons in the world, drawn over the canvas's own: the world is not interface.
+        GameObject& world = s.createObject("World");
+        button(s, world, "Stray", {200, 200}, {100, 100}, &inWorld);
+        button(s, canvas, "Panel", {200, 200}, {100, 100}, &onPanel);
+        s.createObject("Block").addComponent<Button>();  // a root without a rectangle covers the screen
+    });
+    EXPECT_EQ(events().hitTest({200, 200}), &scene().require("Panel"));
+    tap({200, 200});
+    EXPECT_EQ(onPanel, 1);
+    EXPECT_EQ(inWorld, 0);
+}
+
 TEST_F(EventSystemTest, APressOnAControlSelectsItAndAPressElsewhereClearsTheSelection) {
     loadTwoButtons([](Scene& s, GameObject& canvas) { element(s, canvas, "Picture", {200, 500}, {300, 300}); });
     press(onA);
