@@ -60,6 +60,8 @@ glm::vec3 PhysicsBody::wantedCenter() const {
 void PhysicsBody::makeShape() {
     builtHalfExtents_ = wantedHalfExtents();
     builtCenter_ = wantedCenter();
+    builtSize_ = collider ? collider->size : glm::vec3{0.0f};
+    builtColliderCenter_ = collider ? collider->center : glm::vec3{0.0f};
     if (!collider) {
         // A Rigidbody without a collider moves but touches nothing (it is added with mask 0).
         shape_ = std::make_unique<btEmptyShape>();
@@ -161,7 +163,10 @@ void PhysicsBody::configure() {
         body_->setInterpolationWorldTransform(body_->getWorldTransform());
         body_->setInterpolationLinearVelocity(zero);
         body_->setInterpolationAngularVelocity(zero);
-        if (m == Mode::Kinematic) body_->forceActivationState(DISABLE_DEACTIVATION);
+        // Nothing moves a kinematic body but code, which puts it in place itself:
+        // asleep, Bullet neither saves its state nor boxes it anew each step,
+        // and a body falling on it still meets it as before.
+        if (m == Mode::Kinematic) body_->forceActivationState(ISLAND_SLEEPING);
     }
     const bool vertical = rigidbody && rigidbody->impl().verticalOnly;
     body_->setLinearFactor(vertical ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
@@ -189,6 +194,7 @@ void PhysicsBody::addToWorld() {
     if (!collider || (rigidbody && !rigidbody->impl().detectCollisions)) mask = 0;
     owner_->world.addRigidBody(body_.get(), group, mask);
     inWorld_ = true;
+    boxFromStep_ = false;
     applyWorldGravity();
 }
 
@@ -207,10 +213,16 @@ void PhysicsBody::applyWorldGravity() {
 void PhysicsBody::rememberObjectPose() {
     lastPosition_ = object_->position();
     lastEuler_ = object_->eulerAngles();
+    matchedStamp_ = object_->poseStamp();
 }
 
 void PhysicsBody::pullFromObject() {
     if (!body_) return;
+    // A body at rest whose object nobody touched (the floor, walls, every landed
+    // block) is left as it is: this runs for every body in every step.
+    if (inWorld_ && matchedStamp_ == object_->poseStamp() &&
+        (!collider || (collider->size == builtSize_ && collider->center == builtColliderCenter_)))
+        return;
     if (!object_->activeInHierarchy()) {
         removeFromWorld();
         return;
@@ -227,11 +239,15 @@ void PhysicsBody::pullFromObject() {
         body_->setWorldTransform(pose);
         body_->setInterpolationWorldTransform(pose);
         motion_->setWorldTransform(pose);
-        if (inWorld_) owner_->world.updateSingleAabb(body_.get());
+        if (inWorld_) {
+            owner_->world.updateSingleAabb(body_.get());
+            boxFromStep_ = true;
+        }
         lastPosition_ = position;
         lastEuler_ = euler;
     }
     addToWorld();
+    matchedStamp_ = object_->poseStamp();
 }
 
 void PhysicsBody::pushToObject() {

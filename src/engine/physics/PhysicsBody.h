@@ -50,6 +50,10 @@ public:
     void pushToObject();
     /// The world's gravity changed.
     void applyWorldGravity();
+    /// Whether the broadphase holds the box a step made for this body (with
+    /// Bullet's contact margin), not the bare one made when it joined the world.
+    bool boxFromStep() const { return boxFromStep_; }
+    void setBoxFromStep() { boxFromStep_ = true; }
 
     Rigidbody* rigidbody = nullptr;
     BoxCollider* collider = nullptr;
@@ -73,8 +77,14 @@ private:
     std::unique_ptr<btDefaultMotionState> motion_;
     std::unique_ptr<btRigidBody> body_;
     bool inWorld_ = false;
+    bool boxFromStep_ = false;
     glm::vec3 builtHalfExtents_{0.0f};
     glm::vec3 builtCenter_{0.0f};
+    glm::vec3 builtSize_{0.0f};          // the collider's own fields the shape was made from
+    glm::vec3 builtColliderCenter_{0.0f};
+    // The object's pose stamp when the body last matched it; none after a rebuild.
+    static constexpr std::uint64_t noStamp = ~std::uint64_t(0);
+    std::uint64_t matchedStamp_ = noStamp;
     glm::vec3 lastPosition_{0.0f};
     glm::vec3 lastEuler_{0.0f};
 };

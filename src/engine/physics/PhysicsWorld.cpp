@@ -13,7 +13,9 @@
 
 namespace engine {
 
-PhysicsWorld::Impl::Impl() { world.setGravity(bulletglm::toBt(gravity)); }
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(bulletglm::toBt(gravity));
+}
 
 PhysicsWorld::Impl::~Impl() {
     // Components outliving this world must not point into it.

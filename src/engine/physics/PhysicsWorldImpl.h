@@ -3,6 +3,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RestingBoxWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -43,7 +44,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    RestingBoxWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool stepping = false;

@@ -50,6 +50,39 @@ TEST_F(WorldLifecycleTest, CodeMovesStaticAndKinematicBodies) {
     EXPECT_NEAR(second.gameObject().position().y, 15.0f, 0.2f);
 }
 
+// Bodies left alone for a while are skipped by the per-step bookkeeping; code
+// that then moves a parent, resizes a collider or hides an ancestor is still seen.
+TEST_F(WorldLifecycleTest, BodiesAtRestFollowWhatCodeDoesToThemLater) {
+    world().setGravity({0.0f, -300.0f, 0.0f});
+    floor();
+    GameObject& mount = scene().createObject("Mount");
+    GameObject& platform = block("Platform", {0.0f, 5.0f, 0.0f}, 10.0f, true);
+    platform.setParent(&mount);
+    GameObject& shelf = scene().createObject("Shelf");
+    shelf.setTag("Ground");
+    shelf.setPosition({40.0f, 10.0f, 0.0f});
+    shelf.addComponent<BoxCollider>().size = {10.0f, 2.0f, 10.0f};
+    GameObject& hidden = scene().createObject("Hidden");
+    GameObject& ledge = block("Ledge", {80.0f, 5.0f, 0.0f}, 10.0f, true);
+    ledge.setParent(&hidden);
+    steps(120);
+
+    mount.setPosition({0.0f, 50.0f, 0.0f});                                 // platform top now at 60
+    shelf.requireComponent<BoxCollider>().size = {10.0f, 20.0f, 10.0f};      // shelf top now at 20
+    hidden.setActive(false);                                                 // the ledge leaves the world
+    auto& onPlatform = block("A", {0.0f, 120.0f, 0.0f}).addComponent<Lander>();
+    auto& onShelf = block("B", {40.0f, 120.0f, 0.0f}).addComponent<Lander>();
+    auto& pastLedge = block("C", {80.0f, 120.0f, 0.0f}).addComponent<Lander>();
+    steps(150);
+    ASSERT_TRUE(onPlatform.landed && onShelf.landed && pastLedge.landed);
+    EXPECT_EQ(onPlatform.hits.at(0).other, "Platform");
+    EXPECT_NEAR(onPlatform.gameObject().position().y, 65.0f, 0.2f);
+    EXPECT_EQ(onShelf.hits.at(0).other, "Shelf");
+    EXPECT_NEAR(onShelf.gameObject().position().y, 25.0f, 0.2f);
+    EXPECT_EQ(pastLedge.hits.at(0).other, "Floor");
+    EXPECT_NEAR(pastLedge.gameObject().position().y, 5.0f, 0.2f);
+}
+
 TEST_F(WorldLifecycleTest, DestroyingObjectsEmptiesTheWorld) {
     floor();
     std::vector<GameObject*> blocks;
