@@ -82,7 +82,7 @@ private:
     glm::vec3 builtCenter_{0.0f};
     glm::vec3 builtSize_{0.0f};          // the collider's own fields the shape was made from
     glm::vec3 builtColliderCenter_{0.0f};
-    // The object's pose stamp when the body last matched it; none after a rebuild.
+    // The object's pose stamp when the body last matched it; none before the first match.
     static constexpr std::uint64_t noStamp = ~std::uint64_t(0);
     std::uint64_t matchedStamp_ = noStamp;
     glm::vec3 lastPosition_{0.0f};

@@ -83,6 +83,37 @@ TEST_F(WorldLifecycleTest, BodiesAtRestFollowWhatCodeDoesToThemLater) {
     EXPECT_NEAR(pastLedge.gameObject().position().y, 5.0f, 0.2f);
 }
 
+// What a break does to a stack that rested long enough for its landed blocks
+// to be left alone: the top block goes, the one below is felt again, and a
+// block that is let go again falls.
+TEST_F(WorldLifecycleTest, LandedBlocksAtRestAreMetAgainAfterABreak) {
+    world().setGravity({0.0f, -300.0f, 0.0f});
+    floor();
+    auto& bottom = block("Bottom", {0.0f, 30.0f, 0.0f}).addComponent<Lander>();
+    steps(80);
+    auto& top = block("Top", {0.0f, 60.0f, 0.0f}).addComponent<Lander>();
+    steps(80);
+    ASSERT_TRUE(bottom.landed && top.landed);
+    ASSERT_FALSE(bottom.body().detectCollisions()) << "a landing switches off the block below";
+    auto& loose = block("Loose", {40.0f, 30.0f, 0.0f}).addComponent<Lander>();
+    steps(300);
+    ASSERT_TRUE(loose.landed);
+
+    scene().destroy(top.gameObject());
+    bottom.body().setDetectCollisions(true);
+    loose.gameObject().setPosition({40.0f, 80.0f, 0.0f});
+    loose.landed = false;
+    loose.body().setKinematic(false);
+    auto& next = block("Next", {0.0f, 80.0f, 0.0f}).addComponent<Lander>();
+    steps(150);
+    ASSERT_TRUE(next.landed);
+    EXPECT_EQ(next.hits.at(0).other, "Bottom");
+    EXPECT_NEAR(next.gameObject().position().y, 15.0f, 0.2f);
+    ASSERT_TRUE(loose.landed) << "a kinematic body made dynamic again falls";
+    EXPECT_EQ(loose.hits.back().other, "Floor");
+    EXPECT_NEAR(loose.gameObject().position().y, 5.0f, 0.2f);
+}
+
 TEST_F(WorldLifecycleTest, DestroyingObjectsEmptiesTheWorld) {
     floor();
     std::vector<GameObject*> blocks;
