@@ -83,6 +83,48 @@ async function scoreEndless(game, atLeast) {
   }
 }
 
+/// Another page of the game's origin takes the lock the game's tabs write under and
+/// keeps it, as a tab busy with a long write would: this browser's writes wait for it.
+async function holdRecordsLock(browser) {
+  // A window of its own: a tab in front of the game's would hide it.
+  const page = await browser.newPage({ type: 'window' });
+  await page.goto(new URL('icons/icon-192.png', process.env.HUEDROP_WEB_URL).href);
+  await page.evaluate(() => new Promise((held) => {
+    navigator.locks.request('huedrop-records', () => {
+      held();
+      return new Promise((release) => { window.releaseRecords = release; });
+    });
+  }));
+  return {
+    release: () => page.evaluate(() => window.releaseRecords()),
+    close: () => page.close(),
+  };
+}
+
+/// Plays the endless level until the game has set a best of `atLeast`, without
+/// waiting for the browser to store it.
+async function setEndlessBest(game, atLeast) {
+  await openFromMenu(game, 11);
+  const player = new Player(game, 2);
+  const playing = player.start();
+  try {
+    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
+      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
+    return record.value;
+  } finally {
+    player.stop();
+    await playing;
+  }
+}
+
+function hidePage(game) {
+  return game.page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
 function starsFor(score) {
   // Level 1's thresholds: 2, 3 and 4 breaks.
   return [2, 3, 4].filter((t) => score >= t).length;
@@ -120,6 +162,59 @@ describe('records', () => {
       assert.equal(restarted.lit, stars, 'after a restart: the stars of Level 1');
       assert.equal(restarted.level2Open, true, 'after a restart: Level 2 open');
       assert.ok(restarted.bestSpread > emptyBest + 8, 'after a restart: the endless best');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('a best set just before a reload is there after it, while another tab holds the writes up', async () => {
+    const browser = await launch({ userDataDir: freshProfile() });
+    try {
+      const game = await GamePage.open(browser, '?events=console');
+      const { bestSpread: emptyBest } = await menuRecords(game);
+      const lock = await holdRecordsLock(browser);
+      const best = await setEndlessBest(game, 2);
+      await game.reload();
+      const shown = await menuRecords(game);
+      assert.ok(shown.bestSpread > emptyBest + 8, `the best after the reload (${shown.bestSpread} vs ${emptyBest})`);
+
+      // Once writes go on, the best reaches the records file and nothing is left beside it.
+      await lock.release();
+      const beside = (files) => files.filter((f) => !f.endsWith('/records.txt') && /records\.txt/.test(f));
+      let files = await game.storedFiles();
+      for (const end = Date.now() + 10_000; beside(files).length > 0 && Date.now() < end; files = await game.storedFiles())
+        await sleep(100);
+      assert.deepEqual(beside(files), [], `only the records file: ${JSON.stringify(files)}`);
+      assert.ok((await game.storedRecords())['0010'] >= best, 'the best in the records file');
+      assert.deepEqual(game.errors, []);
+      await lock.close();
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('a hidden page stores its records at once: a phone that then drops the browser keeps them', async () => {
+    const profile = freshProfile();
+    let browser = await launch({ userDataDir: profile });
+    let emptyBest, best;
+    try {
+      const game = await GamePage.open(browser, '?events=console');
+      emptyBest = (await menuRecords(game)).bestSpread;
+      await holdRecordsLock(browser);
+      best = await setEndlessBest(game, 2);
+      await hidePage(game);
+      await game.untilStored('0010', best, 5000);
+    } finally {
+      // Killed, as a phone ends a browser in the background: no page hears of it.
+      browser.process().kill('SIGKILL');
+      await new Promise((r) => browser.process().once('exit', r));
+    }
+    browser = await launch({ userDataDir: profile });
+    try {
+      const game = await GamePage.open(browser, '?events=console');
+      const shown = await menuRecords(game);
+      assert.ok(shown.bestSpread > emptyBest + 8, `the best after the restart (${shown.bestSpread} vs ${emptyBest})`);
+      await game.untilStored('0010', best);
     } finally {
       await browser.close();
     }

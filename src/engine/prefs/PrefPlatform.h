@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,10 @@ std::unique_ptr<PrefLock> makeLock(std::shared_ptr<PrefFileOps> ops, const std::
 std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file);
 /// Runs after each successful replace of file, on the thread that replaced it.
 void afterReplace(const std::filesystem::path& file);
+/// Runs as a store opens file, before its first read; the warnings it has for the log.
+/// Where changes can be kept aside (PrefJournal), they are folded in here, so the store
+/// starts with them.
+std::vector<std::string> beforeLoad(PrefFile& file);
 
 }  // namespace PrefPlatform
 }  // namespace engine

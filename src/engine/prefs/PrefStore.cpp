@@ -108,6 +108,7 @@ void PrefStore::open(const std::filesystem::path& file) {
         return;
     }
     auto prefFile = std::make_shared<PrefFile>(resolved.file, s.ops, s.rules);
+    for (const std::string& warning : PrefPlatform::beforeLoad(*prefFile)) Log::warning(warning);
     PrefFile::Loaded loaded = prefFile->load();
     s.values = std::move(loaded.records);
     if (!loaded.writable()) {

@@ -247,6 +247,30 @@ export class GamePage {
     });
   }
 
+  /// The names of the files kept in the origin's IndexedDB (the keys of every store).
+  storedFiles() {
+    return this.page.evaluate(async () => {
+      const names = [];
+      for (const { name } of await indexedDB.databases()) {
+        const db = await new Promise((resolve, reject) => {
+          const request = indexedDB.open(name);
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => reject(request.error);
+        });
+        for (const store of db.objectStoreNames) {
+          const keys = await new Promise((resolve) => {
+            const query = db.transaction(store).objectStore(store).getAllKeys();
+            query.onsuccess = () => resolve(query.result);
+            query.onerror = () => resolve([]);
+          });
+          names.push(...keys.map(String));
+        }
+        db.close();
+      }
+      return names.sort();
+    });
+  }
+
   /// Waits until the browser's storage holds `key` at `value` or more: the game's write has been synced.
   async untilStored(key, value, timeout = 10_000) {
     const end = Date.now() + timeout;

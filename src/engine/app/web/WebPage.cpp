@@ -1,6 +1,7 @@
 #include "engine/app/web/WebPage.h"
 
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/web/PageStorage.h"
 #include "engine/time/Clock.h"
 
 #include <SDL.h>
@@ -57,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE void huedrop_page_hidden() {
     engine::push(event);
     if (engine::frameNow()) engine::frameNow()();
     engine::PrefStore::current().flush();
+    // The write flush() starts may never end (a page that goes away gets no more
+    // callbacks): what it has not yet stored is kept aside by a write that starts now.
+    engine::PageStorage::current().keepAside();
 }
 
 // The browser's back (the history entry page.js holds) or Module.huedrop.back().

@@ -17,4 +17,7 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 // rename and the folder sync already made the file durable.
 void afterReplace(const std::filesystem::path&) {}
 
+// A desktop writer has its own thread and never needs to keep changes aside.
+std::vector<std::string> beforeLoad(PrefFile&) { return {}; }
+
 }  // namespace engine::PrefPlatform

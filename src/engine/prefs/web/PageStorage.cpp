@@ -1,15 +1,21 @@
 #include "engine/prefs/web/PageStorage.h"
 
+#include "engine/prefs/PrefJournal.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <utility>
 
 extern "C" {
 // From records.js: a write, now or after the one under way.
 void huedrop_records_request();
+// From records.js: stores a file's text in IndexedDB by a write started at once.
+void huedrop_records_keep_aside(const char* path, const char* text);
 }
 
 namespace engine {
@@ -73,14 +79,37 @@ bool PageStorage::hasWarnings(const PrefFile& file) const {
     return j && !j->warnings.empty();
 }
 
+void PageStorage::keepAside() {
+    if (tag_.empty()) {
+        // Unique among the pages that share the storage; not the game's random numbers.
+        std::random_device entropy;
+        char text[17];
+        std::snprintf(text, sizeof text, "%08x%08x", entropy(), entropy());
+        tag_ = text;
+    }
+    for (const Job& j : jobs_) {
+        // What is committed but not yet stored, and what is newer still.
+        std::map<std::string, int> pending = j.inFlight;
+        for (const auto& [key, value] : j.queued) pending[key] = value;
+        if (pending.empty()) continue;
+        const std::filesystem::path aside = PrefJournal::pathFor(j.file->file(), tag_);
+        huedrop_records_keep_aside(aside.c_str(), PrefJournal::text(pending).c_str());
+    }
+}
+
 int PageStorage::commitQueued() {
-    int result = 0;
+    bool pushOwed = false, failed = false;
     writing_ = true;
     for (Job& j : jobs_) {
-        if (!j.wanted && j.queued.empty()) continue;
         // The pull mirrors IndexedDB: a folder that never reached it is gone again.
         std::error_code ignored;
         std::filesystem::create_directories(j.file->file().parent_path(), ignored);
+        // What pages (this one too) kept aside goes first: this page's queued changes are newer.
+        PrefJournal::Folded folded = PrefJournal::fold(*j.file);
+        for (std::string& note : folded.notes) j.warnings.push_back(std::move(note));
+        pushOwed = pushOwed || folded.found;
+        failed = failed || folded.failed;
+        if (!j.wanted && j.queued.empty()) continue;
         std::map<std::string, int> changes = std::move(j.queued);
         j.queued.clear();
         j.wanted = false;
@@ -96,15 +125,15 @@ int PageStorage::commitQueued() {
                                      done.failure->describe() +
                                      "); the records stay in memory and are written once that works again");
             }
-            result = -1;
+            failed = true;
             continue;
         }
         j.failing = j.warned = false;
         for (auto& [key, value] : changes) j.inFlight[key] = value;
-        if (done.replaced && result == 0) result = 1;
+        pushOwed = pushOwed || done.replaced;
     }
     writing_ = false;
-    return result;
+    return (pushOwed ? pushNeeded : 0) | (failed ? commitFailed : 0);
 }
 
 void PageStorage::pushed(bool ok) {

@@ -16,8 +16,10 @@ namespace engine {
 /// wait there, so changes collect here, and records.js runs a write when asked:
 /// under a lock shared by the game's tabs (Web Locks), it pulls IndexedDB into
 /// the page's files, commits each file's changes on top of what the other tabs
-/// wrote (PrefFile::commit merges), and pushes the result back. Changes leave
-/// this queue only once they are in IndexedDB; a failed pull or push keeps them.
+/// wrote (PrefFile::commit merges), and pushes the result back (files that arrived
+/// in IndexedDB after the pull stay). Changes leave this queue only once they are in
+/// IndexedDB; a failed pull or push keeps them. A page that is hidden or goes away
+/// keeps what is not yet stored aside at once (keepAside), for the next write to fold in.
 class PageStorage {
 public:
     static PageStorage& current();
@@ -37,8 +39,18 @@ public:
     std::vector<std::string> takeWarnings(const PrefFile& file);
     bool hasWarnings(const PrefFile& file) const;
 
-    /// For records.js, inside the lock after a pull: commits every queued file. Returns
-    /// 1 when a file was replaced (a push is owed), 0 when none was, -1 when a commit failed.
+    /// The page is hidden or going away, and a write started now may never end (it
+    /// waits for the lock and a pull first). Each file's changes not yet known to be
+    /// stored are kept aside (PrefJournal) in IndexedDB by one write started before this
+    /// returns; the next write, in this page or the next one, folds them in.
+    void keepAside();
+
+    /// What commitQueued() found, as bits: a file changed (a push is owed), a commit failed.
+    static constexpr int pushNeeded = 1;
+    static constexpr int commitFailed = 2;
+    /// For records.js, inside the lock after a pull: folds in what pages kept aside,
+    /// then commits every queued file. A failed commit keeps its changes queued while
+    /// the others' are still pushed.
     int commitQueued();
     /// For records.js: the push after commitQueued() ended; on failure the changes queue again.
     void pushed(bool ok);
@@ -60,6 +72,7 @@ private:
     std::vector<Job> jobs_;
     std::set<std::filesystem::path> owed_;  // replaced outside a write, before their writer came
     bool writing_ = false;
+    std::string tag_;  // names this page's files kept aside
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The web's way of keeping records (see PrefPlatform.h and PageStorage.h).
 #include "engine/prefs/PrefPlatform.h"
 
+#include "engine/prefs/PrefJournal.h"
 #include "engine/prefs/web/PageStorage.h"
 #include "engine/prefs/web/PageStorageWriter.h"
 
@@ -27,5 +28,14 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 // The page's files last only once they are pushed to IndexedDB, which records.js
 // does after each write it runs.
 void afterReplace(const std::filesystem::path& file) { PageStorage::current().replaced(file); }
+
+// A page that went away before its write kept its changes aside: they count from the
+// start. The fold is local until the write it makes owed (the next pull brings the
+// kept files back, and that write folds them again, for good, and removes them).
+std::vector<std::string> beforeLoad(PrefFile& file) {
+    PrefJournal::Folded folded = PrefJournal::fold(file);
+    if (folded.found) PageStorage::current().replaced(file.file());
+    return std::move(folded.notes);
+}
 
 }  // namespace engine::PrefPlatform

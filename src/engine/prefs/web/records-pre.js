@@ -3,7 +3,7 @@
 // IndexedDB (under node, in a browser that refuses storage) the game goes on
 // with its records in memory.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  var records = Module['huedropRecords'] = { mounted: false, warned: {} };
+  var records = Module['huedropRecords'] = { mounted: false, mountpoint: '/libsdl', warned: {} };
   records.warn = function (kind, text) {
     if (records.warned[kind]) return;
     records.warned[kind] = true;
@@ -15,8 +15,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     return;
   }
   try {
-    FS.mkdir('/libsdl');
-    FS.mount(IDBFS, {}, '/libsdl');
+    FS.mkdir(records.mountpoint);
+    FS.mount(IDBFS, {}, records.mountpoint);
   } catch (e) {
     records.warn('storage', 'the records cannot be kept in IndexedDB (' + e + '); they last as long as the page');
     return;

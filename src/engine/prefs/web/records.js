@@ -1,6 +1,7 @@
 // The page's record writes (--js-library): see PageStorage.h. One write at a
 // time in this tab; across the game's tabs, Web Locks take turns.
 mergeInto(LibraryManager.library, {
+  $HuedropWrites__deps: ['$IDBFS', '$FS', '$PATH'],
   $HuedropWrites: {
     running: false,
     wanted: false,
@@ -30,6 +31,63 @@ mergeInto(LibraryManager.library, {
       if (records) records.warned['pull'] = records.warned['push'] = false;
     },
 
+    // The paths of the files and folders under the records' mount, as the page has them.
+    localPaths: function (mount) {
+      var paths = {};
+      IDBFS.getLocalSet(mount, function (error, local) {
+        if (!error) Object.keys(local.entries).forEach(function (path) { paths[path] = true; });
+      });
+      return paths;
+    },
+
+    // IDBFS's push, but what IndexedDB holds and the page did not have at its pull (a
+    // file another page kept aside meanwhile, without the lock) stays: only what the
+    // page removed since its pull is removed. One transaction: all of it or nothing.
+    push: function (mount, pulled) {
+      return new Promise(function (resolve, reject) {
+        IDBFS.getLocalSet(mount, function (error, local) {
+          if (error) return reject(error);
+          IDBFS.getRemoteSet(mount, function (error, remote) {
+            if (error) return reject(error);
+            var create = Object.keys(local.entries).filter(function (path) {
+              var there = remote.entries[path];
+              return !there || there['timestamp'].getTime() !== local.entries[path]['timestamp'].getTime();
+            });
+            var remove = Object.keys(remote.entries).filter(function (path) {
+              return !local.entries[path] && pulled[path];
+            });
+            if (!create.length && !remove.length) return resolve();
+            var transaction;
+            try {
+              transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            } catch (e) {
+              return reject(e);
+            }
+            var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            var failed = null;
+            var fail = function (e) {
+              if (failed) return;
+              failed = e || new Error('IndexedDB refused the write');
+              try { transaction.abort(); } catch (ignored) { /* already over */ }
+            };
+            transaction.oncomplete = function () { if (failed) reject(failed); else resolve(); };
+            transaction.onerror = function (e) { fail(transaction.error || (e.target && e.target.error)); e.preventDefault(); };
+            transaction.onabort = function () { fail(transaction.error); reject(failed); };
+            // Folders before their files; files before their folders go.
+            create.sort().forEach(function (path) {
+              IDBFS.loadLocalEntry(path, function (e, entry) {
+                if (e) return fail(e);
+                IDBFS.storeRemoteEntry(store, path, entry, function (e) { if (e) fail(e); });
+              });
+            });
+            remove.sort().reverse().forEach(function (path) {
+              IDBFS.removeRemoteEntry(store, path, function (e) { if (e) fail(e); });
+            });
+          });
+        });
+      });
+    },
+
     // Pull what the other tabs wrote, commit this tab's changes over it, push the result.
     once: function () {
       var records = Module['huedropRecords'] || { mounted: false, warn: function () {} };
@@ -39,24 +97,26 @@ mergeInto(LibraryManager.library, {
         return Promise.resolve().then(function () {
           var local = _huedrop_records_commit();
           _huedrop_records_pushed(1);
-          if (local < 0) HuedropWrites.later();
+          if (local & 2) HuedropWrites.later();
         });
       }
+      var mount = FS.lookupPath(records.mountpoint).node.mount;
       return HuedropWrites.sync(true).then(function () {
+        var pulled = HuedropWrites.localPaths(mount);
         var result = _huedrop_records_commit();
-        if (result < 0) HuedropWrites.later();
-        if (result <= 0) {
+        if (result & 2) HuedropWrites.later();
+        if (!(result & 1)) {
           _huedrop_records_pushed(1);
-          if (result === 0) HuedropWrites.worked();
+          if (!(result & 2)) HuedropWrites.worked();
           return;
         }
-        return HuedropWrites.sync(false).then(function () {
+        return HuedropWrites.push(mount, pulled).then(function () {
           _huedrop_records_pushed(1);
-          HuedropWrites.worked();
+          if (!(result & 2)) HuedropWrites.worked();
         }, function (error) {
           // A full quota or storage taken away: the changes wait in memory for the next try.
           _huedrop_records_pushed(0);
-          records.warn('push', 'the records could not be stored (' + (error.message || error) +
+          records.warn('push', 'the records could not be stored (' + (error && error.message || error) +
             '); they stay in memory and are stored once that works again');
           HuedropWrites.later();
         });
@@ -66,6 +126,40 @@ mergeInto(LibraryManager.library, {
           '); the changes wait in memory');
         HuedropWrites.later();
       });
+    },
+
+    // The page is going away: one IndexedDB write, started before this returns, stores
+    // the file (with the folders above it, which a new player's storage may not have
+    // yet). It bypasses the lock and the pull, so it only ever adds a file of its own.
+    keepAside: function (path, text) {
+      var records = Module['huedropRecords'];
+      if (!records || !records.mounted) return;
+      var db = IDBFS.dbs[records.mountpoint];
+      if (!db) return;
+      var warn = function (why) {
+        records.warn('aside', 'the records could not be kept for the next visit (' + why + ')');
+      };
+      try {
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        var folders = [];
+        for (var folder = PATH.dirname(path); folder.length > records.mountpoint.length; folder = PATH.dirname(folder)) {
+          folders.unshift(folder);
+        }
+        folders.forEach(function (folder) {
+          var stat = FS.stat(folder);
+          store.put({ 'timestamp': stat.mtime, 'mode': stat.mode }, folder);
+        });
+        store.put({ 'timestamp': new Date(), 'mode': 33188 /* a regular file, 0644 */,
+          'contents': new TextEncoder().encode(text) }, path);
+        // A full quota ends the transaction (abort) rather than one request.
+        transaction.onabort = function () { warn(transaction.error && transaction.error.message || 'refused'); };
+        // Sent now: a page being unloaded never reaches the end of its task, where a
+        // transaction would commit by itself, and Chromium drops it with the page.
+        if (transaction.commit) transaction.commit();
+      } catch (e) {
+        warn(e.message || e);
+      }
     },
 
     run: function () {
@@ -102,5 +196,10 @@ mergeInto(LibraryManager.library, {
     // Started at once (a hidden page may get no later task), committed only in a
     // later callback: never inside the C++ call that asked.
     HuedropWrites.request();
+  },
+
+  huedrop_records_keep_aside__deps: ['$HuedropWrites'],
+  huedrop_records_keep_aside: function (path, text) {
+    HuedropWrites.keepAside(UTF8ToString(path), UTF8ToString(text));
   },
 });

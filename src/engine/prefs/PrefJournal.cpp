@@ -1,0 +1,72 @@
+#include "engine/prefs/PrefJournal.h"
+
+#include "engine/prefs/PrefFileFormat.h"
+#include "engine/prefs/RegularFile.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view tagMark = ".unsaved-";
+
+}  // namespace
+
+std::filesystem::path PrefJournal::pathFor(const std::filesystem::path& file, std::string_view tag) {
+    std::filesystem::path aside = file;
+    aside += std::string(tagMark) + std::string(tag);
+    return aside;
+}
+
+std::vector<std::filesystem::path> PrefJournal::find(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = file.filename().string() + std::string(tagMark);
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string PrefJournal::text(const std::map<std::string, int>& changes) { return PrefFileFormat::write(changes); }
+
+PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
+    Folded folded;
+    const std::shared_ptr<PrefFileOps> ops = PrefFileOps::posix();
+    for (const std::filesystem::path& aside : find(file.file())) {
+        folded.found = true;
+        const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
+        std::map<std::string, int> changes;
+        if (read.kind == RegularFile::Read::Kind::ok) {
+            const PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
+            changes = parsed.entries;
+            if (parsed.damaged() || read.tooBig)
+                folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) was damaged; its " +
+                                       std::to_string(changes.size()) + " well-formed records are taken");
+        } else if (read.kind != RegularFile::Read::Kind::missing) {
+            // Not a file the game made (a folder, a FIFO) or not readable: it is left alone and not read again.
+            folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) cannot be read; it is left as it is");
+            continue;
+        }
+        if (!changes.empty()) {
+            const PrefFile::Committed done = file.commit(changes);
+            for (const std::string& note : done.notes) folded.notes.push_back(note);
+            if (done.failure) {
+                folded.failed = true;
+                folded.notes.push_back("prefs: the records kept aside in " + aside.string() + " could not be written to " +
+                                       file.file().string() + " (" + done.step + ": " + done.failure->describe() +
+                                       "); they stay there for the next try");
+                return folded;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::remove(aside, ec);
+    }
+    return folded;
+}
+
+}  // namespace engine
