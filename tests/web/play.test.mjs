@@ -94,11 +94,14 @@ describe('a bad address', () => {
     { query: '?seed=banana&events=console', names: [['seed', 'banana']] },
     { query: '?level=99x9&events=console', names: [['level', '99x9']] },
     { query: '?level=0999&seed=-&events=console', names: [['level', '0999'], ['seed', '-']] },
+    // No event log on the console then: the menu is known by its first frame.
+    { query: '?events=zzz', names: [['events', 'zzz']], log: false },
   ];
   for (const c of cases)
     test(`${c.query}: a warning naming each bad value, and the menu as usual`, async () => {
       await withGame(c.query, async (game) => {
-        await game.waitForScene('Main');
+        if (c.log === false) assert.deepEqual(game.events, [], 'no event log');
+        else await game.waitForScene('Main');
         const warnings = game.warnings();
         for (const [option, value] of c.names)
           assert.ok(warnings.some((w) => w.startsWith('huedrop: ') && w.includes(option) && w.includes(value)),

@@ -37,8 +37,25 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     removeRunDependency('huedrop-records');
   };
   setTimeout(function () { start(new Error('IndexedDB did not answer within 5 seconds')); }, 5000);
+  // Opened once first, to hear why when it cannot be (private mode, storage switched
+  // off): IDBFS passes on no reason of its own.
+  var pull = function () {
+    try {
+      FS.syncfs(true, start);
+    } catch (e) {
+      start(e);
+    }
+  };
   try {
-    FS.syncfs(true, start);
+    var probe = indexedDB.open(records.mountpoint);
+    probe.onsuccess = function () {
+      probe.result.close();
+      pull();
+    };
+    probe.onerror = function (event) {
+      if (event && event.preventDefault) event.preventDefault();
+      start(probe.error || new Error('IndexedDB refused to open'));
+    };
   } catch (e) {
     start(e);
   }
