@@ -1,89 +1,110 @@
 #!/usr/bin/env bash
 # Compares the game's window with a bare SDL2 + OpenGL program that only clears
 # and swaps (empty_gl_program), in the same run, at the same size, under the same
-# driver. Prints start-up to the first frame, CPU time per frame and peak memory.
+# driver, with Mesa's llvmpipe given the same number of threads for both: first
+# its default, then 2 (what a two-core machine gets). Prints, each the median of
+# the runs:
+#   start-up to the first frame (ms, from the start of the program to the return
+#     of its first buffer swap, clocked by bench/frame_clock.so from outside),
+#   CPU per frame of play and of the menu (an N-frame run less a one-frame run
+#     of the same kind, over N - 1 frames),
+#   frames of play longer than 20 ms (of N),
+#   peak memory (maximum resident set),
+#   a paused game's share of a core (a run paused from 0.5 s on, N + 120 frames
+#     less 120 frames, over N frames of 1/60 s).
 #
-#   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N]
+#   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N] [--threads LIST]
 #
 # Default driver: a fresh Xvfb (xvfb-run). --offscreen uses SDL's offscreen
-# driver (EGL, no X at all).
+# driver (EGL, no X at all). --threads: the llvmpipe thread counts to measure,
+# "default" for Mesa's own choice (default: "default 2").
 set -euo pipefail
 
 build="build"
 driver="xvfb"
-runs=5
+runs=3
 frames=600
+threads="default 2"
 while [ $# -gt 0 ]; do
   case "$1" in
     --offscreen) driver="offscreen" ;;
     --runs) runs="$2"; shift ;;
     --frames) frames="$2"; shift ;;
+    --threads) threads="$2"; shift ;;
     --inner) driver="inner" ;;
     *) build="$1" ;;
   esac
   shift
 done
+[[ "$runs" =~ ^[0-9]+$ && "$runs" -ge 1 ]] || { echo "window_bench: --runs wants a count, not $runs" >&2; exit 2; }
+[[ "$frames" =~ ^[0-9]+$ && "$frames" -ge 2 ]] || { echo "window_bench: --frames wants at least 2, not $frames" >&2; exit 2; }
 
 game="$build/src/app/huedrop"
 empty="$build/bench/empty_gl_program"
-for f in "$game" "$empty"; do
-  [ -x "$f" ] || { echo "window_bench: $f is missing; build it first" >&2; exit 2; }
+clock="$build/bench/frame_clock.so"
+for f in "$game" "$empty" "$clock"; do
+  [ -e "$f" ] || { echo "window_bench: $f is missing; build it first" >&2; exit 2; }
 done
+clock=$(realpath "$clock")
 
 if [ "$driver" = "xvfb" ]; then
   command -v xvfb-run > /dev/null || { echo "window_bench: xvfb-run is not installed (try --offscreen)" >&2; exit 2; }
-  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$build" --inner --runs "$runs" --frames "$frames"
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$build" --inner --runs "$runs" --frames "$frames" --threads "$threads"
 fi
 [ "$driver" = "offscreen" ] && export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+printf '0.5 back\n' > "$scratch/pause.script"
 
-# One run: prints "wall user sys maxrss_kb".
+# One run of a program: prints "cpu_s maxrss_kb first_frame_ms late_frames".
 measure() {
-  /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$@" > /dev/null 2> "$scratch/err" || {
+  rm -f "$scratch/prefs" "$scratch/clock"
+  FRAME_CLOCK_T0=$EPOCHREALTIME FRAME_CLOCK_OUT="$scratch/clock" LD_PRELOAD="$clock" \
+    /usr/bin/time -f "%U %S %M" -o "$scratch/time" "$@" > /dev/null 2> "$scratch/err" || {
     echo "window_bench: failed: $*" >&2; cat "$scratch/err" >&2; exit 1; }
-  cat "$scratch/time"
+  [ -s "$scratch/clock" ] || { echo "window_bench: no frame clock from $*" >&2; exit 1; }
+  read -r user sys rss < "$scratch/time"
+  read -r first _ late _ < "$scratch/clock"
+  echo "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $rss $first $late"
 }
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+field() { awk -v c="$1" '{ print $c }' <<< "$2"; }
 
-# Median of a column over runs of a command.
-sample() {
-  local column="$1"; shift
-  for _ in $(seq "$runs"); do
-    rm -f "$scratch/prefs"
-    measure "$@" | awk -v c="$column" '{ print $c }'
-  done | median
-}
-
-game_menu=("$game" --prefs "$scratch/prefs" --size 540x960)
-game_play=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --bot)
+menu=("$game" --prefs "$scratch/prefs" --size 540x960)
+play=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --bot)
+paused=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --script "$scratch/pause.script")
 
 label="$driver"; [ "$driver" = "inner" ] && label="Xvfb"
-echo "driver: $label, 540x960, median of $runs runs"
-empty_start=$(sample 1 "$empty" --frames 1)
-game_start=$(sample 1 "${game_menu[@]}" --frames 1)
-
-cpu() { awk '{ print $2 + $3 }'; }
-empty_one=$(measure "$empty" --frames 1 | cpu)
-empty_many_line=$(measure "$empty" --frames "$frames")
-empty_many=$(echo "$empty_many_line" | cpu)
-empty_rss=$(echo "$empty_many_line" | awk '{ print $4 }')
-rm -f "$scratch/prefs"
-game_one=$(measure "${game_play[@]}" --frames 1 | cpu)
-rm -f "$scratch/prefs"
-game_many_line=$(measure "${game_play[@]}" --frames "$frames")
-game_many=$(echo "$game_many_line" | cpu)
-game_rss=$(echo "$game_many_line" | awk '{ print $4 }')
-rm -f "$scratch/prefs"
-menu_many_line=$(measure "${game_menu[@]}" --frames "$frames")
-menu_rss=$(echo "$menu_many_line" | awk '{ print $4 }')
-menu_many=$(echo "$menu_many_line" | cpu)
-
-awk -v es="$empty_start" -v gs="$game_start" -v e1="$empty_one" -v en="$empty_many" -v g1="$game_one" -v gn="$game_many" \
-    -v mn="$menu_many" -v n="$frames" -v er="$empty_rss" -v gr="$game_rss" -v mr="$menu_rss" 'BEGIN {
-  ef = (en - e1) / (n - 1) * 1000; gf = (gn - g1) / (n - 1) * 1000; mf = (mn - g1) / (n - 1) * 1000
-  printf "start-up to first frame   empty %7.3f s   game (menu) %7.3f s   ratio %.2f (limit 2)\n", es, gs, gs / es
-  printf "CPU per frame             empty %7.3f ms  game (play) %7.3f ms  ratio %.2f (limit 1.5)   menu %.3f ms\n", ef, gf, gf / ef, mf
-  printf "peak memory               empty %7.1f MB  game (play) %7.1f MB  limit %.1f MB            menu %.1f MB\n", er / 1024, gr / 1024, er * 1.5 / 1024 + 30, mr / 1024
-}'
+echo "driver: $label, 540x960, $frames frames, median of $runs runs, $(nproc) cores"
+for t in $threads; do
+  if [ "$t" = "default" ]; then unset LP_NUM_THREADS; shown="default ($(nproc))"
+  else export LP_NUM_THREADS="$t"; shown="$t"; fi
+  : > "$scratch/rows"
+  # The programs take turns within a run, so a busier moment of the machine falls on both.
+  for _ in $(seq "$runs"); do
+    e1=$(measure "$empty" --frames 1); en=$(measure "$empty" --frames "$frames")
+    m1=$(measure "${menu[@]}" --frames 1); mn=$(measure "${menu[@]}" --frames "$frames")
+    p1=$(measure "${play[@]}" --frames 1); pn=$(measure "${play[@]}" --frames "$frames")
+    q1=$(measure "${paused[@]}" --frames 120); qn=$(measure "${paused[@]}" --frames $((frames + 120)))
+    awk -v n="$frames" -v e1="$(field 1 "$e1")" -v en="$(field 1 "$en")" -v m1="$(field 1 "$m1")" -v mn="$(field 1 "$mn")" \
+        -v p1="$(field 1 "$p1")" -v pn="$(field 1 "$pn")" -v q1="$(field 1 "$q1")" -v qn="$(field 1 "$qn")" \
+        -v es="$(field 3 "$e1")" -v gs="$(field 3 "$m1")" -v el="$(field 4 "$en")" -v pl="$(field 4 "$pn")" \
+        -v er="$(field 2 "$en")" -v pr="$(field 2 "$pn")" -v mr="$(field 2 "$mn")" 'BEGIN {
+      print (en - e1) / (n - 1) * 1000, (pn - p1) / (n - 1) * 1000, (mn - m1) / (n - 1) * 1000, es, gs, el, pl,
+            er / 1024, pr / 1024, mr / 1024, (qn - q1) / (n / 60) * 100
+    }' >> "$scratch/rows"
+  done
+  col() { awk -v c="$1" '{ print $c }' "$scratch/rows" | median; }
+  ef=$(col 1) pf=$(col 2) mf=$(col 3) es=$(col 4) gs=$(col 5) el=$(col 6) pl=$(col 7) er=$(col 8) pr=$(col 9) mr=$(col 10) q=$(col 11)
+  echo "LP_NUM_THREADS=$shown"
+  awk -v ef="$ef" -v pf="$pf" -v mf="$mf" -v es="$es" -v gs="$gs" -v el="$el" -v pl="$pl" -v er="$er" -v pr="$pr" -v mr="$mr" \
+      -v q="$q" -v n="$frames" 'BEGIN {
+    printf "  start-up to first frame  empty %6.0f ms   game (menu) %6.0f ms   ratio %.2f (target 1.5)\n", es, gs, gs / es
+    printf "  CPU per frame            empty %6.3f ms   game (play) %6.3f ms   ratio %.2f (target 1.3)\n", ef, pf, pf / ef
+    printf "                                            game (menu) %6.3f ms   ratio %.2f (target 1.1)\n", mf, mf / ef
+    printf "  frames over 20 ms        empty %6d of %d  game (play) %6d        (target 0)\n", el, n, pl
+    printf "  peak memory              empty %6.1f MB   game (play) %6.1f MB   menu %.1f MB (target %.1f MB)\n", er, pr, mr, er + 40
+    printf "  paused game              %.2f%% of a core (target below 1%%)\n", q
+  }'
+done
