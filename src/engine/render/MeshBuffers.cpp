@@ -5,6 +5,7 @@
 #include "engine/render/Gl.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -46,18 +47,36 @@ MeshBuffers::MeshBuffers() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+
+    glGenBuffers(1, &instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    auto perInstance = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) perInstance(2 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    for (GLuint c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    perInstance(9, 4, offsetof(Instance, color));
+    perInstance(10, 1, offsetof(Instance, shininess));
     glBindVertexArray(0);
 }
 
 MeshBuffers::~MeshBuffers() {
     glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &instances_);
     glDeleteVertexArrays(1, &vao_);
 }
 
-void MeshBuffers::draw(Mesh mesh) const {
+void MeshBuffers::draw(Mesh mesh, const std::vector<Instance>& instances) const {
+    if (instances.empty()) return;
     glBindVertexArray(vao_);
-    if (mesh == Mesh::Quad) glDrawArrays(GL_TRIANGLES, quadFirst, quadCount);
-    else glDrawArrays(GL_TRIANGLES, cubeFirst, cubeCount);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // Fresh storage each time, as for the quads: the driver may still be reading the last.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    const auto count = GLsizei(instances.size());
+    if (mesh == Mesh::Quad) glDrawArraysInstanced(GL_TRIANGLES, quadFirst, quadCount, count);
+    else glDrawArraysInstanced(GL_TRIANGLES, cubeFirst, cubeCount, count);
 }
 
 }  // namespace engine

@@ -1,23 +1,37 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include <vector>
+
 namespace engine {
 
 enum class Mesh;
 
 /// The meshes the renderer draws, in GPU buffers: a unit cube and a unit quad
-/// (facing +z), both centred on the origin, with positions and normals.
+/// (facing +z), both centred on the origin, with positions and normals; and
+/// what each drawn copy of a mesh brings of its own (transform and material),
+/// so that a run of meshes is one draw call.
 class MeshBuffers {
 public:
+    /// One copy of a mesh: attributes 2 to 10 of the lit program.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;  // transpose(inverse(mat3(model)))
+        glm::vec4 color;
+        float shininess;
+    };
+
     MeshBuffers();
     ~MeshBuffers();
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 
-    /// Issues the draw call of one mesh with the current program.
-    void draw(Mesh mesh) const;
+    /// Issues one draw call of these copies of a mesh, in order, with the current program.
+    void draw(Mesh mesh, const std::vector<Instance>& instances) const;
 
 private:
-    unsigned vao_ = 0, vbo_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, instances_ = 0;
 };
 
 }  // namespace engine

@@ -62,7 +62,11 @@ QuadBatch::~QuadBatch() {
 }
 
 void QuadBatch::begin(const glm::mat4& viewProjection) {
+    // The interface's canvases all see the screen alike: their quads go on in one batch.
+    if (haveViewProjection_ && viewProjection == viewProjectionSet_) return;
     flush();
+    haveViewProjection_ = true;
+    viewProjectionSet_ = viewProjection;
     flat_->use();
     glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     program_->use();

@@ -47,6 +47,8 @@ private:
     std::unique_ptr<ShaderProgram> program_;
     std::unique_ptr<ShaderProgram> flat_;
     int viewProjection_ = -1;
+    glm::mat4 viewProjectionSet_{1.0f};
+    bool haveViewProjection_ = false;
     int flatViewProjection_ = -1;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned texture_ = 0;

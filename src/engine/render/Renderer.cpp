@@ -23,15 +23,15 @@ constexpr Color emptyClear{0.16f, 0.17f, 0.24f, 1.0f};
 }
 
 Renderer::Renderer()
-    : textures_(std::make_unique<TextureCache>()), text_(std::make_unique<TextRenderer>()),
+    : textures_(std::make_unique<TextureCache>()), text_(std::make_unique<TextRenderer>(&textures_->atlas())),
       quads_(std::make_unique<QuadBatch>()), world_(std::make_unique<WorldPass>(*quads_, *textures_)),
       ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {
-    quads_->setWhiteTexture(textures_->white());
+    quads_->setWhiteTexture(textures_->white().texture);
 }
 
 Renderer::~Renderer() = default;
 
-long long Renderer::quadDrawCalls() const { return quads_->drawCalls(); }
+long long Renderer::drawCalls() const { return quads_->drawCalls() + world_->drawCalls(); }
 std::size_t Renderer::texturesHeld() const { return textures_->size(); }
 bool Renderer::textAvailable() const { return text_->available(); }
 
@@ -86,6 +86,7 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
     }
     for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
     ui_->clearIfPending();
+    quads_->flush();
 
     text_->endFrame();
     if (++frames_ % 300 == 0) textures_->collect();

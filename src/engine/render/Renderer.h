@@ -32,8 +32,8 @@ public:
     void advance();
     void drawScene(Scene& scene, int width, int height);
 
-    /// Draw calls of quads so far, and textures held (for tests and benchmarks).
-    long long quadDrawCalls() const;
+    /// Draw calls so far, and textures held (for benchmarks).
+    long long drawCalls() const;
     std::size_t texturesHeld() const;
     bool textAvailable() const;
 

@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
@@ -30,8 +31,8 @@ std::string fromEnv(const char* name, const char* fallback) {
 }
 }  // namespace
 
-TextRenderer::TextRenderer()
-    : boldPath_(fromEnv("HUEDROP_FONT", HUEDROP_FONT)), regularPath_(fromEnv("HUEDROP_FONT_REGULAR", HUEDROP_FONT_REGULAR)) {
+TextRenderer::TextRenderer(TextureAtlas* atlas)
+    : atlas_(atlas), boldPath_(fromEnv("HUEDROP_FONT", HUEDROP_FONT)), regularPath_(fromEnv("HUEDROP_FONT_REGULAR", HUEDROP_FONT_REGULAR)) {
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) {
             Log::warning(std::string("text is not drawn: SDL_ttf does not start: ") + TTF_GetError());
@@ -48,7 +49,7 @@ TextRenderer::TextRenderer()
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, entry] : cache_) glDeleteTextures(1, &entry.texture.texture);
+    for (auto& [key, entry] : cache_) release(entry);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ownsTtf_) TTF_Quit();
@@ -110,9 +111,19 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
         SDL_FreeSurface(s);
     }
     Entry entry;
-    entry.texture = {TextureCache::upload(width, height, pixels.data()), width, height};
+    if (atlas_) {
+        const std::vector<std::uint32_t> premultiplied = Mipmaps::premultiplied(pixels.data(), pixels.size());
+        entry.slot = atlas_->add(width, height, premultiplied.data());
+    }
+    if (entry.slot) entry.texture = {atlas_->region(*entry.slot), width, height};
+    else entry.texture = {{TextureCache::upload(width, height, pixels.data()), {0.0f, 0.0f}, {1.0f, 1.0f}}, width, height};
     entry.lastUsed = frame_;
     return &cache_.emplace(std::move(key), entry).first->second.texture;
+}
+
+void TextRenderer::release(Entry& entry) {
+    if (entry.slot) atlas_->remove(*entry.slot);
+    else glDeleteTextures(1, &entry.texture.region.texture);
 }
 
 void TextRenderer::endFrame() {
@@ -120,7 +131,7 @@ void TextRenderer::endFrame() {
     if (frame_ % 120 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
-            glDeleteTextures(1, &it->second.texture.texture);
+            release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/render/TextureAtlas.h"
+#include "engine/render/TextureRegion.h"
 #include "engine/ui/Text.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +16,7 @@ namespace engine {
 
 /// A rendered line of text in a texture (white glyphs, premultiplied alpha).
 struct TextTexture {
-    unsigned texture = 0;
+    TextureRegion region;
     int width = 0;
     int height = 0;
 };
@@ -21,10 +24,12 @@ struct TextTexture {
 /// Turns runs of text into textures with SDL2_ttf: a regular face and a bold
 /// face for "<b>" runs. Textures are cached by content and size and dropped
 /// once unused for a while. Without a font it warns once and draws nothing.
+/// Given an atlas, a line goes into it when there is room (so labels batch
+/// with the interface's pictures), else into a texture of its own.
 class TextRenderer {
 public:
     /// The faces: HUEDROP_FONT / HUEDROP_FONT_REGULAR in the environment, else the build's defaults.
-    TextRenderer();
+    explicit TextRenderer(TextureAtlas* atlas = nullptr);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -41,8 +46,11 @@ private:
 
     struct Entry {
         TextTexture texture;
+        std::optional<TextureAtlas::Slot> slot;  // else the texture is its own
         long long lastUsed = 0;
     };
+    void release(Entry& entry);
+    TextureAtlas* atlas_;
     bool available_ = false;
     bool ownsTtf_ = false;
     std::string boldPath_, regularPath_;

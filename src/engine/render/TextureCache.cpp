@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/render/Mipmaps.h"
+
 #include "engine/render/Gl.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace engine {
 
 TextureCache::TextureCache() {
     const std::uint32_t whitePixel = 0xffffffffu;
-    white_ = upload(1, 1, &whitePixel);
+    white_ = addToAtlas(1, 1, &whitePixel);
     constexpr int n = 32;
     std::vector<std::uint32_t> dot(n * n);
     for (int y = 0; y < n; ++y)
@@ -21,46 +23,22 @@ TextureCache::TextureCache() {
             const float a = std::clamp((1.0f - d) / 0.35f, 0.0f, 1.0f);
             dot[std::size_t(y * n + x)] = 0x00ffffffu | (std::uint32_t(std::lround(a * 255.0f)) << 24);
         }
-    dot_ = upload(n, n, dot.data());
+    dot_ = addToAtlas(n, n, dot.data());
 }
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : textures_)
         if (entry.texture) glDeleteTextures(1, &entry.texture);
-    glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &dot_);
 }
 
-namespace {
-// One mipmap level from the one above: each pixel the mean of up to 2x2 (premultiplied, so edges stay clean).
-std::vector<std::uint32_t> halve(const std::vector<std::uint32_t>& src, int w, int h, int nw, int nh) {
-    std::vector<std::uint32_t> out(std::size_t(nw) * std::size_t(nh));
-    for (int y = 0; y < nh; ++y)
-        for (int x = 0; x < nw; ++x) {
-            const int x0 = std::min(w - 1, 2 * x), x1 = std::min(w - 1, 2 * x + 1);
-            const int y0 = std::min(h - 1, 2 * y), y1 = std::min(h - 1, 2 * y + 1);
-            const std::uint32_t p[4] = {src[std::size_t(y0 * w + x0)], src[std::size_t(y0 * w + x1)],
-                                        src[std::size_t(y1 * w + x0)], src[std::size_t(y1 * w + x1)]};
-            std::uint32_t result = 0;
-            for (int c = 0; c < 4; ++c) {
-                std::uint32_t sum = 0;
-                for (std::uint32_t v : p) sum += (v >> (8 * c)) & 0xff;
-                result |= ((sum + 2) / 4) << (8 * c);
-            }
-            out[std::size_t(y * nw + x)] = result;
-        }
-    return out;
+TextureAtlas::Slot TextureCache::addToAtlas(int width, int height, const std::uint32_t* pixels) {
+    const std::vector<std::uint32_t> premultiplied = Mipmaps::premultiplied(pixels, std::size_t(width) * std::size_t(height));
+    // The first pictures of an empty atlas always fit.
+    return atlas_.add(width, height, premultiplied.data()).value();
 }
-}  // namespace
 
 unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels, bool mipmaps, unsigned into) {
-    std::vector<std::uint32_t> level(std::size_t(width) * std::size_t(height));
-    for (std::size_t i = 0; i < level.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const std::uint32_t a = p >> 24;
-        auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        level[i] = mul(p & 0xff) | (mul((p >> 8) & 0xff) << 8) | (mul((p >> 16) & 0xff) << 16) | (a << 24);
-    }
+    std::vector<std::uint32_t> level = Mipmaps::premultiplied(pixels, std::size_t(width) * std::size_t(height));
     GLuint texture = into;
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -70,7 +48,7 @@ unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels
         glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
         if (!mipmaps || (w == 1 && h == 1)) break;
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        level = halve(level, w, h, nw, nh);
+        level = Mipmaps::halve(level, w, h, nw, nh);
         w = nw;
         h = nh;
         ++index;
@@ -93,10 +71,11 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     if (it != textures_.end()) {
         // Same address, other sprite: the old one went and a new one took its place.
         if (it->second.sprite.lock() == sprite) return &it->second;
-        if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+        release(it->second);
         textures_.erase(it);
     }
-    Entry entry{sprite, 0, false, {}};
+    Entry entry;
+    entry.sprite = sprite;
     bool uniformRows = true;
     for (int y = 0; y < sprite->height && uniformRows; ++y) {
         const std::uint32_t* row = sprite->pixels.data() + std::size_t(y) * std::size_t(sprite->width);
@@ -108,15 +87,29 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     return &textures_.emplace(sprite.get(), std::move(entry)).first->second;
 }
 
-unsigned TextureCache::textureFor(const SpriteRef& sprite, bool minified) {
+TextureRegion TextureCache::regionFor(const SpriteRef& sprite, bool minified) {
     Entry* entry = entryFor(sprite);
-    if (!entry) return white_;
+    if (!entry) return white();
+    if (!entry->placed) {
+        entry->placed = true;
+        const std::vector<std::uint32_t> premultiplied =
+            Mipmaps::premultiplied(sprite->pixels.data(), std::size_t(sprite->width) * std::size_t(sprite->height));
+        entry->slot = atlas_.add(sprite->width, sprite->height, premultiplied.data());
+    }
+    if (entry->slot) return atlas_.region(*entry->slot);
     if (!entry->texture || (minified && !entry->mipmapped)) {
         // The same texture name gains its mipmaps: quads batched with it earlier stay valid.
         entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data(), minified, entry->texture);
         entry->mipmapped = minified;
     }
-    return entry->texture;
+    return {entry->texture, {0.0f, 0.0f}, {1.0f, 1.0f}};
+}
+
+void TextureCache::release(Entry& entry) {
+    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    entry.texture = 0;
+    if (entry.slot) atlas_.remove(*entry.slot);
+    entry.slot.reset();
 }
 
 const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite) {
@@ -127,7 +120,7 @@ const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite
 void TextureCache::collect() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.sprite.expired()) {
-            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+            release(it->second);
             it = textures_.erase(it);
         } else {
             ++it;

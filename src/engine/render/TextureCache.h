@@ -2,16 +2,22 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/TextureAtlas.h"
+#include "engine/render/TextureRegion.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 /// GPU textures of sprites, made on first use and kept while the sprite lives.
-/// Textures hold premultiplied alpha; mipmaps (so small icons stay smooth) are
-/// made the first time a sprite is drawn smaller than its own size.
+/// Textures hold premultiplied alpha. Small sprites (icons, the particle dot,
+/// plain white) share the atlas, which the text labels use too, so that an
+/// interface is a few batches; a large one (a full-screen picture) has a texture
+/// of its own, with mipmaps (so it stays smooth drawn small) made the first time
+/// it is drawn smaller than its own size.
 class TextureCache {
 public:
     TextureCache();
@@ -19,16 +25,18 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The texture of a sprite; the plain white texture for none or an empty sprite.
+    /// Where a sprite is drawn from; plain white for none or an empty sprite.
     /// Pass minified = false only when it is drawn at least at its own size (no mipmaps needed yet).
-    unsigned textureFor(const SpriteRef& sprite, bool minified = true);
+    TextureRegion regionFor(const SpriteRef& sprite, bool minified = true);
     /// The row colours, top to bottom, of a sprite that is an opaque vertical
     /// gradient (every row one colour); nullptr for any other sprite.
     const std::vector<Color>* verticalGradient(const SpriteRef& sprite);
-    /// A 1x1 white texture: plain rectangles and untextured quads.
-    unsigned white() const { return white_; }
+    /// Plain white: plain rectangles and untextured quads.
+    TextureRegion white() const { return atlas_.region(white_); }
     /// A soft round dot, for particles.
-    unsigned dot() const { return dot_; }
+    TextureRegion dotRegion() const { return atlas_.region(dot_); }
+    /// The texture shared by small pictures and labels.
+    TextureAtlas& atlas() { return atlas_; }
     /// Frees the textures of sprites that no longer exist.
     void collect();
     std::size_t size() const { return textures_.size(); }
@@ -41,14 +49,20 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const Sprite> sprite;
-        unsigned texture = 0;  // 0 until first drawn as a texture
+        unsigned texture = 0;  // 0 until first drawn as a texture of its own
         bool mipmapped = false;
+        std::optional<TextureAtlas::Slot> slot;  // in the atlas instead
+        bool placed = false;                     // tried for the atlas
         std::vector<Color> gradient;
     };
     Entry* entryFor(const SpriteRef& sprite);
+    void release(Entry& entry);
+    TextureAtlas::Slot addToAtlas(int width, int height, const std::uint32_t* pixels);
+
+    TextureAtlas atlas_;
     std::unordered_map<const Sprite*, Entry> textures_;
-    unsigned white_ = 0;
-    unsigned dot_ = 0;
+    TextureAtlas::Slot white_;
+    TextureAtlas::Slot dot_;
 };
 
 }  // namespace engine

@@ -44,13 +44,16 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
     quads_.begin(glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
     Look look;
     look.clip = {0.0f, 0.0f, float(width), float(height)};
+    if (scissor_ || clip_ != look.clip) {
+        quads_.flush();
+        glDisable(GL_SCISSOR_TEST);
+        scissor_ = false;
+    }
     clip_ = look.clip;
-    glDisable(GL_SCISSOR_TEST);
-    scissor_ = false;
     visit(canvas.gameObject(), look, true);
-    quads_.flush();
-    glDisable(GL_SCISSOR_TEST);
-    scissor_ = false;
+    // What is batched may go on into the next canvas, which draws with the same
+    // state: only a clip has to end here.
+    setClip(look.clip);
 }
 
 void UiPass::clearIfPending() {
@@ -149,7 +152,8 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     clearIfPending();
     if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
         const bool minified = image.sprite && (s.x < float(image.sprite->width) || s.y < float(image.sprite->height));
-        quads_.addRect(textures_.textureFor(image.sprite, minified), p, s, {0, 0}, {1, 1}, tint);
+        const TextureRegion region = textures_.regionFor(image.sprite, minified);
+        quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
         return;
     }
     // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
@@ -158,7 +162,7 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const float spriteMiddleX = float(image.sprite->width) - 2.0f * spriteCorner;
     const float spriteMiddleY = float(image.sprite->height) - 2.0f * spriteCorner;
     const bool minified = corner < spriteCorner || s.x - 2.0f * corner < spriteMiddleX || s.y - 2.0f * corner < spriteMiddleY;
-    const unsigned texture = textures_.textureFor(image.sprite, minified);
+    const TextureRegion region = textures_.regionFor(image.sprite, minified);
     const float cu = spriteCorner / float(image.sprite->width), cv = spriteCorner / float(image.sprite->height);
     const float xs[4] = {p.x, p.x + corner, p.x + s.x - corner, p.x + s.x};
     const float ys[4] = {p.y, p.y + corner, p.y + s.y - corner, p.y + s.y};
@@ -166,8 +170,8 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const float vs[4] = {0.0f, cv, 1.0f - cv, 1.0f};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            quads_.addRect(texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, {us[col], vs[row]},
-                           {us[col + 1], vs[row + 1]}, tint);
+            quads_.addRect(region.texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                           region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
 }
 
 void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale) {
@@ -193,10 +197,10 @@ void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Loo
     if (luminance > 0.6f) {
         // A soft drop shadow keeps light text readable on bright backgrounds.
         const float drop = std::max(1.0f, std::round(pixelSize * 0.06f));
-        quads_.addRect(rendered->texture, at + glm::vec2(0.0f, drop), {w, h}, {0, 0}, {1, 1},
-                       Color{0.1f, 0.08f, 0.2f, 0.28f * color.a});
+        quads_.addRect(rendered->region.texture, at + glm::vec2(0.0f, drop), {w, h}, rendered->region.uvMin,
+                       rendered->region.uvMax, Color{0.1f, 0.08f, 0.2f, 0.28f * color.a});
     }
-    quads_.addRect(rendered->texture, at, {w, h}, {0, 0}, {1, 1}, color);
+    quads_.addRect(rendered->region.texture, at, {w, h}, rendered->region.uvMin, rendered->region.uvMax, color);
 }
 
 }  // namespace engine

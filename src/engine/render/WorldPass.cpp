@@ -23,22 +23,32 @@ namespace {
 // the upper left, is what makes a square read as a block.
 const char* litVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// Each drawn copy of the mesh brings its own transform and material.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aShininess;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
 out vec3 vLocal;
 out vec3 vNormal;
+flat out mat3 vNormalMatrix;
+flat out vec4 vColor;
+flat out float vShininess;
 void main() {
     vLocal = aPosition;
     vNormal = aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormalMatrix = aNormalMatrix;
+    vColor = aColor;
+    vShininess = aShininess;
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* litFragment = R"(in vec3 vLocal;
 in vec3 vNormal;
-uniform mat3 uNormal;
-uniform vec4 uColor;
-uniform float uShininess;
+flat in mat3 vNormalMatrix;
+flat in vec4 vColor;
+flat in float vShininess;
 out vec4 fragColor;
 const vec3 light = normalize(vec3(-0.45, 0.75, 0.6));
 void main() {
@@ -55,14 +65,14 @@ void main() {
         vec3 outward = abs(uv.x) > abs(uv.y) ? sign(uv.x) * uAxis : sign(uv.y) * vAxis;
         shaped = normalize(n + outward * (1.0 - edge / bevel) * 1.1);
     }
-    vec3 world = normalize(uNormal * shaped);
+    vec3 world = normalize(vNormalMatrix * shaped);
     float diffuse = max(dot(world, light), 0.0);
-    vec3 base = uColor.rgb;
+    vec3 base = vColor.rgb;
     // Tuned so a face seen head-on shows the material's own colour.
     vec3 color = base * (0.55 + 0.75 * diffuse);
     if (edge < bevel) {
         vec3 h = normalize(light + vec3(0.0, 0.0, 1.0));
-        color += vec3(0.35) * pow(max(dot(world, h), 0.0), uShininess);
+        color += vec3(0.35) * pow(max(dot(world, h), 0.0), vShininess);
     }
     // A thin dark seam keeps stacked blocks of one colour apart.
     color *= mix(0.72, 1.0, smoothstep(0.0, 0.025, edge));
@@ -83,10 +93,6 @@ glm::mat4 withoutScale(const GameObject& object) {
 WorldPass::WorldPass(QuadBatch& quads, TextureCache& textures)
     : quads_(quads), textures_(textures), lit_(litVertex, litFragment) {
     uViewProjection_ = lit_.uniform("uViewProjection");
-    uModel_ = lit_.uniform("uModel");
-    uNormal_ = lit_.uniform("uNormal");
-    uColor_ = lit_.uniform("uColor");
-    uShininess_ = lit_.uniform("uShininess");
 }
 
 glm::mat4 WorldPass::viewProjection(const Camera& camera, int width, int height) {
@@ -114,18 +120,23 @@ void WorldPass::draw(const Scene& scene, const Camera& camera, int width, int he
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(vp);
     std::size_t next = 0;
-    for (std::size_t m = 0; m <= meshes_.size(); ++m) {
+    for (std::size_t m = 0; m <= meshes_.size();) {
         for (; next < flats_.size() && flats_[next].bucket <= m; ++next) {
             const Flat& f = flats_[next];
-            quads_.add(f.texture, f.corners, {0, 0}, {1, 1}, f.color);
+            quads_.add(f.region.texture, f.corners, f.region.uvMin, f.region.uvMax, f.color);
         }
         if (m == meshes_.size()) break;
+        // The meshes up to the next flat that lies in front of some of them, of one kind, are one draw.
+        const std::size_t stop = next < flats_.size() ? flats_[next].bucket : meshes_.size();
+        std::size_t end = m + 1;
+        while (end < stop && meshes_[end].mesh->mesh == meshes_[m].mesh->mesh) ++end;
         quads_.flush();
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
-        drawMesh(meshes_[m], vp);
+        drawMeshes(m, end, vp);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        m = end;
     }
     quads_.flush();
 }
@@ -154,7 +165,7 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
             const glm::mat4 m = object->localToWorld();
             const glm::vec2 h = sprite->size * 0.5f;
             auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-            flats_.push_back({textures_.textureFor(sprite->sprite), {at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y), at(-h.x, -h.y)},
+            flats_.push_back({textures_.regionFor(sprite->sprite), {at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y), at(-h.x, -h.y)},
                               sprite->color, depthOf(glm::vec3(m[3])), 0});
         }
         if (const auto* effect = object->getComponent<ParticleSystem>()) {
@@ -166,7 +177,7 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
                 c.a *= 1.0f - life * life;
                 if (c.a <= 0.0f) continue;
                 const glm::vec3 r = right * half, u = up * half;
-                flats_.push_back({textures_.dot(), {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u},
+                flats_.push_back({textures_.dotRegion(), {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u},
                                   c, depthOf(p.position), 0});
             }
         }
@@ -182,16 +193,18 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
     std::stable_sort(flats_.begin(), flats_.end(), [](const Flat& a, const Flat& b) { return a.bucket < b.bucket; });
 }
 
-void WorldPass::drawMesh(const MeshItem& item, const glm::mat4& vp) {
+void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& vp) {
+    instances_.clear();
+    for (std::size_t i = first; i < end; ++i) {
+        const MeshItem& item = meshes_[i];
+        const Color& c = item.mesh->material->color;
+        instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
+                              std::max(1.0f, item.mesh->material->shininess)});
+    }
     lit_.use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    const Color& c = item.mesh->material->color;
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-    glUniform1f(uShininess_, std::max(1.0f, item.mesh->material->shininess));
-    buffers_.draw(item.mesh->mesh);
+    buffers_.draw(meshes_[first].mesh->mesh, instances_);
+    ++drawCalls_;
 }
 
 }  // namespace engine

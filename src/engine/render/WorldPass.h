@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshBuffers.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureRegion.h"
 
 #include "engine/core/Color.h"
 
@@ -31,6 +32,8 @@ public:
     static glm::mat4 viewProjection(const Camera& camera, int width, int height);
 
     void draw(const Scene& scene, const Camera& camera, int width, int height);
+    /// Draw calls of meshes since construction (for benchmarks).
+    long long drawCalls() const { return drawCalls_; }
 
 private:
     struct MeshItem {
@@ -40,14 +43,15 @@ private:
     };
     /// A sprite or a particle: one tinted quad.
     struct Flat {
-        unsigned texture;
+        TextureRegion region;
         std::array<glm::vec3, 4> corners;
         Color color;
         float depth;
         std::size_t bucket;  // meshes drawn before it
     };
     void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld);
-    void drawMesh(const MeshItem& item, const glm::mat4& viewProjection);
+    /// Meshes [first, end), all of one kind, in one draw call.
+    void drawMeshes(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
 
     QuadBatch& quads_;
     TextureCache& textures_;
@@ -55,7 +59,9 @@ private:
     MeshBuffers buffers_;
     std::vector<MeshItem> meshes_;
     std::vector<Flat> flats_;
-    int uViewProjection_, uModel_, uNormal_, uColor_, uShininess_;
+    std::vector<MeshBuffers::Instance> instances_;
+    int uViewProjection_;
+    long long drawCalls_ = 0;
 };
 
 }  // namespace engine
