@@ -31,6 +31,7 @@ struct Window::Impl {
     glm::vec2 pixelScale{1.0f};
     bool openedAudio = false;
     bool contentsLost = true;  // a window event since the last present may have spoiled the picture
+    bool warm = false;         // what the first frame did not need is made
     std::uint64_t shown = 0;   // signature of the picture on screen
 
     void measure() {
@@ -52,7 +53,7 @@ struct Window::Impl {
         renderer.reset();  // its GL objects go while the context is still there
         gl.reset();
         if (window) SDL_DestroyWindow(window);
-        if (openedAudio) AudioDevice::close();
+        if (openedAudio) AudioDevice::closeForExit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
 };
@@ -89,7 +90,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
         Log::warning(std::string("no vsync, frames are paced by a timer: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(impl->window, 180, 240);
     impl->measure();
-    impl->openedAudio = AudioDevice::current() == nullptr && AudioDevice::open() != nullptr;
+    // The sound device opens beside the first frame rather than before it.
+    impl->openedAudio = AudioDevice::current() == nullptr;
+    if (impl->openedAudio) AudioDevice::openInBackground();
     impl->pacer = WindowPacer();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -130,6 +133,10 @@ void Window::present() {
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
     SDL_GL_SwapWindow(w.window);
     w.contentsLost = false;
+    if (!w.warm) {
+        w.warm = true;
+        w.renderer->warmUp();
+    }
     w.pace();
 }
 

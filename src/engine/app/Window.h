@@ -9,7 +9,9 @@ namespace engine {
 /// The desktop (and later phone) window: SDL2 with an OpenGL 3.3 core
 /// context. It feeds window events to Input, draws the current scene and
 /// paces frames (vsync where honoured, else a 60 fps limiter). It also opens
-/// the sound device (silent, with one warning, when there is none).
+/// the sound device beside the first frame (silent, with one warning, when
+/// there is none); the window's end is the run's, and the sound stops then
+/// without waiting for the sound thread.
 class Window {
 public:
     struct Options {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +23,17 @@ std::unique_ptr<AudioDevice>& instance() {
     return device;
 }
 bool warned = false;
+// Why the device did not open; written by whichever thread opened it.
+std::mutex failureLock;
+std::string failure;
+void setOpenFailure(std::string why) {
+    const std::lock_guard<std::mutex> lock(failureLock);
+    failure = std::move(why);
+}
+std::string openFailure() {
+    const std::lock_guard<std::mutex> lock(failureLock);
+    return failure;
+}
 std::atomic<long long> mixedFrames{0};
 std::atomic<int> mixedPeak{0};
 
@@ -32,43 +46,76 @@ void countMixed(void*, Uint8* stream, int bytes) {
     mixedPeak = peak;
 }
 
-// Every sound goes through the one mixer, in place of SDL_mixer's channels:
-// they would add clips in 16 bits and clip the sum before any limiter saw it.
-void fillFromMixer(void* mixer, Uint8* stream, int bytes) {
-    static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
-}
-
-// The audio callback runs on SDL's own thread; voices change under its lock.
-struct AudioLock {
-    AudioLock() { SDL_LockAudio(); }
-    ~AudioLock() { SDL_UnlockAudio(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-};
 }  // namespace
 
-AudioDevice* AudioDevice::current() { return instance().get(); }
+AudioDevice::AudioDevice() : mixer_(std::make_unique<Mixer>(outputRate)) {}
 
-AudioDevice* AudioDevice::open() {
-    if (instance()) return instance().get();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (!warned) Log::warning(std::string("no sound: ") + SDL_GetError());
+// Every sound goes through the one mixer, in place of SDL_mixer's channels:
+// they would add clips in 16 bits and clip the sum before any limiter saw it.
+void AudioDevice::fill(void* device, unsigned char* stream, int bytes) {
+    auto* self = static_cast<AudioDevice*>(device);
+    const std::lock_guard<std::mutex> lock(self->lock_);
+    self->mixer_->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
+AudioDevice* AudioDevice::current() {
+    auto& device = instance();
+    if (device && device->failed_.load()) {
+        // Opened in the background and it did not work: silent from now on.
+        device.reset();
+        if (!warned) Log::warning(openFailure());
         warned = true;
-        return nullptr;
+    }
+    return device.get();
+}
+
+bool AudioDevice::start() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        setOpenFailure(std::string("no sound: ") + SDL_GetError());
+        return false;
     }
     // Exactly 16-bit stereo at 44.1 kHz (SDL converts for the hardware), as the mixer writes.
     if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        if (!warned) Log::warning(std::string("no sound: ") + Mix_GetError());
-        warned = true;
+        setOpenFailure(std::string("no sound: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
+    }
+    Mix_HookMusic(fill, this);
+    Mix_SetPostMix(countMixed, nullptr);
+    return true;
+}
+
+AudioDevice* AudioDevice::open() {
+    if (AudioDevice* open = current()) {
+        if (open->opening_.valid()) open->opening_.wait();
+        return current();
     }
     std::unique_ptr<AudioDevice> device(new AudioDevice());
-    device->mixer_ = std::make_unique<Mixer>(outputRate);
-    Mix_HookMusic(fillFromMixer, device->mixer_.get());
-    Mix_SetPostMix(countMixed, nullptr);
+    if (!device->start()) {
+        if (!warned) Log::warning(openFailure());
+        warned = true;
+        return nullptr;
+    }
+    device->started_ = true;
     instance() = std::move(device);
     return instance().get();
+}
+
+void AudioDevice::openInBackground() {
+    if (current()) return;
+    if (!Tasks::parallel()) {
+        open();
+        return;
+    }
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    AudioDevice* self = device.get();
+    device->opening_ = Tasks::start([self] {
+        const bool ok = self->start();
+        self->started_ = ok;
+        self->failed_ = !ok;
+        return ok;
+    });
+    instance() = std::move(device);
 }
 
 void AudioDevice::close() {
@@ -76,7 +123,24 @@ void AudioDevice::close() {
     instance().reset();
 }
 
+void AudioDevice::closeForExit() {
+    auto& device = instance();
+    if (!device) return;
+    if (device->opening_.valid()) device->opening_.wait();
+    if (device->started_) {
+        // Closing the device joins SDL's sound thread, which may be asleep for a
+        // buffer's length: the process's end stops it anyway. Unhooked, it no
+        // longer sees the mixer, which goes now.
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);
+        device->started_ = false;
+    }
+    device.reset();
+}
+
 AudioDevice::~AudioDevice() {
+    if (opening_.valid()) opening_.wait();
+    if (!started_) return;
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
@@ -84,22 +148,22 @@ AudioDevice::~AudioDevice() {
 }
 
 int AudioDevice::play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds) {
-    AudioLock lock;
+    const std::lock_guard<std::mutex> lock(lock_);
     return mixer_->play(clip, loop, volume, fadeInSeconds);
 }
 
 void AudioDevice::stop(int ticket) {
-    AudioLock lock;
+    const std::lock_guard<std::mutex> lock(lock_);
     mixer_->stop(ticket);
 }
 
 void AudioDevice::fadeOut(int ticket, float seconds) {
-    AudioLock lock;
+    const std::lock_guard<std::mutex> lock(lock_);
     mixer_->fadeOut(ticket, seconds);
 }
 
 bool AudioDevice::isPlaying(int ticket) const {
-    AudioLock lock;
+    const std::lock_guard<std::mutex> lock(lock_);
     return mixer_->isPlaying(ticket);
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 
@@ -17,7 +20,14 @@ public:
     /// Opens the default device (or returns the open one); on failure warns once
     /// per run and returns nullptr (the game goes on silent).
     static AudioDevice* open();
+    /// The same off the caller's path where the platform has threads: the device
+    /// is current at once and takes plays, which are heard once the hardware is
+    /// open; if that fails, the next current() warns and gives nullptr.
+    static void openInBackground();
     static void close();
+    /// For a process about to end: the game's sounds stop at once and nothing
+    /// waits for the sound thread, which ends with the process.
+    static void closeForExit();
 
     /// Plays a clip on a free voice, rising from silence over fadeInSeconds;
     /// returns a ticket for this play, or -1. A ticket stays valid after its
@@ -39,8 +49,17 @@ public:
     ~AudioDevice();
 
 private:
-    AudioDevice() = default;
+    AudioDevice();
+    /// Opens the hardware and feeds it from the mixer; false with a warning.
+    bool start();
+    static void fill(void* device, unsigned char* stream, int bytes);
+
     std::unique_ptr<Mixer> mixer_;
+    // The mixer's voices change under this lock, taken by the sound thread too.
+    mutable std::mutex lock_;
+    std::shared_future<bool> opening_;
+    std::atomic<bool> failed_{false};
+    bool started_ = false;
 };
 
 }  // namespace engine

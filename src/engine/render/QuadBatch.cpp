@@ -1,6 +1,7 @@
 #include "engine/render/QuadBatch.h"
 
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureAtlas.h"
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
@@ -59,6 +60,11 @@ QuadBatch::QuadBatch()
 QuadBatch::~QuadBatch() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+void QuadBatch::setAtlas(TextureAtlas* atlas) {
+    atlas_ = atlas;
+    white_ = atlas ? atlas->texture() : 0;
 }
 
 void QuadBatch::begin(const glm::mat4& viewProjection) {
@@ -122,6 +128,7 @@ void QuadBatch::flush() {
     // queued would make it finish the whole frame first (a software driver does).
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    if (atlas_ && !opaque_ && texture_ == atlas_->texture()) atlas_->markDrawn();
     ++drawCalls_;
     vertices_.clear();
 }

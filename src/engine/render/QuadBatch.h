@@ -11,6 +11,7 @@
 namespace engine {
 
 class ShaderProgram;
+class TextureAtlas;
 
 /// Collects textured, tinted quads and draws them in as few calls as the
 /// texture changes allow. Textures hold premultiplied alpha; tints are plain
@@ -33,8 +34,8 @@ public:
     void addOpaqueGradient(glm::vec2 topLeft, glm::vec2 size, Color top, Color bottom);
     /// Draws what was collected; call before changing GL state the quads depend on.
     void flush();
-    /// The texture opaque gradients are drawn with (a white one).
-    void setWhiteTexture(unsigned texture) { white_ = texture; }
+    /// The atlas, told when a draw samples it; opaque gradients are drawn with its texture bound.
+    void setAtlas(TextureAtlas* atlas);
     /// Draw calls issued since construction (for tests and benchmarks).
     long long drawCalls() const { return drawCalls_; }
 
@@ -53,6 +54,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0;
     unsigned texture_ = 0;
     unsigned white_ = 0;
+    TextureAtlas* atlas_ = nullptr;
     bool opaque_ = false;
     std::vector<Vertex> vertices_;
     long long drawCalls_ = 0;

@@ -26,7 +26,7 @@ Renderer::Renderer()
     : textures_(std::make_unique<TextureCache>()), text_(std::make_unique<TextRenderer>(&textures_->atlas())),
       quads_(std::make_unique<QuadBatch>()), world_(std::make_unique<WorldPass>(*quads_, *textures_)),
       ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {
-    quads_->setWhiteTexture(textures_->white().texture);
+    quads_->setAtlas(&textures_->atlas());
 }
 
 Renderer::~Renderer() = default;
@@ -44,6 +44,8 @@ void Renderer::draw(int width, int height) {
     glClearColor(emptyClear.r, emptyClear.g, emptyClear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
+
+void Renderer::warmUp() { world_->warmUp(); }
 
 void Renderer::advance() {
     if (Scene* scene = SceneManager::current().activeScene()) advanceParticles(*scene);
@@ -63,6 +65,7 @@ void Renderer::advanceParticles(Scene& scene) {
 void Renderer::drawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     advanceParticles(scene);
+    textures_->atlas().beginFrame();
 
     const Camera* camera = nullptr;
     std::vector<const Canvas*> canvases;

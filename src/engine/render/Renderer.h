@@ -31,6 +31,9 @@ public:
     /// when the frame is not drawn), so what a signature sees is what would be drawn.
     void advance();
     void drawScene(Scene& scene, int width, int height);
+    /// Makes what the first frame did not need (the program of meshes, on a menu)
+    /// after it, into the bound framebuffer, leaving its picture as it is.
+    void warmUp();
 
     /// Draw calls so far, and textures held (for benchmarks).
     long long drawCalls() const;

@@ -74,8 +74,13 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
     std::string key = std::to_string(pixelSize);
     for (const TextRun& run : runs) key += (run.bold ? '\x02' : '\x01') + run.text;
     if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.texture;
+        Entry& entry = it->second;
+        entry.lastUsed = frame_;
+        if (!entry.waiting.empty() && atlas_->acceptsNow()) {
+            moveToAtlas(entry, entry.waiting);
+            if (entry.slot) std::vector<std::uint32_t>().swap(entry.waiting);
+        }
+        return &entry.texture;
     }
 
     const SDL_Color white{255, 255, 255, 255};
@@ -111,14 +116,23 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
         SDL_FreeSurface(s);
     }
     Entry entry;
-    if (atlas_) {
-        const std::vector<std::uint32_t> premultiplied = Mipmaps::premultiplied(pixels.data(), pixels.size());
-        entry.slot = atlas_->add(width, height, premultiplied.data());
+    entry.texture = {{}, width, height};
+    if (atlas_) moveToAtlas(entry, pixels);
+    if (!entry.slot) {
+        entry.texture.region = {TextureCache::upload(width, height, pixels.data()), {0.0f, 0.0f}, {1.0f, 1.0f}};
+        // Kept to move into the atlas once it can take it (not when it never could).
+        if (atlas_ && TextureAtlas::fits(width, height)) entry.waiting = std::move(pixels);
     }
-    if (entry.slot) entry.texture = {atlas_->region(*entry.slot), width, height};
-    else entry.texture = {{TextureCache::upload(width, height, pixels.data()), {0.0f, 0.0f}, {1.0f, 1.0f}}, width, height};
     entry.lastUsed = frame_;
     return &cache_.emplace(std::move(key), entry).first->second.texture;
+}
+
+void TextRenderer::moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& pixels) {
+    entry.slot = atlas_->reserve(entry.texture.width, entry.texture.height);
+    if (!entry.slot) return;
+    atlas_->fill(*entry.slot, Mipmaps::premultiplied(pixels.data(), pixels.size()).data());
+    if (entry.texture.region.texture) glDeleteTextures(1, &entry.texture.region.texture);
+    entry.texture.region = atlas_->region(*entry.slot);
 }
 
 void TextRenderer::release(Entry& entry) {

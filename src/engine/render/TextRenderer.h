@@ -25,7 +25,8 @@ struct TextTexture {
 /// face for "<b>" runs. Textures are cached by content and size and dropped
 /// once unused for a while. Without a font it warns once and draws nothing.
 /// Given an atlas, a line goes into it when there is room (so labels batch
-/// with the interface's pictures), else into a texture of its own.
+/// with the interface's pictures), else into a texture of its own; one made
+/// while the atlas could take nothing moves into it in a later frame.
 class TextRenderer {
 public:
     /// The faces: HUEDROP_FONT / HUEDROP_FONT_REGULAR in the environment, else the build's defaults.
@@ -47,9 +48,12 @@ private:
     struct Entry {
         TextTexture texture;
         std::optional<TextureAtlas::Slot> slot;  // else the texture is its own
+        std::vector<std::uint32_t> waiting;      // the pixels, while it waits for the atlas
         long long lastUsed = 0;
     };
     void release(Entry& entry);
+    /// Into the atlas, when it takes it now (then its own texture goes).
+    void moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& pixels);
     TextureAtlas* atlas_;
     bool available_ = false;
     bool ownsTtf_ = false;

@@ -26,13 +26,22 @@ TextureAtlas::TextureAtlas() {
 
 TextureAtlas::~TextureAtlas() { glDeleteTextures(1, &texture_); }
 
+bool TextureAtlas::fits(int width, int height) {
+    return width > 0 && height > 0 && width <= largestWidth && height <= largestHeight;
+}
+
 std::optional<TextureAtlas::Slot> TextureAtlas::add(int width, int height, const std::uint32_t* premultiplied) {
-    if (width <= 0 || height <= 0 || width > largestWidth || height > largestHeight) return std::nullopt;
+    std::optional<Slot> slot = reserve(width, height);
+    if (slot) fill(*slot, premultiplied);
+    return slot;
+}
+
+std::optional<TextureAtlas::Slot> TextureAtlas::reserve(int width, int height) {
+    if (!fits(width, height) || drawn_) return std::nullopt;
     std::optional<Slot> slot = place(roundUp(width + 2 * border, border), roundUp(height + 2 * border, border));
     if (!slot) return std::nullopt;
     slot->pictureWidth = width;
     slot->pictureHeight = height;
-    upload(*slot, premultiplied);
     return slot;
 }
 
@@ -110,7 +119,7 @@ TextureRegion TextureAtlas::region(const Slot& slot) const {
     return {texture_, {x * k, y * k}, {(x + float(slot.pictureWidth)) * k, (y + float(slot.pictureHeight)) * k}};
 }
 
-void TextureAtlas::upload(const Slot& slot, const std::uint32_t* premultiplied) const {
+void TextureAtlas::fill(const Slot& slot, const std::uint32_t* premultiplied) const {
     int w = slot.pictureWidth, h = slot.pictureHeight;
     std::vector<std::uint32_t> level(premultiplied, premultiplied + std::size_t(w) * std::size_t(h));
     std::vector<std::uint32_t> cell;

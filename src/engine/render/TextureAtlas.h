@@ -16,6 +16,10 @@ namespace engine {
 /// picture's own levels: sampled through its region it reads as it would from
 /// a texture of its own with clamped edges, drawn large or small (down to a
 /// sixteenth of its size; smaller still it keeps the last level's detail).
+///
+/// Once a frame has drawn from it, nothing new goes in until the next frame:
+/// writing into a texture the driver has draws of queued would make it finish
+/// them first (a software driver does), at the cost of many milliseconds.
 class TextureAtlas {
 public:
     struct Slot {
@@ -39,8 +43,19 @@ public:
 
     unsigned texture() const { return texture_; }
     /// Places a picture (RGBA8, premultiplied alpha, rows from the top); none when
-    /// it is too large or there is no room left.
+    /// it is too large, there is no room left or this frame has drawn from the atlas.
     std::optional<Slot> add(int width, int height, const std::uint32_t* premultiplied);
+    /// A slot for a picture of that size, to be filled at once; none as for add().
+    std::optional<Slot> reserve(int width, int height);
+    void fill(const Slot& slot, const std::uint32_t* premultiplied) const;
+    /// Whether a picture of that size could ever have a slot.
+    static bool fits(int width, int height);
+
+    /// A draw from the atlas was issued: nothing new goes in for the rest of the frame.
+    void markDrawn() { drawn_ = true; }
+    /// A new frame: pictures may go in again until it draws from the atlas.
+    void beginFrame() { drawn_ = false; }
+    bool acceptsNow() const { return !drawn_; }
     /// Frees a slot that add() gave.
     void remove(const Slot& slot);
     /// The texture coordinates of the picture in a slot.
@@ -55,9 +70,9 @@ private:
         std::vector<Span> free;  // by x, never touching
     };
     std::optional<Slot> place(int width, int height);
-    void upload(const Slot& slot, const std::uint32_t* premultiplied) const;
 
     unsigned texture_ = 0;
+    bool drawn_ = false;
     std::vector<Shelf> shelves_;  // top to bottom
     int nextY_ = 0;
 };

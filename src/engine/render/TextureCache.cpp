@@ -87,21 +87,23 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     return &textures_.emplace(sprite.get(), std::move(entry)).first->second;
 }
 
-TextureRegion TextureCache::regionFor(const SpriteRef& sprite, bool minified) {
+TextureRegion TextureCache::regionFor(const SpriteRef& sprite) {
     Entry* entry = entryFor(sprite);
     if (!entry) return white();
-    if (!entry->placed) {
-        entry->placed = true;
-        const std::vector<std::uint32_t> premultiplied =
-            Mipmaps::premultiplied(sprite->pixels.data(), std::size_t(sprite->width) * std::size_t(sprite->height));
-        entry->slot = atlas_.add(sprite->width, sprite->height, premultiplied.data());
+    if (!entry->slot && TextureAtlas::fits(sprite->width, sprite->height) && atlas_.acceptsNow()) {
+        entry->slot = atlas_.reserve(sprite->width, sprite->height);
+        if (entry->slot) {
+            atlas_.fill(*entry->slot, Mipmaps::premultiplied(sprite->pixels.data(), std::size_t(sprite->width) * std::size_t(sprite->height)).data());
+            // Drawn from its own texture until now: that one is no longer needed.
+            if (entry->texture) glDeleteTextures(1, &entry->texture);
+            entry->texture = 0;
+        }
     }
     if (entry->slot) return atlas_.region(*entry->slot);
-    if (!entry->texture || (minified && !entry->mipmapped)) {
-        // The same texture name gains its mipmaps: quads batched with it earlier stay valid.
-        entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data(), minified, entry->texture);
-        entry->mipmapped = minified;
-    }
+    // Always with mipmaps, though drawn no smaller than itself it is sampled from
+    // its first level alone: a texture sampled alike to the atlas needs no code
+    // of its own from the driver (a software driver compiles it, at start-up).
+    if (!entry->texture) entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data());
     return {entry->texture, {0.0f, 0.0f}, {1.0f, 1.0f}};
 }
 

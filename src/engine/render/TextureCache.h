@@ -16,8 +16,9 @@ namespace engine {
 /// Textures hold premultiplied alpha. Small sprites (icons, the particle dot,
 /// plain white) share the atlas, which the text labels use too, so that an
 /// interface is a few batches; a large one (a full-screen picture) has a texture
-/// of its own, with mipmaps (so it stays smooth drawn small) made the first time
-/// it is drawn smaller than its own size.
+/// of its own, with mipmaps (so it stays smooth drawn small). A small sprite first drawn after the
+/// atlas was drawn from in that frame (or while it is full) is drawn from a
+/// texture of its own until it finds room there in a later frame.
 class TextureCache {
 public:
     TextureCache();
@@ -26,8 +27,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// Where a sprite is drawn from; plain white for none or an empty sprite.
-    /// Pass minified = false only when it is drawn at least at its own size (no mipmaps needed yet).
-    TextureRegion regionFor(const SpriteRef& sprite, bool minified = true);
+    TextureRegion regionFor(const SpriteRef& sprite);
     /// The row colours, top to bottom, of a sprite that is an opaque vertical
     /// gradient (every row one colour); nullptr for any other sprite.
     const std::vector<Color>* verticalGradient(const SpriteRef& sprite);
@@ -50,9 +50,7 @@ private:
     struct Entry {
         std::weak_ptr<const Sprite> sprite;
         unsigned texture = 0;  // 0 until first drawn as a texture of its own
-        bool mipmapped = false;
         std::optional<TextureAtlas::Slot> slot;  // in the atlas instead
-        bool placed = false;                     // tried for the atlas
         std::vector<Color> gradient;
     };
     Entry* entryFor(const SpriteRef& sprite);

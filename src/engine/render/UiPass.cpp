@@ -151,18 +151,14 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     }
     clearIfPending();
     if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
-        const bool minified = image.sprite && (s.x < float(image.sprite->width) || s.y < float(image.sprite->height));
-        const TextureRegion region = textures_.regionFor(image.sprite, minified);
+        const TextureRegion region = textures_.regionFor(image.sprite);
         quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
         return;
     }
     // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
     const float spriteCorner = float(std::min(image.sprite->width, image.sprite->height)) / 3.0f;
     const float corner = std::min({spriteCorner * canvasScale * look.scale, s.x * 0.5f, s.y * 0.5f});
-    const float spriteMiddleX = float(image.sprite->width) - 2.0f * spriteCorner;
-    const float spriteMiddleY = float(image.sprite->height) - 2.0f * spriteCorner;
-    const bool minified = corner < spriteCorner || s.x - 2.0f * corner < spriteMiddleX || s.y - 2.0f * corner < spriteMiddleY;
-    const TextureRegion region = textures_.regionFor(image.sprite, minified);
+    const TextureRegion region = textures_.regionFor(image.sprite);
     const float cu = spriteCorner / float(image.sprite->width), cv = spriteCorner / float(image.sprite->height);
     const float xs[4] = {p.x, p.x + corner, p.x + s.x - corner, p.x + s.x};
     const float ys[4] = {p.y, p.y + corner, p.y + s.y - corner, p.y + s.y};

@@ -91,8 +91,31 @@ glm::mat4 withoutScale(const GameObject& object) {
 }  // namespace
 
 WorldPass::WorldPass(QuadBatch& quads, TextureCache& textures)
-    : quads_(quads), textures_(textures), lit_(litVertex, litFragment) {
-    uViewProjection_ = lit_.uniform("uViewProjection");
+    : quads_(quads), textures_(textures) {}
+
+WorldPass::~WorldPass() = default;
+
+const ShaderProgram& WorldPass::lit() {
+    if (!lit_) {
+        lit_ = std::make_unique<ShaderProgram>(litVertex, litFragment);
+        uViewProjection_ = lit_->uniform("uViewProjection");
+    }
+    return *lit_;
+}
+
+void WorldPass::warmUp() {
+    if (lit_) return;
+    // One copy of a mesh squeezed to a point: nothing reaches the target, but the
+    // driver makes the program's code for the state meshes are drawn with.
+    instances_.assign(1, {glm::mat4(0.0f), glm::mat3(1.0f), glm::vec4(0.0f), 1.0f});
+    lit().use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    buffers_.draw(Mesh::Cube, instances_);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
 }
 
 glm::mat4 WorldPass::viewProjection(const Camera& camera, int width, int height) {
@@ -201,7 +224,7 @@ void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& 
         instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
                               std::max(1.0f, item.mesh->material->shininess)});
     }
-    lit_.use();
+    lit().use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
     buffers_.draw(meshes_[first].mesh->mesh, instances_);
     ++drawCalls_;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,11 @@ class TextureCache;
 /// so what lies behind a block's front face is hidden by it.
 class WorldPass {
 public:
+    /// The lit program is made when meshes are first drawn (or warmed up), not before.
     explicit WorldPass(QuadBatch& quads, TextureCache& textures);
+    ~WorldPass();
+    WorldPass(const WorldPass&) = delete;
+    WorldPass& operator=(const WorldPass&) = delete;
 
     /// The camera's view-projection for a target of width x height pixels. The
     /// orthographic size is half the visible height, but a target narrower than
@@ -32,6 +37,9 @@ public:
     static glm::mat4 viewProjection(const Camera& camera, int width, int height);
 
     void draw(const Scene& scene, const Camera& camera, int width, int height);
+    /// Makes the lit program, and the driver's code for it, if no mesh was drawn
+    /// yet: off the first frame, so that the first meshes do not wait for it.
+    void warmUp();
     /// Draw calls of meshes since construction (for benchmarks).
     long long drawCalls() const { return drawCalls_; }
 
@@ -55,12 +63,13 @@ private:
 
     QuadBatch& quads_;
     TextureCache& textures_;
-    ShaderProgram lit_;
+    const ShaderProgram& lit();
+    std::unique_ptr<ShaderProgram> lit_;
     MeshBuffers buffers_;
     std::vector<MeshItem> meshes_;
     std::vector<Flat> flats_;
     std::vector<MeshBuffers::Instance> instances_;
-    int uViewProjection_;
+    int uViewProjection_ = -1;
     long long drawCalls_ = 0;
 };
 

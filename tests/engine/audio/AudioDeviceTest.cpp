@@ -117,6 +117,45 @@ TEST_F(AudioDeviceTest, SourcesPlayThroughTheDeviceAndStopWithTheirObject) {
     for (int t : tickets) device_->stop(t);
 }
 
+// Opened beside the first frame: what plays meanwhile is heard once the device is open.
+TEST(AudioDeviceInBackground, PlaysFromBeforeTheDeviceOpenedAreHeard) {
+    AudioDevice::close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice::openInBackground();
+    AudioDevice* device = AudioDevice::current();
+    ASSERT_NE(device, nullptr) << "the device is there at once, opening or not";
+    const long long before = device->framesMixed();
+    const int held = device->play(tone(5.0), false, 1.0f);
+    ASSERT_GE(held, 0);
+    waitMs(400);
+    if (!AudioDevice::current()) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
+    EXPECT_GT(device->framesMixed(), before) << "nothing went through the mixer";
+    EXPECT_GT(device->peakMixed(), 0.1f) << "the tone was not heard";
+    EXPECT_TRUE(device->isPlaying(held));
+    EXPECT_EQ(AudioDevice::open(), device) << "opening again gives the open device";
+    AudioDevice::close();
+}
+
+// At the end of a run the sound is let go of without waiting for SDL's sound
+// thread, which must then never reach the mixer that went: the process ends
+// cleanly, with the thread still there and sounds still playing.
+TEST(AudioDeviceInBackgroundDeathTest, LettingGoAtTheEndOfTheProcessEndsItCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            AudioDevice::openInBackground();
+            if (AudioDevice* device = AudioDevice::current()) {
+                for (int i = 0; i < 8; ++i) device->play(tone(5.0, 300 + 50 * i), true, 1.0f);
+                waitMs(100);
+            }
+            AudioDevice::closeForExit();
+            if (AudioDevice::current()) std::exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     AudioDevice::close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -138,6 +177,23 @@ TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     EXPECT_EQ(source.playCount(), 1);
     EXPECT_TRUE(source.isPlaying());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioDeviceMissingInBackground, ADeviceThatDoesNotOpenWarnsOnceAndGoesSilent) {
+    AudioDevice::close();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string err;
+    {
+        test::LogCapture log;
+        AudioDevice::openInBackground();
+        for (int i = 0; i < 200 && AudioDevice::current(); ++i) waitMs(5);
+        EXPECT_EQ(AudioDevice::current(), nullptr) << "a device that failed to open is still current";
+        EXPECT_EQ(AudioDevice::current(), nullptr);
+        err = log.err();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Warned once a run: in a run of its own this test sees the warning, after another failure none.
+    EXPECT_EQ(err.find("no sound"), err.rfind("no sound")) << err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/TextureAtlas.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -113,6 +114,40 @@ TEST_F(TextureAtlasTest, WhatTheAtlasCannotHoldGetsATextureOfItsOwn) {
     while (cache.atlas().add(128, 128, pixels.data())) {}
     kept.push_back(solid("late", 128, 128, greenPixel));
     EXPECT_NE(cache.regionFor(kept.back()).texture, cache.atlas().texture());
+}
+
+// Writing into the atlas after a draw from it would make the driver finish that
+// draw first: a sprite first seen then is drawn from a texture of its own, and
+// moves into the atlas in a later frame.
+TEST_F(TextureAtlasTest, ASpriteFirstSeenAfterTheFrameDrewFromTheAtlasMovesInNextFrame) {
+    TextureCache cache;
+    auto late = solid("late", 32, 32, redPixel);
+    cache.atlas().markDrawn();
+    EXPECT_FALSE(cache.atlas().add(8, 8, late->pixels.data()).has_value());
+    const TextureRegion meanwhile = cache.regionFor(late);
+    EXPECT_NE(meanwhile.texture, cache.atlas().texture());
+    EXPECT_EQ(cache.regionFor(late).texture, meanwhile.texture) << "the same frame keeps its own texture";
+    cache.atlas().beginFrame();
+    EXPECT_EQ(cache.regionFor(late).texture, cache.atlas().texture());
+}
+
+TEST_F(TextureAtlasTest, ALabelFirstSeenAfterTheFrameDrewFromTheAtlasMovesInNextFrame) {
+    TextureAtlas atlas;
+    TextRenderer text(&atlas);
+    if (!text.available()) GTEST_SKIP() << "no font";
+    atlas.markDrawn();
+    const TextTexture* label = text.render({{"SCORE", false}}, 24);
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->region.texture, atlas.texture());
+    atlas.beginFrame();
+    const TextTexture* again = text.render({{"SCORE", false}}, 24);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->region.texture, atlas.texture());
+    EXPECT_EQ(again->width, label->width);
+    // A line too long for any slot keeps a texture of its own.
+    const TextTexture* wide = text.render({{std::string(200, 'W'), false}}, 24);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_NE(wide->region.texture, atlas.texture());
 }
 
 }  // namespace
