@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Tasks.h"
 #include "engine/scene/Scene.h"
 #include "support/engine/LogCapture.h"
 
@@ -123,6 +124,8 @@ TEST(AudioDeviceInBackground, PlaysFromBeforeTheDeviceOpenedAreHeard) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioDevice::openInBackground();
     AudioDevice* device = AudioDevice::current();
+    // Without threads the device opens at once, or fails to as the others find.
+    if (!device && !Tasks::parallel()) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
     ASSERT_NE(device, nullptr) << "the device is there at once, opening or not";
     const long long before = device->framesMixed();
     const int held = device->play(tone(5.0), false, 1.0f);
@@ -136,6 +139,7 @@ TEST(AudioDeviceInBackground, PlaysFromBeforeTheDeviceOpenedAreHeard) {
     AudioDevice::close();
 }
 
+#if GTEST_HAS_DEATH_TEST
 // At the end of a run the sound is let go of without waiting for SDL's sound
 // thread, which must then never reach the mixer that went: the process ends
 // cleanly, with the thread still there and sounds still playing.
@@ -155,6 +159,7 @@ TEST(AudioDeviceInBackgroundDeathTest, LettingGoAtTheEndOfTheProcessEndsItCleanl
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     AudioDevice::close();
