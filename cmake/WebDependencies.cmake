@@ -33,6 +33,9 @@ foreach(name sdl2 sdl2_ttf sdl2_mixer sdl2_image)
   target_link_libraries(huedrop_${name} INTERFACE huedrop_web_sdl)
 endforeach()
 add_library(huedrop_gl INTERFACE)
-target_link_options(huedrop_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1)
+# WebGL 2 as it is: the renderer keeps its vertices in buffers and calls nothing
+# outside WebGL 2, so no GLES emulation (FULL_ES3 would check for client-side
+# arrays at every draw and ask WebGL for a binding at every vertex array bind).
+target_link_options(huedrop_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 add_library(huedrop_bullet INTERFACE)
 target_link_libraries(huedrop_bullet INTERFACE huedrop_web_bullet)
