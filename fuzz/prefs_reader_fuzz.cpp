@@ -19,6 +19,7 @@
 
 namespace {
 
+using engine::PrefChanges;
 using engine::PrefFileFormat;
 using engine::PrefKeyRules;
 
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A game's view: its bests are read even past the record cap.
     const PrefFileFormat::Result disk = PrefFileFormat::parse(diskText, isBest);
     const std::map<std::string, int> changes = PrefFileFormat::parse(input.substr(split + 1)).entries;
+    const PrefChanges asChanges(changes.begin(), changes.end());
     PrefKeyRules rules;
     std::size_t undeclaredChanges = 0;
     for (const auto* records : {&disk.entries, &changes})
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [key, value] : changes) undeclaredChanges += rules.declared(key) ? 0 : 1;
     const std::size_t cap = size % 2 ? 8 : PrefFileFormat::maxRecords;
 
-    const PrefKeyRules::Merged merged = rules.merge(disk.entries, changes, {}, cap);
+    const PrefKeyRules::Merged merged = rules.merge(disk.entries, asChanges, {}, cap);
     check(merged.records.size() <= cap);
     const bool roomForOwn = rules.size() + undeclaredChanges <= cap;
     std::size_t foreignDropped = 0;

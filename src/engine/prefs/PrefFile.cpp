@@ -87,7 +87,7 @@ PrefFile::Loaded PrefFile::load() {
     return loaded;
 }
 
-PrefFile::Committed PrefFile::commit(const std::map<std::string, int>& changes) {
+PrefFile::Committed PrefFile::commit(const PrefChanges& changes) {
     using Kind = RegularFile::Read::Kind;
     Committed done;
     const std::shared_ptr<PrefFileOps> fileOps = ops();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PrefChanges.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefFileOps.h"
 #include "engine/prefs/PrefKeyRules.h"
@@ -61,7 +62,7 @@ public:
     /// keys must make room. Nothing is written when nothing would change. On failure the
     /// file is left as it was. One synchronous call: a platform without threads runs it
     /// inline, inside whatever lock its storage needs.
-    Committed commit(const std::map<std::string, int>& changes);
+    Committed commit(const PrefChanges& changes);
 
     /// The file operations from now on; none restores the real file system. Any thread.
     void setFileOps(std::shared_ptr<PrefFileOps> ops);

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view tagMark = ".unsaved-";
+const std::string removedMark(1, '\0');
 
 }  // namespace
 
@@ -32,7 +33,14 @@ std::vector<std::filesystem::path> PrefJournal::find(const std::filesystem::path
     return found;
 }
 
-std::string PrefJournal::text(const std::map<std::string, int>& changes) { return PrefFileFormat::write(changes); }
+std::string PrefJournal::text(const PrefChanges& changes) {
+    std::map<std::string, int> records;
+    for (const auto& [key, change] : changes) {
+        if (change) records[key] = *change;
+        else records[removedMark + key] = 0;
+    }
+    return PrefFileFormat::write(records);
+}
 
 PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
     Folded folded;
@@ -40,10 +48,13 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
     for (const std::filesystem::path& aside : find(file.file())) {
         folded.found = true;
         const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
-        std::map<std::string, int> changes;
+        PrefChanges changes;
         if (read.kind == RegularFile::Read::Kind::ok) {
             const PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
-            changes = parsed.entries;
+            for (const auto& [key, value] : parsed.entries) {
+                if (key.rfind(removedMark, 0) == 0) changes[key.substr(removedMark.size())] = std::nullopt;
+                else changes[key] = value;
+            }
             if (parsed.damaged() || read.tooBig)
                 folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) was damaged; its " +
                                        std::to_string(changes.size()) + " well-formed records are taken");

@@ -22,8 +22,9 @@ public:
     static std::filesystem::path pathFor(const std::filesystem::path& file, std::string_view tag);
     /// The files kept aside beside file, in name order.
     static std::vector<std::filesystem::path> find(const std::filesystem::path& file);
-    /// The text of a file kept aside with these changes.
-    static std::string text(const std::map<std::string, int>& changes);
+    /// The text of a file kept aside with these changes. A removal is written as a
+    /// record of its own under the key behind a NUL byte, which no game key holds.
+    static std::string text(const PrefChanges& changes);
 
     struct Folded {
         bool found = false;   // there was at least one file kept aside

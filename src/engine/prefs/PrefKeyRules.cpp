@@ -14,13 +14,17 @@ PrefKeyRules::Rule PrefKeyRules::ruleFor(const std::string& key) const {
 }
 
 PrefKeyRules::Merged PrefKeyRules::merge(const std::map<std::string, int>& disk,
-                                         const std::map<std::string, int>& changes, const std::set<std::string>& own,
+                                         const PrefChanges& changes, const std::set<std::string>& own,
                                          std::size_t cap) const {
     Merged merged{disk, 0};
-    for (const auto& [key, value] : changes) {
-        auto [it, inserted] = merged.records.try_emplace(key, value);
+    for (const auto& [key, change] : changes) {
+        if (!change) {
+            merged.records.erase(key);
+            continue;
+        }
+        auto [it, inserted] = merged.records.try_emplace(key, *change);
         if (inserted) continue;
-        it->second = ruleFor(key) == Rule::keepGreater ? std::max(it->second, value) : value;
+        it->second = ruleFor(key) == Rule::keepGreater ? std::max(it->second, *change) : *change;
     }
     if (merged.records.size() <= cap) return merged;
 

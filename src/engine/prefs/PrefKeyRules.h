@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/PrefChanges.h"
+
 #include <cstddef>
 #include <map>
 #include <set>
@@ -28,10 +30,11 @@ public:
         std::map<std::string, int> records;
         std::size_t setAside = 0;  // foreign keys left out for want of room
     };
-    /// disk with changes applied by each key's rule. Past cap keys, foreign keys (neither
+    /// disk with changes applied by each key's rule (a removal takes the key out, whatever
+    /// the rule). Past cap keys, foreign keys (neither
     /// declared nor in own or changes) give way, the last in key order first, until there is
     /// room for every declared key and every own key, present or not.
-    Merged merge(const std::map<std::string, int>& disk, const std::map<std::string, int>& changes,
+    Merged merge(const std::map<std::string, int>& disk, const PrefChanges& changes,
                  const std::set<std::string>& own, std::size_t cap) const;
 
 private:

@@ -53,8 +53,11 @@ struct PrefStore::Impl {
 
     void handOver() {
         if (!writer || dirty.empty()) return;
-        std::map<std::string, int> changes;
-        for (const std::string& key : dirty) changes.emplace(key, values.at(key));
+        PrefChanges changes;
+        for (const std::string& key : dirty) {
+            const auto it = values.find(key);
+            changes.emplace(key, it == values.end() ? std::nullopt : std::optional<int>(it->second));
+        }
         dirty.clear();
         writer->submit(std::move(changes));
     }
@@ -161,6 +164,14 @@ void PrefStore::setInt(const std::string& key, int value) {
     // Every write counts, an unchanged value too: another process may have written the key since.
     if (s.storable(key)) s.dirty.insert(key);
     EventLog::emit("record", {{"key", key}, {"value", value}});
+}
+
+void PrefStore::remove(const std::string& key) {
+    Impl& s = *impl_;
+    s.values.erase(key);
+    // Removed on disk even when this process never held it: another game may have written it since.
+    if (s.storable(key)) s.dirty.insert(key);
+    EventLog::emit("record", {{"key", key}, {"removed", true}});
 }
 
 std::map<std::string, int> PrefStore::all() const { return impl_->values; }

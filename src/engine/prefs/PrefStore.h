@@ -72,6 +72,10 @@ public:
     /// PrefFileFormat::maxKeyLength once escaped, or an undeclared key beyond the room
     /// the declared ones leave) lives in memory for this run only, with one warning.
     void setInt(const std::string& key, int value);
+    /// Takes the key out, so that reads give their default again. The file loses it
+    /// too, whatever its merge rule: a best that other processes' writes could never
+    /// lower is cleared this way. A later write by any process brings it back.
+    void remove(const std::string& key);
     std::map<std::string, int> all() const;
 
     /// End of a frame: hands the changed records to the writer.
@@ -95,6 +99,7 @@ namespace Prefs {
 inline int getInt(const std::string& key, int defaultValue) { return PrefStore::current().getInt(key, defaultValue); }
 inline int getInt(const std::string& key) { return PrefStore::current().getInt(key); }
 inline void setInt(const std::string& key, int value) { PrefStore::current().setInt(key, value); }
+inline void deleteKey(const std::string& key) { PrefStore::current().remove(key); }
 }  // namespace Prefs
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/PrefChanges.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@ namespace engine {
 class PrefWriter {
 public:
     virtual ~PrefWriter() = default;  // stops (see stop())
-    /// Hands over changed records; they join those not yet written (the newer value
-    /// of a key wins). An empty hand-over still asks for a write. Returns at once.
-    virtual void submit(std::map<std::string, int> changes) = 0;
+    /// Hands over changed records; they join those not yet written (the newer change
+    /// of a key, value or removal, wins). An empty hand-over still asks for a write. Returns at once.
+    virtual void submit(PrefChanges changes) = 0;
     /// Blocks until what was handed over so far is on disk, or a try made after
     /// this call failed; true when it is on disk. Never waits on a writer that has stopped.
     virtual bool flush() = 0;

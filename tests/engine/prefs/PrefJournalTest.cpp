@@ -26,7 +26,7 @@ struct PrefJournalTest : ::testing::Test {
 
     void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     void keepAside(const std::string& tag, const Records& changes) {
-        write(PrefJournal::pathFor(file, tag), PrefJournal::text(changes));
+        write(PrefJournal::pathFor(file, tag), PrefJournal::text(engine::PrefChanges(changes.begin(), changes.end())));
     }
     Records onDisk() const { return PrefFileFormat::parse(readFile(file)).entries; }
     // The folder's files but the writers' lock (which only some platforms make).
@@ -53,6 +53,17 @@ TEST_F(PrefJournalTest, KeptChangesGoInByTheKeyRulesAndTheirFilesGo) {
     EXPECT_EQ(onDisk(), (Records{{"0003", 40}, {"0004", 9}, {"0100", 7}, {"theme", 2}, {"music", 0}}));
     EXPECT_EQ(names(), (std::vector<std::string>{"other.txt.unsaved-c3", "records.txt", "records.txt.damaged-1",
                                                  "records.txt.unsaved"}));
+}
+
+TEST_F(PrefJournalTest, AKeptRemovalTakesTheKeyOutWhateverTheFileHolds) {
+    write(file, PrefFileFormat::write({{"0003", 40}, {"0004", 5}, {"theme", 1}}));
+    write(PrefJournal::pathFor(file, "a1"), PrefJournal::text({{"0003", std::nullopt}, {"0004", std::nullopt}, {"0100", 2}}));
+
+    const PrefJournal::Folded folded = PrefJournal::fold(records);
+    EXPECT_FALSE(folded.failed);
+    EXPECT_TRUE(folded.notes.empty());
+    EXPECT_EQ(onDisk(), (Records{{"0100", 2}, {"theme", 1}})) << "the removed bests are gone, greater or not";
+    EXPECT_TRUE(PrefJournal::find(file).empty());
 }
 
 TEST_F(PrefJournalTest, NothingKeptAsideLeavesTheFileAlone) {

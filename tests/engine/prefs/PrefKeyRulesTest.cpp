@@ -23,7 +23,7 @@ PrefKeyRules gameRules() {
 struct MergeCase {
     const char* name;
     Records disk;
-    Records changes;
+    engine::PrefChanges changes;
     std::set<std::string> own;  // written by this process earlier
     std::size_t cap;
     Records expected;
@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"AnUndeclaredKeyIsTheLastWritersToo", {{"x", 9}}, {{"x", 1}}, {}, 10, {{"x", 1}}, 0},
         MergeCase{"OtherProcessesKeysAreKept", {{"0110", 40}, {"music", 0}}, {{"0003", 5}}, {}, 10,
                   {{"0003", 5}, {"0110", 40}, {"music", 0}}, 0},
+        // A removal beats every rule: the best leaves the file however great it is.
+        MergeCase{"ARemovedBestLeavesTheFileWhateverItHeld", {{"0003", INT_MAX}, {"theme", 2}}, {{"0003", std::nullopt}}, {},
+                  10, {{"theme", 2}}, 0},
+        MergeCase{"ARemovedChoiceLeavesTheFile", {{"theme", 2}}, {{"theme", std::nullopt}}, {}, 10, {}, 0},
+        MergeCase{"RemovingAKeyTheFileLacksChangesNothing", {{"0110", 4}}, {{"0003", std::nullopt}}, {}, 10, {{"0110", 4}}, 0},
         MergeCase{"NoChangesGiveTheDiskBack", {{"0003", 5}, {"y", 1}}, {}, {}, 10, {{"0003", 5}, {"y", 1}}, 0},
         // Past the cap the foreign keys that sort last give way, leaving room for every declared
         // key and every own key, present or not: two declared, one own ("m"), cap 5 -> two foreign stay.

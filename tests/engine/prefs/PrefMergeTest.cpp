@@ -166,3 +166,45 @@ TEST_F(PrefMerge, ACrowdedFileMakesRoomForEveryKeyOfTheGameOnce) {
     EXPECT_EQ(onDisk(file).at("0003"), 500);
     EXPECT_EQ(quiet.warnings(), 0);
 }
+
+TEST_F(PrefMerge, ARemovedBestLeavesTheFileEvenWhenAnotherGameStoredAGreaterOne) {
+    PrefStore a, b;
+    open(a);
+    open(b);
+    a.setInt("0003", 10);
+    a.setInt("0004", 3);
+    ASSERT_TRUE(a.flush());
+    b.setInt("0003", 40);  // another game's better best, which a never read
+    b.setInt("theme", 2);
+    ASSERT_TRUE(b.flush());
+
+    a.remove("0003");
+    a.remove("0004");
+    EXPECT_FALSE(a.hasKey("0003"));
+    EXPECT_EQ(a.getInt("0003", -1), -1);
+    ASSERT_TRUE(a.flush());
+    EXPECT_EQ(onDisk(file), (Records{{"theme", 2}}));
+
+    // A best scored after the removal, by either game, is a best again.
+    b.setInt("0003", 2);
+    ASSERT_TRUE(b.flush());
+    EXPECT_EQ(onDisk(file), (Records{{"0003", 2}, {"theme", 2}}));
+}
+
+TEST_F(PrefMerge, TheLastChangeOfAKeyInOneHandOverWins) {
+    prefs_test::writeFile(file, PrefFileFormat::write({{"0003", 50}}));
+    PrefStore store;
+    open(store);
+    store.setInt("0003", 60);
+    store.remove("0003");  // removed after the write, in the same frame: gone
+    store.setInt("0004", 7);
+    store.remove("0004");
+    store.setInt("0004", 1);  // written again after its removal: kept
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(onDisk(file), (Records{{"0004", 1}}));
+    store.close();
+
+    PrefStore next;
+    open(next);
+    EXPECT_EQ(next.all(), (Records{{"0004", 1}}));
+}

@@ -135,6 +135,21 @@ TEST_F(PrefStoreTest, EveryWriteIsRecordedInTheEventLog) {
     EXPECT_EQ(lines[0]["value"], 8);
 }
 
+TEST_F(PrefStoreTest, ARemovalIsRecordedInTheEventLogAndReadsGiveTheDefaultAgain) {
+    std::vector<nlohmann::json> lines;
+    engine::EventLog::setSink([&](const nlohmann::json& line) { lines.push_back(line); });
+    PrefStore store;
+    store.setInt("0003", 8);
+    store.remove("0003");
+    engine::EventLog::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["event"], "record");
+    EXPECT_EQ(lines[1]["key"], "0003");
+    EXPECT_EQ(lines[1]["removed"], true);
+    EXPECT_EQ(store.getInt("0003", 5), 5);
+    EXPECT_TRUE(store.all().empty());
+}
+
 TEST_F(PrefStoreTest, KeysTheFileCannotHoldLiveInMemoryWithOneWarning) {
     const std::string tooLong(PrefFileFormat::maxKeyLength + 1, 'k');
     PrefStore store;

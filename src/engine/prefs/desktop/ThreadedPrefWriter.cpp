@@ -10,7 +10,7 @@ ThreadedPrefWriter::ThreadedPrefWriter(std::shared_ptr<PrefFile> file) : file_(s
 
 ThreadedPrefWriter::~ThreadedPrefWriter() { stop(); }
 
-void ThreadedPrefWriter::submit(std::map<std::string, int> changes) {
+void ThreadedPrefWriter::submit(PrefChanges changes) {
     {
         std::lock_guard lock(mutex_);
         if (!pending_) {
@@ -72,7 +72,7 @@ void ThreadedPrefWriter::run() {
 }
 
 void ThreadedPrefWriter::attempt(std::unique_lock<std::mutex>& lock) {
-    std::map<std::string, int> changes = std::move(*pending_);
+    PrefChanges changes = std::move(*pending_);
     pending_.reset();
     const std::uint64_t generation = submitted_;
     urgent_ = false;

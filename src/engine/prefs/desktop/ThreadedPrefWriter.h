@@ -24,7 +24,7 @@ public:
     ThreadedPrefWriter(const ThreadedPrefWriter&) = delete;
     ThreadedPrefWriter& operator=(const ThreadedPrefWriter&) = delete;
 
-    void submit(std::map<std::string, int> changes) override;
+    void submit(PrefChanges changes) override;
     bool flush() override;
     void stop() override;
     std::vector<std::string> takeWarnings() override;
@@ -40,7 +40,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;   // to the thread: work or stop
     std::condition_variable done_;   // from the thread: a try has ended, or the thread has
-    std::optional<std::map<std::string, int>> pending_;
+    std::optional<PrefChanges> pending_;
     std::uint64_t submitted_ = 0;    // generation of the newest changes handed over
     std::uint64_t written_ = 0;      // generation of the newest changes on disk
     std::uint64_t started_ = 0;      // tries begun

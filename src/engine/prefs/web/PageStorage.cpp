@@ -50,7 +50,7 @@ void PageStorage::replaced(const std::filesystem::path& file) {
     if (!writing_) owed_.insert(file);
 }
 
-void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const std::map<std::string, int>& changes) {
+void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes) {
     Job& j = job(file);
     for (const auto& [key, value] : changes) j.queued[key] = value;
     j.wanted = true;
@@ -89,7 +89,7 @@ void PageStorage::keepAside() {
     }
     for (const Job& j : jobs_) {
         // What is committed but not yet stored, and what is newer still.
-        std::map<std::string, int> pending = j.inFlight;
+        PrefChanges pending = j.inFlight;
         for (const auto& [key, value] : j.queued) pending[key] = value;
         if (pending.empty()) continue;
         const std::filesystem::path aside = PrefJournal::pathFor(j.file->file(), tag_);
@@ -110,7 +110,7 @@ int PageStorage::commitQueued() {
         pushOwed = pushOwed || folded.found;
         failed = failed || folded.failed;
         if (!j.wanted && j.queued.empty()) continue;
-        std::map<std::string, int> changes = std::move(j.queued);
+        PrefChanges changes = std::move(j.queued);
         j.queued.clear();
         j.wanted = false;
         PrefFile::Committed done = j.file->commit(changes);

@@ -30,7 +30,7 @@ public:
     /// the next pull would undo it: the file's next write does it again, and pushes it.
     void replaced(const std::filesystem::path& file);
     /// Queues changes to file (the newer value of a key wins) and asks for a write.
-    void submit(const std::shared_ptr<PrefFile>& file, const std::map<std::string, int>& changes);
+    void submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes);
     /// Asks for a write of what is queued (none queued: one anyway, to mend a file).
     void request(const std::shared_ptr<PrefFile>& file);
     /// True when the last commit of file failed (its changes wait for the next try).
@@ -58,8 +58,8 @@ public:
 private:
     struct Job {
         std::shared_ptr<PrefFile> file;
-        std::map<std::string, int> queued;
-        std::map<std::string, int> inFlight;  // committed, not yet known to be in IndexedDB
+        PrefChanges queued;
+        PrefChanges inFlight;  // committed, not yet known to be in IndexedDB
         bool wanted = false;                  // a write is owed even with nothing queued
         bool failing = false;
         bool warned = false;

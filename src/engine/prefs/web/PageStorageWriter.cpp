@@ -8,7 +8,7 @@ PageStorageWriter::PageStorageWriter(std::shared_ptr<PrefFile> file) : file_(std
     PageStorage::current().attach(file_);
 }
 
-void PageStorageWriter::submit(std::map<std::string, int> changes) { PageStorage::current().submit(file_, changes); }
+void PageStorageWriter::submit(PrefChanges changes) { PageStorage::current().submit(file_, changes); }
 
 bool PageStorageWriter::flush() {
     PageStorage::current().request(file_);

@@ -15,7 +15,7 @@ class PageStorageWriter final : public PrefWriter {
 public:
     explicit PageStorageWriter(std::shared_ptr<PrefFile> file);
 
-    void submit(std::map<std::string, int> changes) override;
+    void submit(PrefChanges changes) override;
     /// Starts the write of what was handed over; false only when the last write failed.
     bool flush() override;
     void stop() override;
