@@ -36,7 +36,28 @@ void WindowEvents::handle(const SDL_Event& event, Input& input, glm::vec2 pixelS
         case SDLK_AC_BACK:
             input.pressBack();
             break;
+        case SDLK_TAB:
+            input.pressNavigation((event.key.keysym.mod & KMOD_SHIFT) ? Input::Navigation::Previous : Input::Navigation::Next);
+            break;
+        case SDLK_DOWN:
+            input.pressNavigation(Input::Navigation::Next);
+            break;
+        case SDLK_UP:
+            input.pressNavigation(Input::Navigation::Previous);
+            break;
+        case SDLK_LEFT:
+            input.pressNavigation(Input::Navigation::Left);
+            break;
+        case SDLK_RIGHT:
+            input.pressNavigation(Input::Navigation::Right);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            input.pressSubmit();
+            break;
         default:
+            input.pressKey();
             break;
         }
         break;

@@ -11,7 +11,8 @@ class Input;
 /// Turns SDL's window events into the engine's input: the left mouse button is
 /// the primary pointer and touches arrive as mouse events (never both, so a tap
 /// counts once), positions in drawable pixels; Escape, Backspace and the
-/// Android back key are the back key; losing the focus lets go of the pointer
+/// Android back key are the back key; Tab, Shift+Tab and the arrows move the
+/// interface's focus, Enter and Space press it; losing the focus lets go of the pointer
 /// and reports the loss; closing the window asks to quit.
 class WindowEvents {
 public:

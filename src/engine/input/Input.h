@@ -4,10 +4,14 @@
 
 namespace engine {
 
-/// The primary pointer and the back key, as seen during the current frame.
-/// The frame loop feeds it from window events or a replay script.
+/// The primary pointer, the back key and the keyboard's few interface keys, as
+/// seen during the current frame. The frame loop feeds it from window events or
+/// a replay script.
 class Input {
 public:
+    /// A key that moves the keyboard focus among the interface's controls.
+    enum class Navigation { None, Next, Previous, Left, Right };
+
     static Input& current();
 
     // Read by game code.
@@ -21,9 +25,18 @@ public:
     bool backPressed() const { return back_; }
     /// The window lost the focus during this frame (the player switched away).
     bool focusLost() const { return focusLost_; }
+    /// Tab, Shift+Tab or an arrow key went down during this frame (the last one wins).
+    Navigation navigation() const { return navigation_; }
+    /// Enter or Space went down during this frame: the focused control is pressed.
+    bool submitPressed() const { return submit_; }
+    /// Any key went down during this frame, the back key included.
+    bool keyPressed() const { return key_; }
 
     // Fed by the frame loop.
-    void beginFrame() { down_ = up_ = back_ = focusLost_ = false; }
+    void beginFrame() {
+        down_ = up_ = back_ = focusLost_ = submit_ = key_ = false;
+        navigation_ = Navigation::None;
+    }
     void press(glm::vec2 at) {
         position_ = at;
         if (!held_) down_ = true;
@@ -35,12 +48,20 @@ public:
         if (held_) up_ = true;
         held_ = false;
     }
-    void pressBack() { back_ = true; }
+    void pressBack() { back_ = key_ = true; }
+    void pressNavigation(Navigation to) {
+        navigation_ = to;
+        key_ = true;
+    }
+    void pressSubmit() { submit_ = key_ = true; }
+    /// A key with no role of its own.
+    void pressKey() { key_ = true; }
     void loseFocus() { focusLost_ = true; }
     void reset() { *this = Input(); }
 
 private:
-    bool down_ = false, up_ = false, held_ = false, back_ = false, focusLost_ = false;
+    bool down_ = false, up_ = false, held_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
+    Navigation navigation_ = Navigation::None;
     glm::vec2 position_{0.0f};
 };
 

@@ -4,9 +4,11 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
@@ -42,6 +44,8 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
+    const auto* events = canvas.gameObject().scene().findComponent<EventSystem>();
+    focused_ = events && events->focusVisible() ? events->currentSelectedGameObject.get() : nullptr;
     Look look;
     look.clip = {0.0f, 0.0f, float(width), float(height)};
     if (scissor_ || clip_ != look.clip) {
@@ -126,6 +130,26 @@ void UiPass::visit(const GameObject& object, Look look, bool isRoot) {
         look.clip = look.clip.intersect({v.x, v.y, viewport.width * look.scale, viewport.height * look.scale});
     }
     for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), look, false);
+    if (&object == focused_ && visible) {
+        setClip(look.clip);
+        drawFocusRing(rect, Canvas::scaleFor(object));
+    }
+}
+
+void UiPass::drawFocusRing(const Rect& rect, float canvasScale) {
+    // A light ring on a dark one reads on every background, light or dark.
+    const float width = std::max(2.0f, std::round(4.0f * canvasScale));
+    const unsigned texture = textures_.textureFor(nullptr, false);
+    auto ring = [&](float outset, float thickness, Color color) {
+        const float x = rect.x - outset, y = rect.y - outset, w = rect.width + 2 * outset, h = rect.height + 2 * outset;
+        quads_.addRect(texture, {x, y}, {w, thickness}, {0, 0}, {1, 1}, color);
+        quads_.addRect(texture, {x, y + h - thickness}, {w, thickness}, {0, 0}, {1, 1}, color);
+        quads_.addRect(texture, {x, y + thickness}, {thickness, h - 2 * thickness}, {0, 0}, {1, 1}, color);
+        quads_.addRect(texture, {x + w - thickness, y + thickness}, {thickness, h - 2 * thickness}, {0, 0}, {1, 1}, color);
+    };
+    clearIfPending();
+    ring(2.0f * width, 2.0f * width, Color{0.04f, 0.04f, 0.14f, 0.9f});
+    ring(1.5f * width, width, Color{1.0f, 0.86f, 0.25f, 1.0f});
 }
 
 void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale) {

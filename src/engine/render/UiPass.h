@@ -18,7 +18,8 @@ class TextureCache;
 /// Draws the interface layer of one canvas, in tree order (children over their
 /// parents), from the rectangles the layout computes: images with sprite and
 /// tint, text labels, canvas-group opacity, buttons pressed (smaller, darker) or
-/// off (faded), carousels clipped to their viewport.
+/// off (faded), carousels clipped to their viewport, and a ring round the
+/// control the keyboard focused (EventSystem::focusVisible).
 ///
 /// A sprite whose name ends in ".9" is a nine-slice: its corners keep their
 /// shape and only the middle stretches.
@@ -49,6 +50,7 @@ private:
     void visit(const GameObject& object, Look look, bool isRoot);
     void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
     void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    void drawFocusRing(const Rect& rect, float canvasScale);
     void setClip(const Rect& clip);
     bool covers(const Rect& rect) const;
 
@@ -58,6 +60,7 @@ private:
     int width_ = 0, height_ = 0;
     Rect clip_;
     bool scissor_ = false;
+    const GameObject* focused_ = nullptr;
     Color pendingClear_;
     bool clearPending_ = false;
 };

@@ -13,6 +13,8 @@ namespace engine {
 class Button final : public Component {
 public:
     bool interactable = true;
+    /// Takes the keyboard focus; false for a backdrop that only catches presses.
+    bool navigable = true;
     std::vector<std::function<void()>> onClick;
 
     /// Binds a public method (or any callable) to the click.

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -54,6 +56,12 @@ ScrollSnap* carouselOf(GameObject* hit) {
     return nullptr;
 }
 
+void collectButtons(GameObject& o, std::vector<GameObject*>& out) {
+    if (o.destroyed() || !o.activeSelf()) return;
+    if (const auto* button = o.getComponent<Button>(); button && button->navigable) out.push_back(&o);
+    for (int i = 0; i < o.childCount(); ++i) collectButtons(o.child(i), out);
+}
+
 }  // namespace
 
 bool EventSystem::takesPointer(const GameObject& object) {
@@ -85,12 +93,70 @@ void EventSystem::cancelPress() {
     dragging_ = false;
 }
 
+std::vector<GameObject*> EventSystem::focusOrder() const {
+    std::vector<GameObject*> buttons;
+    gameObject().scene().forEachRoot([&](GameObject& root) {
+        if (root.getComponent<Canvas>()) collectButtons(root, buttons);
+    });
+    std::vector<std::pair<glm::vec2, GameObject*>> reachable;
+    for (GameObject* button : buttons) {
+        // What a press at its centre would not reach (covered, clipped, shut off) the keyboard skips too.
+        const glm::vec2 centre = RectTransform::rectOf(*button).center();
+        if (takesPointer(*button) && hitTest(centre) == button) reachable.emplace_back(centre, button);
+    }
+    std::stable_sort(reachable.begin(), reachable.end(), [](const auto& a, const auto& b) {
+        const float dy = a.first.y - b.first.y;
+        if (std::abs(dy) > 0.5f) return dy < 0.0f;
+        return a.first.x < b.first.x;
+    });
+    std::vector<GameObject*> order;
+    for (const auto& entry : reachable) order.push_back(entry.second);
+    return order;
+}
+
+void EventSystem::navigate(Input::Navigation to) {
+    using Navigation = Input::Navigation;
+    GameObject* selected = currentSelectedGameObject.get();
+    if ((to == Navigation::Left || to == Navigation::Right) && selected) {
+        if (ScrollSnap* carousel = carouselOf(selected)) {
+            // Its buttons move out of reach: the next step picks from the panel that comes in.
+            carousel->goToPanel(carousel->targetPanel() + (to == Navigation::Right ? 1 : -1));
+            currentSelectedGameObject = {};
+            focusVisible_ = true;
+            return;
+        }
+    }
+    const std::vector<GameObject*> order = focusOrder();
+    focusVisible_ = true;
+    if (order.empty()) {
+        currentSelectedGameObject = {};
+        return;
+    }
+    const bool forward = to == Navigation::Next || to == Navigation::Right;
+    const auto n = std::ptrdiff_t(order.size());
+    const auto it = std::find(order.begin(), order.end(), selected);
+    std::ptrdiff_t index = forward ? 0 : n - 1;
+    if (it != order.end()) index = ((it - order.begin()) + (forward ? 1 : n - 1)) % n;
+    currentSelectedGameObject = order[std::size_t(index)]->handle();
+}
+
+void EventSystem::submit() {
+    GameObject* selected = currentSelectedGameObject.get();
+    if (!focusVisible_ || !selected || !takesPointer(*selected)) return;
+    if (hitTest(RectTransform::rectOf(*selected).center()) != selected) return;
+    if (auto* button = selected->getComponent<Button>()) button->click();
+}
+
 void EventSystem::process(const Input& input) {
     const glm::vec2 at = input.pointerPosition();
     // With the focus gone the release may never come: let go of everything now.
     if (input.focusLost()) cancelPress();
 
+    if (input.navigation() != Input::Navigation::None) navigate(input.navigation());
+    if (input.submitPressed()) submit();
+
     if (input.pointerDown()) {
+        focusVisible_ = false;
         cancelPress();
         GameObject* hit = hitTest(at);
         currentSelectedGameObject = hit ? hit->handle() : Handle<GameObject>{};

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 
-class Input;
 class ScrollSnap;
 
 /// Routes the pointer to the interface: a press goes to the topmost interactive
@@ -21,6 +23,13 @@ class ScrollSnap;
 /// then tree order, children over their parents. A press that moves more than
 /// dragThreshold pixels on a carousel, or on a button inside one, drags the
 /// carousel and cancels the button's press.
+///
+/// The keyboard moves the same selection: Tab, Shift+Tab, Down and Up step
+/// through the navigable buttons a press at their centre would reach now, in
+/// reading order (top to bottom, then left to right), wrapping round; Left and
+/// Right do the same, except on a button inside a carousel, where they turn the
+/// carousel. Enter or Space clicks the button the keyboard selected. The focus
+/// is shown (focusVisible) from a keyboard move until the next press.
 class EventSystem final : public Component {
 public:
     Handle<GameObject> currentSelectedGameObject;
@@ -35,6 +44,10 @@ public:
     GameObject* pressedObject() const { return pressed_.get(); }
     /// The carousel being dragged, or nullptr.
     ScrollSnap* draggedCarousel() const { return dragging_ ? dragCandidate_.get() : nullptr; }
+    /// The keyboard moved the selection and no press has come since: the selection is drawn with a ring.
+    bool focusVisible() const { return focusVisible_ && currentSelectedGameObject.get(); }
+    /// The buttons the keyboard steps through now, in reading order.
+    std::vector<GameObject*> focusOrder() const;
 
     /// True when the object could take a press now: active, a button that is
     /// interactable or an enabled carousel, and no canvas group above shuts it off.
@@ -42,12 +55,15 @@ public:
 
 private:
     void cancelPress();
+    void navigate(Input::Navigation to);
+    void submit();
 
     Handle<GameObject> pressed_;
     Handle<ScrollSnap> dragCandidate_;
     glm::vec2 pressStart_{0.0f};
     bool tracking_ = false;
     bool dragging_ = false;
+    bool focusVisible_ = false;
 };
 
 }  // namespace engine

@@ -87,6 +87,39 @@ TEST(WindowEvents, EscapeBackspaceAndAndroidBackAreTheBackKeyOnce) {
     EXPECT_FALSE(input.backPressed());
 }
 
+TEST(WindowEvents, TabTheArrowsEnterAndSpaceWorkTheInterfaceFocus) {
+    using Navigation = Input::Navigation;
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Navigation navigation;
+        bool submit;
+    };
+    const Case cases[] = {
+        {SDLK_TAB, KMOD_NONE, Navigation::Next, false},     {SDLK_TAB, KMOD_LSHIFT, Navigation::Previous, false},
+        {SDLK_DOWN, KMOD_NONE, Navigation::Next, false},    {SDLK_UP, KMOD_NONE, Navigation::Previous, false},
+        {SDLK_LEFT, KMOD_NONE, Navigation::Left, false},    {SDLK_RIGHT, KMOD_NONE, Navigation::Right, false},
+        {SDLK_RETURN, KMOD_NONE, Navigation::None, true},   {SDLK_KP_ENTER, KMOD_NONE, Navigation::None, true},
+        {SDLK_SPACE, KMOD_NONE, Navigation::None, true},    {SDLK_a, KMOD_NONE, Navigation::None, false},
+    };
+    WindowEvents events;
+    for (const Case& c : cases) {
+        Input input;
+        input.beginFrame();
+        SDL_Event e = key(c.sym);
+        e.key.keysym.mod = c.mod;
+        events.handle(e, input, {1, 1});
+        EXPECT_EQ(input.navigation(), c.navigation) << c.sym;
+        EXPECT_EQ(input.submitPressed(), c.submit) << c.sym;
+        EXPECT_TRUE(input.keyPressed()) << c.sym;
+        EXPECT_FALSE(input.backPressed()) << c.sym;
+        input.beginFrame();
+        EXPECT_FALSE(input.keyPressed()) << "a key counts in one frame only";
+        events.handle(key(c.sym, true), input, {1, 1});
+        EXPECT_FALSE(input.keyPressed()) << "a held key repeats, but it is one press";
+    }
+}
+
 TEST(WindowEvents, LosingFocusLetsGoOfThePointerSoTheNextPressCounts) {
     Input input;
     WindowEvents events;

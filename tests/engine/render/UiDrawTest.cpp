@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -114,6 +116,32 @@ TEST_F(UiDrawTest, APressedButtonIsSmallerAndDarkerAndAnOffOneFaded) {
     const Color off = draw().at(45, 80);
     EXPECT_GT(off.r, 0.2f);
     EXPECT_LT(off.r, 0.8f);
+}
+
+TEST_F(UiDrawTest, TheKeyboardsFocusIsRingedUntilAPress) {
+    EventSystem* events = nullptr;
+    loadScene([&](Scene& s) {
+        events = &s.createObject("EventSystem").addComponent<EventSystem>();
+        GameObject& root = canvas(s);
+        box(root, {270, 480}, {540, 960}, Color{0, 0, 0, 1});
+        box(root, {270, 480}, {300, 300}, blue).addComponent<Button>();
+    });
+    // 540 x 960 drawn at 270 x 480: the button spans x 60..210, its ring lies just outside.
+    const int ringX = 60 - 2, y = 240;
+    EXPECT_TRUE(near(draw(270, 480).at(ringX, y), Color{0, 0, 0, 1})) << "no ring before the keyboard moves";
+    Input& input = Input::current();
+    input.beginFrame();
+    input.pressNavigation(Input::Navigation::Next);
+    events->process(input);
+    ASSERT_TRUE(events->focusVisible());
+    const Picture ringed = draw(270, 480);
+    EXPECT_GT(ringed.at(ringX, y).r, 0.8f) << "the light ring";
+    EXPECT_GT(ringed.at(ringX, y).g, 0.6f);
+    EXPECT_TRUE(near(ringed.at(135, y), blue)) << "the button itself is drawn as before";
+    input.beginFrame();
+    input.press({135, 240});
+    events->process(input);
+    EXPECT_TRUE(near(draw(270, 480).at(ringX, y), Color{0, 0, 0, 1})) << "a press hides the ring";
 }
 
 TEST_F(UiDrawTest, TextShowsInItsBoxInItsColour) {
