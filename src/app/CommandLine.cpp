@@ -93,7 +93,7 @@ std::string checkUnsigned(const std::string& value) {
 
 const std::vector<std::string>& CommandLine::eventKinds() {
     static const std::vector<std::string> kinds = {"scene", "spawn", "recolor", "land", "break", "countdown", "score",
-                                                   "record", "gameover", "pause", "log", "quit", "error"};
+                                                   "record", "gameover", "pause", "guide", "settings", "log", "quit", "error"};
     return kinds;
 }
 

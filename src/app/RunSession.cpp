@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "scenes/Scenes.h"
+#include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 
 #include <cstdio>
@@ -41,6 +42,9 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     engineOptions.screenWidth = options_.width;
     engineOptions.screenHeight = options_.height;
     startFreshGame(engineOptions);
+    // Only a person meets the first-play guide: headless runs, a level given at the start,
+    // replays and the built-in player keep every timing of play as it was.
+    FirstPlay::guideAllowed = !options_.headless && !options_.level && !script_ && !bot_;
 
     // Standard output that carries JSON must carry nothing else: the game's
     // log lines reach it as "log" events, and errors still go to stderr.

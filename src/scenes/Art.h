@@ -12,7 +12,10 @@ namespace huedrop {
 /// start-up and shared by the scenes.
 namespace art {
 
-enum class Icon { StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, Dot, Glow, Puff, White };
+enum class Icon {
+    StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, Dot, Glow, Puff, Gear, Close,
+    White  // last: the fallback
+};
 enum class BlockColor { Blue, Red, Yellow, Stone };
 enum class Sound { Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Locked };
 

@@ -164,6 +164,28 @@ Raster puff() {
     return r;
 }
 
+Raster gear() {
+    Raster r(size, size);
+    const vec2 c{64, 64};
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth; ++i) {
+        const float a = 2.0f * pi * float(i) / teeth;
+        const vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+        r.polygon({c + 34.0f * along - 12.0f * across, c + 54.0f * along - 9.0f * across, c + 54.0f * along + 9.0f * across,
+                   c + 34.0f * along + 12.0f * across},
+                  white);
+    }
+    r.ring(c, 28, 22, white);
+    return withShadow(r);
+}
+
+Raster cross() {
+    Raster r(size, size);
+    r.line({34, 34}, {94, 94}, 16, white);
+    r.line({94, 34}, {34, 94}, 16, white);
+    return withShadow(r);
+}
+
 Raster whiteSquare() {
     Raster r(4, 4);
     r.roundedRect({0, 0}, {4, 4}, 0, white);
@@ -190,6 +212,8 @@ engine::SpriteRef icon(Icon which) {
     case Icon::Dot: return dot().toSprite("dot");
     case Icon::Glow: return glow().toSprite("glow");
     case Icon::Puff: return puff().toSprite("puff");
+    case Icon::Gear: return gear().toSprite("gear");
+    case Icon::Close: return cross().toSprite("close");
     case Icon::White: break;
     }
     return whiteSquare().toSprite("white");

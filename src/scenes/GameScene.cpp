@@ -19,6 +19,7 @@
 #include "scenes/BlockTemplate.h"
 #include "scenes/CoverBuilder.h"
 #include "scenes/GameSceneLayout.h"
+#include "scenes/GuideOverlay.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/PlayHudBuilder.h"
 #include "scenes/PlayMemo.h"
@@ -239,7 +240,23 @@ void buildGameScene(engine::Scene& scene) {
 
     buildPlayHud(canvas, controller, framing.wide);
     buildWarning(scene, controller, goal);
-    buildPauseOverlay(scene, canvas);
+    UIController& pause = buildPauseOverlay(scene, canvas);
+    pause.guide = handleOf(buildGuideOverlay(scene));
+
+    // The settings panel over the pause overlay: the music follows its switch at once.
+    const auto columnsHandle = handleOf(controller);
+    pause.settings->onChanged = [columnsHandle](Settings::Switch which, bool on) {
+        ColumnsController* columnsController = columnsHandle.get();
+        if (!columnsController) return;
+        if (which == Settings::Switch::Music) {
+            // Kept as the play's own value too: an in-place restart plays the music by it.
+            columnsController->music = on ? 1 : 0;
+            engine::AudioSource& music = *columnsController->BGM;
+            if (!on) music.stop();
+            else if (!music.isPlaying()) music.play();
+        }
+        // The glyphs and reduced motion are read by the play where they matter.
+    };
 }
 
 }  // namespace huedrop

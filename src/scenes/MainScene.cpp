@@ -6,6 +6,7 @@
 #include "scenes/CoverBuilder.h"
 #include "scenes/LevelGrid.h"
 #include "scenes/MenuExtras.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "screens/MainController.h"
 #include "screens/MenuFeedback.h"
@@ -48,6 +49,12 @@ void buildMainScene(engine::Scene& scene) {
     ui::image(sound, "Music Off", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::MusicOff))
         .setActive(false);
 
+    engine::GameObject& gear = ui::button(canvas, "SettingsButton", Place::at(0.0f, 0.0f, {56.0f, 56.0f}, {72.0f, 72.0f}),
+                                          art::icon(art::Icon::Button), [controller] {
+                                              if (MainController* m = controller.get()) m->openSettings();
+                                          });
+    ui::image(gear, "Icon", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::Gear));
+
     engine::GameObject& carousel = ui::element(canvas, "Scroll-Snap", Place::band(0.22f, 0.94f));
     auto& snap = carousel.addComponent<engine::ScrollSnap>();
     snap.onPanelChanged = [controller] {
@@ -61,9 +68,21 @@ void buildMainScene(engine::Scene& scene) {
     buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
     buildToast(canvas, feedback);
 
-    buildGameManager(scene);
+    GameManager& manager = buildGameManager(scene);
     ui::eventSystem(scene);
     menu.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));
+
+    SettingsController& settings = buildSettingsPanel(scene);
+    // The panel's music switch is the menu's own button, so that both show the one record.
+    settings.toggleMusic = [controller] {
+        if (MainController* m = controller.get()) m->toggleMusic();
+    };
+    // The menu counts stars and opens levels when it opens: after a reset it opens afresh.
+    const auto managerHandle = handleOf(manager);
+    settings.onProgressReset = [managerHandle] {
+        if (GameManager* g = managerHandle.get()) g->LoadLevel("Main");
+    };
+    menu.settings = handleOf(settings);
 
     feedback.pageAudio = handleOf(ui::sound(scene, "pageAudio", art::Sound::Page, &feedbackObject));
     feedback.lockedAudio = handleOf(ui::sound(scene, "lockedAudio", art::Sound::Locked, &feedbackObject));

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "scenes/Art.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "screens/FPS.h"
 #include "screens/SceneLookup.h"
@@ -27,7 +28,7 @@ engine::GameObject& iconButton(engine::GameObject& parent, const std::string& na
 
 }  // namespace
 
-void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
+UIController& buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
     engine::GameObject& host = scene.createObject("UIController", &canvas);
     UIController& pause = host.addComponent<UIController>();
     const auto controller = handleOf(pause);
@@ -43,6 +44,8 @@ void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
                controller, &UIController::loadRestart);
     iconButton(panel, "MenuButton", Place::at(0.5f, 0.5f, {90.0f, 130.0f}, {120.0f, 120.0f}), art::Icon::Menu, controller,
                &UIController::loadMain);
+    iconButton(panel, "SettingsButton", Place::at(0.5f, 0.5f, {0.0f, 270.0f}, {96.0f, 96.0f}), art::Icon::Gear, controller,
+               &UIController::openSettings);
     panel.setActive(false);
     pause.pausePanel = panel.handle();
 
@@ -56,6 +59,13 @@ void buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas) {
                                             engine::TextAlign::Left, engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
     FPS& fps = counter.addComponent<FPS>();
     fps.txtFps = handleOf(counter.requireComponent<engine::Text>());
+
+    SettingsController& settings = buildSettingsPanel(scene);
+    settings.onProgressReset = [controller] {
+        if (UIController* c = controller.get()) c->loadMain();
+    };
+    pause.settings = handleOf(settings);
+    return pause;
 }
 
 }  // namespace huedrop

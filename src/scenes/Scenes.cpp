@@ -1,8 +1,10 @@
 #include "scenes/Scenes.h"
 
 #include "engine/scene/SceneManager.h"
+#include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
+#include "shell/Settings.h"
 
 namespace huedrop {
 
@@ -16,6 +18,9 @@ void registerScenes() {
 void startFreshGame(const engine::Engine::Options& options) {
     GameManager::levelParameters.reset();
     GameManager::theme = 0;
+    FirstPlay::guideAllowed = false;
+    FirstPlay::reset();
+    Settings::forgetPendingReset();
     engine::Engine::Options withRecords = options;
     withRecords.records = RecordKeys::rules();
     engine::Engine::start(withRecords);

@@ -10,8 +10,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "screens/SceneLookup.h"
+#include "shell/FirstPlay.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
+#include "shell/Settings.h"
 #include "shell/ThemeRecord.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ void MainController::start() {
     backgroundTransition = scene.require("BGT").handle();
 
     gameObject().requireComponent<engine::Canvas>().planeDistance = 1.0f;
+    // Before any best is read: the stars and open levels below are those of a fresh start.
+    Settings::completePendingReset();
 
     updateBlocks();
 
@@ -82,7 +86,10 @@ void MainController::start() {
 }
 
 void MainController::update() {
-    if (engine::Input::current().backPressed()) engine::Application::quit();
+    if (engine::Input::current().backPressed()) {
+        const bool closedSettings = settings && settings->handleBack();
+        if (!closedSettings) engine::Application::quit();
+    }
 
     if (transition) {
         const float t = tint(theme);
@@ -117,6 +124,7 @@ void MainController::onPanelChanged() {
 void MainController::loadGame(const std::string& parameters) {
     clickAudio->play();
     ParamSet set = GameManager::buildLevelParameters(parameters);
+    FirstPlay::levelOpenedFromMenu(parameters);
     gameManager->LoadLevel("Game", std::move(set));
 }
 
@@ -124,6 +132,10 @@ void MainController::toggleMusic() {
     music = music == 0 ? 1 : 0;
     engine::Prefs::setInt(RecordKeys::music, music);
     updateMusicIcon();
+}
+
+void MainController::openSettings() {
+    if (settings) settings->open();
 }
 
 void MainController::updateBlocks() {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "screens/SettingsController.h"
 #include "shell/GameManager.h"
 
 #include <string>
@@ -26,6 +27,7 @@ public:
     engine::Handle<engine::GameObject> sound;
     engine::Handle<engine::GameObject> background;
     engine::Handle<engine::GameObject> backgroundTransition;
+    engine::Handle<SettingsController> settings;  // scene setting; the back key closes it first
     int theme = 0;
     bool transition = false;
     int music = 1;
@@ -35,7 +37,7 @@ public:
 
     /// Counts stars, opens levels and groups and shows the records; turns the carousel to the stored theme.
     void start() override;
-    /// The back key quits; a running background fade moves on.
+    /// The back key closes the settings, else quits; a running background fade moves on.
     void update() override;
 
     /// The carousel settled on another panel: that panel becomes the stored theme, with a fade.
@@ -44,6 +46,8 @@ public:
     void loadGame(const std::string& parameters);
     /// Flips the stored music setting (1 on, 0 off) and its icon.
     void toggleMusic();
+    /// Opens the settings panel (the gear).
+    void openSettings();
     /// Shows the decoration of the current theme only.
     void updateBlocks();
     /// Shows the music-on icon exactly when music is 1.

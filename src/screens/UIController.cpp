@@ -16,11 +16,17 @@ void UIController::start() {
 void UIController::update() {
     const engine::Input& input = engine::Input::current();
     if (input.backPressed()) {
-        if (paused) loadMain();
-        else pauseGame();
+        const bool closedOverlay = (settings && settings->handleBack()) || (guide && guide->handleBack());
+        if (closedOverlay) {
+            // That was all the back key did this time.
+        } else if (paused) {
+            loadMain();
+        } else {
+            pauseGame();
+        }
     }
-    // A player who switches away expects to come back to a paused game.
-    if (input.focusLost() && !paused) pauseGame();
+    // A player who switches away expects to come back to a paused game; the guide holds play already.
+    if (input.focusLost() && !paused && !guideShowing()) pauseGame();
 }
 
 bool UIController::leaving() const { return gameManager && gameManager->sceneChangeBegun(); }
@@ -29,6 +35,8 @@ void UIController::pauseGame() {
     // A pause during the cross-fade would stop the fade halfway, the scene
     // washed out until Resume; the button and the back key simply do nothing.
     if (!paused && leaving()) return;
+    // The guide stops play on its own and gives it back when dismissed: a pause beneath it would not hold.
+    if (guideShowing()) return;
     clickAudio->play();
     if (paused) {
         disablePause();
@@ -52,6 +60,10 @@ void UIController::loadMain() {
     clickAudio->play();
     disablePause();
     gameManager->LoadLevel("Main");
+}
+
+void UIController::openSettings() {
+    if (settings) settings->open();
 }
 
 void UIController::loadRestart() {

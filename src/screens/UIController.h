@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "screens/FirstPlayGuide.h"
+#include "screens/SettingsController.h"
 #include "shell/GameManager.h"
 
 namespace huedrop {
@@ -16,10 +18,13 @@ public:
     engine::Handle<engine::GameObject> pausePanel;  // scene setting
     bool paused = false;
     engine::Handle<engine::AudioSource> clickAudio;  // scene setting
+    engine::Handle<SettingsController> settings;     // scene setting: the panel the overlay opens
+    engine::Handle<FirstPlayGuide> guide;            // scene setting, when the play has one
 
     /// Hides the overlay.
     void start() override;
-    /// The back key pauses, or goes to the menu when paused; losing the window focus pauses.
+    /// The back key closes the settings or the guide first; otherwise it pauses, or
+    /// goes to the menu when paused. Losing the window focus pauses, unless the guide holds play.
     void update() override;
 
     /// Pauses, or resumes when already paused (with a click either way). Once
@@ -31,9 +36,12 @@ public:
     void loadRestart();
     /// Leaves for the menu, keeping the current parameter set.
     void loadMain();
+    /// Opens the settings panel over the overlay (its gear).
+    void openSettings();
 
 private:
     bool leaving() const;
+    bool guideShowing() const { return guide && guide->showing(); }
 };
 
 }  // namespace huedrop

@@ -1,4 +1,4 @@
-// The real window under Xvfb, driven by real X input: a person's first level.
+// The real window under Xvfb, driven by real X input: a person's first level, guide first.
 #include "engine/ui/RectTransform.h"
 #include "scenes/Art.h"
 #include "shell/GameManager.h"
@@ -56,6 +56,8 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
            << "sleep 1.5\n"  // the menu's opening cross-fade
            << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
            << "sleep 2\n"  // the cross-fade into play
+           // A first play opens with the guide: three steps, a click on each.
+           << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
            // Level 1 drops twelve blocks, two columns: about five seconds of play.
            << "for i in $(seq 40); do\n"
            << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
@@ -79,6 +81,7 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
 
     // The log shows the path a person took: menu, the level, the results.
     std::vector<std::string> scenes;
+    std::vector<bool> guide;
     int recolours = 0;
     std::ifstream log(dir / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
@@ -86,12 +89,14 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
         if (e.is_discarded()) continue;
         if (e.value("event", "") == "scene") scenes.push_back(e.value("name", ""));
         if (e.value("event", "") == "recolor") ++recolours;
+        if (e.value("event", "") == "guide") guide.push_back(e.value("shown", false));
     }
     ASSERT_GE(scenes.size(), 3u) << "see " << dir;
     EXPECT_EQ(scenes[0], "Main");
     EXPECT_EQ(scenes[1], "Game");
     EXPECT_EQ(scenes[2], "GameOver");
     EXPECT_GT(recolours, 0) << "no click on a column strip recoloured a block";
+    EXPECT_EQ(guide, (std::vector<bool>{true, false})) << "the first play shows the guide, and the clicks dismiss it";
 
     // The screenshot is the results screen: its three round buttons show.
     SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
