@@ -57,6 +57,9 @@ void GameHarness::frame() {
                 case Action::Press: input.press({a.x, a.y}); break;
                 case Action::Release: input.release({a.x, a.y}); break;
                 case Action::Back: input.pressBack(); break;
+                case Action::Navigate: input.pressNavigation(a.to); break;
+                case Action::Submit: input.pressSubmit(); break;
+                case Action::Key: input.pressKey(); break;
             }
         }
         pending_.pop_front();
@@ -91,6 +94,12 @@ void GameHarness::hold(float x, float y, int heldFrames) {
 }
 
 void GameHarness::back() { queue(0, {Action::Back, 0, 0}); }
+
+void GameHarness::navigate(engine::Input::Navigation to) { queue(0, {Action::Navigate, 0, 0, to}); }
+
+void GameHarness::enter() { queue(0, {Action::Submit, 0, 0}); }
+
+void GameHarness::key() { queue(0, {Action::Key, 0, 0}); }
 
 void GameHarness::click(const std::string& path) {
     auto& rect = component<engine::RectTransform>(path);

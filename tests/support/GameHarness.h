@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -53,6 +54,12 @@ public:
     void hold(float x, float y, int frames);
     /// The back key in the next frame.
     void back();
+    /// A key that moves the interface's focus (Tab, an arrow) in the next frame.
+    void navigate(engine::Input::Navigation to);
+    /// Enter in the next frame.
+    void enter();
+    /// A key with no role of its own in the next frame.
+    void key();
     /// Press and release at the centre of the interface control at that object path.
     void click(const std::string& path);
 
@@ -72,8 +79,9 @@ public:
 
 private:
     struct Action {
-        enum Kind { Press, Release, Back } kind;
+        enum Kind { Press, Release, Back, Navigate, Submit, Key } kind;
         float x, y;
+        engine::Input::Navigation to = engine::Input::Navigation::None;
     };
     Options options_;
     std::deque<std::vector<Action>> pending_;  // actions of the coming frames, one entry per frame
