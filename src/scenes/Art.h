@@ -19,6 +19,10 @@ enum class Icon {
 enum class BlockColor { Blue, Red, Yellow, Stone };
 enum class Sound { Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Locked };
 
+/// Behind labels over a background or a picture: dark enough that white text on it
+/// stands out at least 4.5:1 over the lightest of the four themes.
+inline constexpr engine::Color labelPlate = engine::Color::rgb255(16, 18, 44, 204);
+
 /// The background of a theme (0 to 3).
 engine::SpriteRef background(int theme);
 /// One background per theme, plus a fifth entry (theme 0 again) as the scenes' list holds five.

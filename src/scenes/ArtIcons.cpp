@@ -17,9 +17,10 @@ const Color white{1, 1, 1, 1};
 const Color gold = Color::rgb255(255, 204, 58);
 const Color goldDark = Color::rgb255(222, 132, 30);
 const Color goldLight = Color::rgb255(255, 238, 150);
-const Color buttonFace = Color::rgb255(64, 156, 240);
-const Color buttonLip = Color::rgb255(40, 104, 186);
-const Color buttonShine = Color::rgb255(120, 194, 255);
+// Deep enough that a white number on the face, shine included, stands out at least 4.5:1.
+const Color buttonFace = Color::rgb255(24, 100, 196);
+const Color buttonLip = Color::rgb255(16, 64, 132);
+const Color buttonShine = Color::rgb255(90, 160, 235);
 
 // White glyphs get a soft dark halo so they stand out on any button or background.
 Raster withShadow(const Raster& glyph, float strength = 0.28f) {
@@ -136,7 +137,7 @@ Raster button() {
     Raster r(96, 96);
     r.roundedRect({0, 6}, {96, 90}, 26, buttonLip);
     r.roundedRect({0, 0}, {96, 88}, 26, buttonFace);
-    r.roundedRect({8, 6}, {80, 34}, 16, Color{buttonShine.r, buttonShine.g, buttonShine.b, 0.55f});
+    r.roundedRect({8, 6}, {80, 34}, 16, Color{buttonShine.r, buttonShine.g, buttonShine.b, 0.25f});
     return r;
 }
 

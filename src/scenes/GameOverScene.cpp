@@ -43,7 +43,7 @@ void buildGameOverScene(engine::Scene& scene) {
     results.Background = background.handle();
 
     engine::GameObject& card = ui::image(canvas, "Card", Place::at(0.5f, 0.0f, {0.0f, 380.0f}, {460.0f, 420.0f}),
-                                         art::icon(art::Icon::Panel), engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
+                                         art::icon(art::Icon::Panel), art::labelPlate);
 
     engine::GameObject& finite = ui::element(card, "Finite", Place::fill());
     results.levelText = handleOf(textOf(ui::label(finite, "levelText", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}),
@@ -58,16 +58,16 @@ void buildGameOverScene(engine::Scene& scene) {
         ui::image(stars, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarLit)).setActive(false);
     engine::Text& scores = textOf(ui::label(finite, "Scores", Place::at(0.5f, 0.0f, {0.0f, 300.0f}, {440.0f, 36.0f}), "", 24.0f));
     engine::Text& nextStar = textOf(ui::label(finite, "Next Star", Place::at(0.5f, 0.0f, {0.0f, 338.0f}, {440.0f, 32.0f}), "",
-                                              21.0f, engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.8f}));
+                                              21.0f, engine::TextAlign::Center, engine::Color::rgb255(214, 218, 232)));
     results.Finite = finite.handle();
     results.Stars = stars.handle();
 
     engine::GameObject& infinite = ui::element(card, "Infinite", Place::fill());
     ui::label(infinite, "Title", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}), "<b>ENDLESS</b>", 52.0f);
-    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 130.0f}, {420.0f, 32.0f}), "SCORE", 24.0f);
+    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 128.0f}, {420.0f, 40.0f}), "SCORE", 24.0f);
     results.gameScore = handleOf(textOf(ui::label(infinite, "gameScore", Place::at(0.5f, 0.0f, {0.0f, 182.0f}, {420.0f, 76.0f}),
                                                   "", 68.0f)));
-    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 250.0f}, {420.0f, 32.0f}), "BEST", 24.0f);
+    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 248.0f}, {420.0f, 40.0f}), "BEST", 24.0f);
     results.highScore = handleOf(textOf(ui::label(infinite, "highScore", Place::at(0.5f, 0.0f, {0.0f, 298.0f}, {420.0f, 60.0f}),
                                                   "", 48.0f)));
     infinite.setActive(false);

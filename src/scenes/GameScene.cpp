@@ -202,9 +202,16 @@ void buildGameScene(engine::Scene& scene) {
     // controls and numbers are not shrunk to match a tall one.
     canvasComponent.referenceSize = {layout::referenceWidth, framing.wide ? layout::wideReferenceHeight : layout::referenceHeight};
     fullScreen(canvas);
+    // A plate under the counter and its caption, drawn first: the lightest theme is pale.
+    GameObject& counterPlate = scene.createObject("Counter Plate", &canvas);
+    placed(counterPlate, {0.5f, 0.0f}, {0.0f, 78.0f}, {176.0f, 120.0f});
+    picture(counterPlate, art::icon(art::Icon::Panel)).color = art::labelPlate;
     auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 54.0f}, 60.0f);
     GameObject& highscoreUI = scene.createObject("highscoreUI", &canvas);
     placed(highscoreUI, {1.0f, 0.0f}, {-100.0f, 60.0f}, {180.0f, 90.0f});
+    GameObject& bestPlate = scene.createObject("Plate", &highscoreUI);
+    fullScreen(bestPlate);
+    picture(bestPlate, art::icon(art::Icon::Panel)).color = art::labelPlate;
     label(scene, highscoreUI, "highscoreLabel", "BEST", {0.5f, 0.0f}, {0.0f, 20.0f}, 22.0f);
     auto& highscoreText = label(scene, highscoreUI, "highscoreText", "0", {0.5f, 0.0f}, {0.0f, 55.0f}, 36.0f);
     GameObject& twoColumnsUI = buildHints(scene, canvas, "twoColumnsUI", 2);

@@ -85,7 +85,7 @@ FirstPlayGuide& buildGuideOverlay(engine::Scene& scene) {
     const std::array<engine::GameObject*, 3> pages{
         &step(card, 0, "Tap a column", "The falling block in it", "changes colour."),
         &step(card, 1, "Three of a colour break", "Land a block on two of", "its colour: all three break."),
-        &step(card, 2, "Count and danger line", "The number at the top: blocks left.", "Keep each stack under the line."),
+        &step(card, 2, "Count and danger line", "The top number: blocks to come.", "Keep every stack under the line."),
     };
     tapPicture(requireChild(*pages[0], "Picture"));
     breakPicture(requireChild(*pages[1], "Picture"));

@@ -68,9 +68,12 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
 
     const int columnsInPlay = LevelCatalogue::cell(group, 0, LevelCatalogue::Columns);
     const int colours = LevelCatalogue::cell(group, 0, LevelCatalogue::Colors);
+    ui::image(panel, "Heading", ui::Place::at(0.5f, 0.0f, {0.0f, 54.0f}, {340.0f, 96.0f}), art::icon(art::Icon::Panel), art::labelPlate)
+        .requireComponent<engine::Image>()
+        .raycastTarget = false;
     ui::label(panel, "Title", ui::Place::at(0.5f, 0.0f, {0.0f, 34.0f}, {480.0f, 48.0f}),
               "<b>WORLD " + std::to_string(group + 1) + "</b>", 36.0f);
-    ui::label(panel, "Subtitle", ui::Place::at(0.5f, 0.0f, {0.0f, 72.0f}, {480.0f, 30.0f}),
+    ui::label(panel, "Subtitle", ui::Place::at(0.5f, 0.0f, {0.0f, 73.0f}, {320.0f, 36.0f}),
               std::to_string(columnsInPlay) + " columns, " + std::to_string(colours) + " colours", 20.0f);
 
     const int endless = int(GameManager::LEVELS[std::size_t(group)].size()) - 1;
@@ -92,8 +95,9 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
     engine::GameObject& infinite = levelButton(panel, group, endless, wideTile, controller, feedback);
     ui::label(infinite, "Title", ui::Place::at(0.5f, 0.5f, {0.0f, -28.0f}, {220.0f, 36.0f}), "<b>ENDLESS</b>", 28.0f);
     engine::GameObject& best = ui::element(infinite, "Highscore", ui::Place::at(0.5f, 0.5f, {0.0f, 22.0f}, {220.0f, 44.0f}));
-    ui::label(best, "Value", ui::Place::at(0.5f, 0.5f, {24.0f, 0.0f}, {150.0f, 40.0f}), "", 28.0f, engine::TextAlign::Left);
-    ui::label(best, "Caption", ui::Place::at(0.5f, 0.5f, {-62.0f, 0.0f}, {80.0f, 40.0f}), "BEST", 18.0f, engine::TextAlign::Right);
+    // The caption ends where the value begins, a gap between them, whatever the value's width.
+    ui::label(best, "Value", ui::Place::at(0.5f, 0.5f, {70.0f, 0.0f}, {130.0f, 40.0f}), "", 28.0f, engine::TextAlign::Left);
+    ui::label(best, "Caption", ui::Place::at(0.5f, 0.5f, {-50.0f, 0.0f}, {90.0f, 40.0f}), "BEST", 18.0f, engine::TextAlign::Right);
     best.setActive(false);
     lockBadge(panel, endless, wideTile);
 

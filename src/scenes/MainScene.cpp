@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "scenes/Art.h"
 #include "scenes/CoverBuilder.h"
@@ -34,6 +35,10 @@ void buildMainScene(engine::Scene& scene) {
     engine::GameObject& bgt = ui::image(canvas, "BGT", Place::fill(), art::background(0), engine::Color::clear());
     buildBackgroundBlend(canvas, bg, bgt);
 
+    // One plate under the name and the star total keeps them readable on the lightest theme.
+    ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {360.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate)
+        .requireComponent<engine::Image>()
+        .raycastTarget = false;
     ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
     engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {180.0f, 56.0f}));
     ui::image(total, "Icon", Place::at(0.5f, 0.5f, {-44.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::StarLit));
@@ -62,9 +67,11 @@ void buildMainScene(engine::Scene& scene) {
     };
     for (int g = 0; g < int(GameManager::LEVELS.size()); ++g) buildThemePanel(carousel, g, controller, feedbackHandle);
     feedback.carousel = handleOf(snap);
-    feedback.swipeHint = ui::label(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {480.0f, 30.0f}),
-                                   "swipe for more worlds", 18.0f, engine::TextAlign::Center, engine::Color{1.0f, 1.0f, 1.0f, 0.7f})
-                             .handle();
+    engine::GameObject& hint = ui::image(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {360.0f, 40.0f}),
+                                         art::icon(art::Icon::Panel), art::labelPlate);
+    hint.requireComponent<engine::Image>().raycastTarget = false;
+    ui::label(hint, "Text", Place::fill(), "swipe for more worlds", 18.0f, engine::TextAlign::Center, engine::Color::rgb255(226, 230, 242));
+    feedback.swipeHint = hint.handle();
     buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
     buildToast(canvas, feedback);
 

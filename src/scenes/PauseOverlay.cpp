@@ -1,5 +1,6 @@
 #include "scenes/PauseOverlay.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Art.h"
 #include "scenes/SettingsPanel.h"
@@ -54,9 +55,12 @@ UIController& buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas
     iconButton(canvas, "PauseButton", Place::at(0.0f, 0.0f, {52.0f, 52.0f}, {76.0f, 76.0f}), art::Icon::Pause, controller,
                &UIController::pauseGame);
 
-    // Small and dim in the corner: it is there for whoever asks, not for the play.
-    engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {36.0f, -12.0f}, {60.0f, 16.0f}), "", 12.0f,
-                                            engine::TextAlign::Left, engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
+    // Small and quiet in the corner: it is there for whoever asks, not for the play.
+    ui::image(canvas, "FPS Plate", Place::at(0.0f, 1.0f, {40.0f, -17.0f}, {60.0f, 30.0f}), art::icon(art::Icon::Panel), art::labelPlate)
+        .requireComponent<engine::Image>()
+        .raycastTarget = false;
+    engine::GameObject& counter = ui::label(canvas, "FPS", Place::at(0.0f, 1.0f, {40.0f, -17.0f}, {50.0f, 26.0f}), "", 16.0f,
+                                            engine::TextAlign::Center, engine::Color::rgb255(190, 194, 210));
     FPS& fps = counter.addComponent<FPS>();
     fps.txtFps = handleOf(counter.requireComponent<engine::Text>());
 

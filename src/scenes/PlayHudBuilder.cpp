@@ -17,7 +17,8 @@ namespace huedrop {
 
 namespace {
 using ui::Place;
-const engine::Color soft{1.0f, 1.0f, 1.0f, 0.8f};
+// Captions a shade softer than the numbers, opaque so that they read the same on every plate.
+const engine::Color soft = engine::Color::rgb255(214, 218, 232);
 
 // A picture that never takes the pointer: the play field's taps go through it.
 engine::GameObject& decor(engine::GameObject& parent, const std::string& name, const Place& where, engine::SpriteRef sprite,
@@ -29,6 +30,7 @@ engine::GameObject& decor(engine::GameObject& parent, const std::string& name, c
 
 engine::GameObject& starMeter(engine::GameObject& canvas) {
     engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-96.0f, 54.0f}, {170.0f, 84.0f}));
+    decor(meter, "Plate", Place::fill(-6.0f), art::icon(art::Icon::Panel), art::labelPlate);
     for (int k = 0; k < 3; ++k) {
         const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 18.0f}, {26.0f, 26.0f});
         decor(meter, "Slot " + std::to_string(k + 1), where, art::icon(art::Icon::StarUnlit));
@@ -43,7 +45,7 @@ engine::GameObject& starMeter(engine::GameObject& canvas) {
     engine::GameObject& fill = decor(meter, "Fill", Place::at(0.5f, 0.0f, {-60.0f, 44.0f}, {0.0f, 8.0f}),
                                      art::icon(art::Icon::White), engine::Color::rgb255(255, 214, 90));
     fill.requireComponent<engine::RectTransform>().pivot = {0.0f, 0.5f};
-    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 66.0f}, {170.0f, 22.0f}), "", 14.0f, engine::TextAlign::Center, soft);
+    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 66.0f}, {170.0f, 30.0f}), "", 16.0f, engine::TextAlign::Center, soft);
     return meter;
 }
 }  // namespace
@@ -59,6 +61,7 @@ void sideBySide(engine::GameObject& canvas) {
         rect.sizeDelta *= scale;
         if (auto* text = object.getComponent<engine::Text>()) text->fontSize *= scale;
     };
+    move("Counter Plate", {0.17f, 0.2f}, {0.0f, 34.0f}, 1.3f);
     move("scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f);
     move("Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f);
     move("StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f);
@@ -71,7 +74,7 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool w
     PlayHud& hud = host.addComponent<PlayHud>();
     hud.columns = handleOf(columns);
     hud.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
-    hud.counterCaption = handleOf(ui::label(canvas, "Counter Caption", Place::at(0.5f, 0.0f, {0.0f, 104.0f}, {300.0f, 22.0f}),
+    hud.counterCaption = handleOf(ui::label(canvas, "Counter Caption", Place::at(0.5f, 0.0f, {0.0f, 104.0f}, {300.0f, 30.0f}),
                                             "", 15.0f, engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
     hud.starMeter = starMeter(canvas).handle();
@@ -79,6 +82,7 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool w
     // On the background's canvas, behind the world: the first blocks fall in
     // front of it, never hidden by it.
     engine::GameObject& banner = ui::element(scene.require("BG"), "Level Banner", Place::at(0.5f, 0.42f, {0.0f, 0.0f}, {480.0f, 140.0f}));
+    decor(banner, "Plate", Place::at(0.5f, 0.5f, {0.0f, 4.0f}, {400.0f, 140.0f}), art::icon(art::Icon::Panel), art::labelPlate);
     auto& group = banner.addComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;
@@ -86,7 +90,7 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool w
     hud.banner = handleOf(group);
     hud.bannerTitle = handleOf(
         ui::label(banner, "Title", Place::at(0.5f, 0.5f, {0.0f, -18.0f}, {480.0f, 80.0f}), "", 64.0f).requireComponent<engine::Text>());
-    hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 38.0f}, {480.0f, 30.0f}), "", 22.0f,
+    hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 40.0f}, {380.0f, 40.0f}), "", 22.0f,
                                             engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
 

@@ -54,7 +54,7 @@ void switchRow(engine::GameObject& card, SettingsController& controller, Switch 
     engine::GameObject& knob = ui::image(track, "Knob", Place::at(0.5f, 0.5f, {-controller.knobTravel, 0.0f}, {46.0f, 46.0f}),
                                          art::icon(art::Icon::Dot));
     knob.requireComponent<engine::Image>().raycastTarget = false;
-    engine::GameObject& state = ui::label(track, "State", Place::at(0.5f, 0.5f, {22.0f, 0.0f}, {62.0f, 44.0f}), "", 22.0f);
+    engine::GameObject& state = ui::label(track, "State", Place::at(0.5f, 0.5f, {30.0f, 0.0f}, {58.0f, 44.0f}), "", 22.0f);
     controller.switches[which] = {handleOf(track.requireComponent<engine::Image>()),
                                   handleOf(knob.requireComponent<engine::RectTransform>()),
                                   handleOf(state.requireComponent<engine::Text>())};
@@ -96,8 +96,8 @@ SettingsController& buildSettingsPanel(engine::Scene& scene) {
     engine::GameObject& box = ui::image(question, "Card", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {460.0f, 380.0f}),
                                         art::icon(art::Icon::Panel), cardColor);
     ui::label(box, "Title", Place::at(0.5f, 0.5f, {0.0f, -120.0f}, {420.0f, 50.0f}), "<b>Reset all progress?</b>", 32.0f);
-    ui::label(box, "Line 1", Place::at(0.5f, 0.5f, {0.0f, -50.0f}, {420.0f, 34.0f}), "Every best score and star is cleared.", 22.0f);
-    ui::label(box, "Line 2", Place::at(0.5f, 0.5f, {0.0f, -14.0f}, {420.0f, 34.0f}), "The settings stay as they are.", 22.0f);
+    ui::label(box, "Line 1", Place::at(0.5f, 0.5f, {0.0f, -50.0f}, {420.0f, 34.0f}), "Bests and stars are cleared.", 22.0f);
+    ui::label(box, "Line 2", Place::at(0.5f, 0.5f, {0.0f, -14.0f}, {420.0f, 34.0f}), "Settings stay as they are.", 22.0f);
     textButton(box, "CancelButton", Place::at(0.5f, 0.5f, {-104.0f, 110.0f}, {184.0f, 80.0f}), "Cancel", actionColor,
                call(handle, &SettingsController::cancelReset));
     textButton(box, "ConfirmButton", Place::at(0.5f, 0.5f, {104.0f, 110.0f}, {184.0f, 80.0f}), "Reset", dangerColor,

@@ -111,7 +111,7 @@ void SettingsController::refresh() {
             look.state->text = on ? "<b>ON</b>" : "<b>OFF</b>";
             // The word sits on the side the knob has left.
             if (auto* place = look.state->gameObject().getComponent<engine::RectTransform>())
-                place->anchoredPosition.x = on ? -knobTravel * 0.85f : knobTravel * 0.85f;
+                place->anchoredPosition.x = on ? -(knobTravel + 4.0f) : knobTravel + 4.0f;
         }
     }
     if (guideNote) guideNote->text = FirstPlay::seen() ? "" : "It shows when Level 1 next starts";

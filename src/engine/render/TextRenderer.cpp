@@ -140,6 +140,21 @@ void TextRenderer::release(Entry& entry) {
     else glDeleteTextures(1, &entry.texture.region.texture);
 }
 
+glm::ivec2 TextRenderer::measure(const std::vector<TextRun>& runs, int pixelSize) {
+    if (!available_ || runs.empty()) return {0, 0};
+    pixelSize = std::clamp(pixelSize, 1, largestSize);
+    glm::ivec2 size{0, 0};
+    for (const TextRun& run : runs) {
+        TTF_Font* f = font(run.bold, pixelSize);
+        if (!f) return {0, 0};
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) != 0) continue;
+        size.x += w;
+        size.y = std::max(size.y, h);
+    }
+    return size;
+}
+
 void TextRenderer::endFrame() {
     ++frame_;
     if (frame_ % 120 != 0) return;

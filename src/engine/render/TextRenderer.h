@@ -4,6 +4,8 @@
 #include "engine/render/TextureRegion.h"
 #include "engine/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ public:
     bool available() const { return available_; }
     /// The texture of these runs at a pixel size; nullptr when nothing can be drawn.
     const TextTexture* render(const std::vector<TextRun>& runs, int pixelSize);
+    /// The size in pixels render() gives these runs at a pixel size, without drawing
+    /// (no GL needed); zero when nothing can be drawn.
+    glm::ivec2 measure(const std::vector<TextRun>& runs, int pixelSize);
     /// Ages the cache by one frame and frees textures unused for many frames.
     void endFrame();
     std::size_t cached() const { return cache_.size(); }

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,7 +123,7 @@ void UiPass::visit(const GameObject& object, Look look, bool isRoot) {
     if (visible) {
         setClip(look.clip);
         if (const auto* image = object.getComponent<Image>()) drawImage(*image, rect, drawAlpha, look, Canvas::scaleFor(object));
-        if (const auto* text = object.getComponent<Text>()) drawText(*text, rect, drawAlpha, look, Canvas::scaleFor(object));
+        if (const auto* text = object.getComponent<Text>()) drawText(*text, rect, drawAlpha, look, Canvas::textScaleFor(object));
     }
     if (const auto* carousel = object.getComponent<ScrollSnap>()) {
         const Rect viewport = carousel->viewportRect();
@@ -194,23 +195,14 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
                            region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
 }
 
-void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale) {
+void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale) {
     if (text.color.a * alpha <= 0.0f || text.text.empty()) return;
-    const int pixelSize = std::max(1, int(std::lround(text.fontSize * canvasScale * look.scale)));
+    const int pixelSize = TextLayout::pixelSize(text, textScale * look.scale);
     const TextTexture* rendered = text_.render(text.runs(), pixelSize);
     if (!rendered) return;
-    float w = float(rendered->width), h = float(rendered->height);
-    // A label wider than its box shrinks to fit rather than spill over its neighbours.
-    if (w > rect.width && w > 0.0f && rect.width > 0.0f) {
-        const float k = rect.width / w;
-        w *= k;
-        h *= k;
-    }
-    float x = rect.x;
-    if (text.align == TextAlign::Center) x = rect.x + (rect.width - w) * 0.5f;
-    else if (text.align == TextAlign::Right) x = rect.x + rect.width - w;
-    const float y = rect.y + (rect.height - h) * 0.5f;
-    const glm::vec2 at{std::round(x), std::round(y)};
+    const Rect placed = TextLayout::place(text, rect, {float(rendered->width), float(rendered->height)});
+    const float w = placed.width, h = placed.height;
+    const glm::vec2 at{placed.x, placed.y};
     clearIfPending();
     const Color color = shaded(text.color, look.shade, alpha);
     const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;

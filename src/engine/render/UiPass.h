@@ -49,7 +49,7 @@ private:
 
     void visit(const GameObject& object, Look look, bool isRoot);
     void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
-    void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale);
     void drawFocusRing(const Rect& rect, float canvasScale);
     void setClip(const Rect& clip);
     bool covers(const Rect& rect) const;

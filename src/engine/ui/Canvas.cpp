@@ -13,6 +13,13 @@ float Canvas::scaleFactor() const {
                     static_cast<float>(Screen::height()) / referenceSize.y);
 }
 
+float Canvas::textScaleFactor() const {
+    const float shorterReference = std::min(referenceSize.x, referenceSize.y);
+    if (shorterReference <= 0.0f) return scaleFactor();
+    const float shorterScreen = float(std::min(Screen::width(), Screen::height()));
+    return std::max(scaleFactor(), shorterScreen / shorterReference);
+}
+
 const Canvas* Canvas::of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (const auto* canvas = o->getComponent<Canvas>()) return canvas;
@@ -22,6 +29,11 @@ const Canvas* Canvas::of(const GameObject& object) {
 float Canvas::scaleFor(const GameObject& object) {
     const Canvas* canvas = of(object);
     return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
+float Canvas::textScaleFor(const GameObject& object) {
+    const Canvas* canvas = of(object);
+    return canvas ? canvas->textScaleFactor() : 1.0f;
 }
 
 }  // namespace engine

@@ -21,11 +21,18 @@ public:
     /// Reference pixels to screen pixels: the reference size fitted into the
     /// screen, min(width / reference width, height / reference height).
     float scaleFactor() const;
+    /// Reference pixels to screen pixels for text: at least scaleFactor(), and on a
+    /// screen wider than the reference shape the screen's shorter side over the
+    /// reference's shorter side, so that labels stay readable on a small square
+    /// or landscape window where the layout itself is scaled down by the height.
+    float textScaleFactor() const;
 
     /// The canvas an object belongs to: on the object itself or its nearest ancestor; nullptr outside any canvas.
     static const Canvas* of(const GameObject& object);
     /// The scale factor of the object's canvas, 1 outside any canvas.
     static float scaleFor(const GameObject& object);
+    /// The text scale factor of the object's canvas, 1 outside any canvas.
+    static float textScaleFor(const GameObject& object);
 };
 
 }  // namespace engine
