@@ -16,7 +16,7 @@ namespace {
 using ui::Place;
 
 constexpr int guideSortingOrder = 150;  // over the play and its pause button, under the settings
-const engine::Color cardColor = engine::Color::rgb255(20, 22, 52, 250);
+const engine::Color cardColor = engine::Color::rgb255(20, 22, 52);
 const engine::Color actionColor = engine::Color::rgb255(38, 84, 160);
 
 engine::Color blockColor(art::BlockColor which) { return art::material(which)->color; }

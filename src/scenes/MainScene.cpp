@@ -36,7 +36,7 @@ void buildMainScene(engine::Scene& scene) {
     buildBackgroundBlend(canvas, bg, bgt);
 
     // One plate under the name and the star total keeps them readable on the lightest theme.
-    ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {360.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate)
+    ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {340.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate)
         .requireComponent<engine::Image>()
         .raycastTarget = false;
     ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);

@@ -16,7 +16,7 @@ using ui::Place;
 using Switch = Settings::Switch;
 
 constexpr int panelSortingOrder = 200;  // over the menu, the play and the pause overlay
-const engine::Color cardColor = engine::Color::rgb255(20, 22, 52, 250);
+const engine::Color cardColor = engine::Color::rgb255(20, 22, 52);
 const engine::Color actionColor = engine::Color::rgb255(38, 84, 160);
 const engine::Color dangerColor = engine::Color::rgb255(170, 40, 50);
 

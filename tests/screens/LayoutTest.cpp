@@ -8,6 +8,7 @@
 #include "scenes/CoverBuilder.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/UiBuilder.h"
+#include "screens/FirstPlayGuide.h"
 #include "screens/UIController.h"
 
 #include <gtest/gtest.h>
@@ -64,16 +65,47 @@ TEST_P(Layout, TheMenuShowsTheFirstGroupsGridAndTheMusicSwitch) {
         for (int j = 0; j < 10; ++j) engine::Prefs::setInt(LevelCatalogue::levelId(g, j), INT_MAX);  // everything open
     h.load("Main");
     h.frame();
-    std::vector<std::string> controls{"Canvas/Sound"};
+    std::vector<std::string> controls{"Canvas/Sound", "Canvas/SettingsButton"};
     for (int j = 0; j < 11; ++j) controls.push_back(levelPath(0, j));
     expectSeparateReachableControls(h, controls);
     const engine::Rect viewport = rect(h, "Canvas/Scroll-Snap");
     for (int j = 0; j < 11; ++j) EXPECT_TRUE(inside(rect(h, levelPath(0, j)), viewport)) << j;
-    for (const char* label : {"Canvas/Title", "Canvas/Star Total"}) {
+    for (const char* label : {"Canvas/Title", "Canvas/Star Total", "Canvas/Header"}) {
         EXPECT_TRUE(inside(rect(h, label), engine::RectTransform::screen())) << label;
         EXPECT_FALSE(overlap(rect(h, label), rect(h, "Canvas/Sound"))) << label;
+        EXPECT_FALSE(overlap(rect(h, label), rect(h, "Canvas/SettingsButton"))) << label;
         EXPECT_FALSE(overlap(rect(h, label), viewport)) << label;
     }
+}
+
+TEST_P(Layout, TheSettingsPanelAndItsQuestionFitWithEveryControlApart) {
+    GameHarness h(options());
+    h.load("Main");
+    h.frame();
+    h.click("Canvas/SettingsButton");
+    h.frames(2);
+    const std::string card = "Settings/Panel/Card";
+    expectSeparateReachableControls(h, {card + "/CloseButton", card + "/Music/Switch", card + "/Sound effects/Switch",
+                                        card + "/Shapes on blocks/Switch", card + "/Reduced motion/Switch", card + "/GuideButton",
+                                        card + "/ResetButton"});
+    EXPECT_TRUE(inside(rect(h, card), engine::RectTransform::screen()));
+    for (const char* row : {"Music", "Sound effects", "Shapes on blocks", "Reduced motion"})
+        EXPECT_FALSE(overlap(rect(h, card + "/" + row + "/Label"), rect(h, card + "/" + row + "/Switch"))) << row;
+    h.click(card + "/ResetButton");
+    h.frames(2);
+    const std::string question = "Settings/Panel/Confirmation/Card";
+    expectSeparateReachableControls(h, {question + "/CancelButton", question + "/ConfirmButton"});
+    EXPECT_TRUE(inside(rect(h, question), engine::RectTransform::screen()));
+}
+
+TEST_P(Layout, TheGuideFitsAndItsButtonIsReachable) {
+    GameHarness h(options());
+    h.startLevel("0000");
+    h.component<FirstPlayGuide>("Guide").show();
+    h.frame();
+    expectSeparateReachableControls(h, {"Guide/Overlay/NextButton"});
+    EXPECT_TRUE(inside(rect(h, "Guide/Overlay/Card"), engine::RectTransform::screen()));
+    EXPECT_FALSE(overlap(rect(h, "Guide/Overlay/Card"), rect(h, "Guide/Overlay/NextButton")));
 }
 
 TEST_P(Layout, TheResultsScreenHasItsThreeButtonsBelowTheCard) {
@@ -101,11 +133,12 @@ TEST_P(Layout, ThePauseOverlaysButtonsAreApartAndTheCounterIsOnScreen) {
     h.frame();
     h.component<UIController>("Canvas/UIController").pauseGame();
     expectSeparateReachableControls(h, {"Canvas/PauseButton", "Canvas/pausePanel/ResumeButton",
-                                        "Canvas/pausePanel/RestartButton", "Canvas/pausePanel/MenuButton"});
+                                        "Canvas/pausePanel/RestartButton", "Canvas/pausePanel/MenuButton",
+                                        "Canvas/pausePanel/SettingsButton"});
     EXPECT_TRUE(inside(rect(h, "Canvas/FPS"), engine::RectTransform::screen()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(Size{540, 960}, Size{1080, 2340}, Size{960, 540}),
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(Size{540, 960}, Size{1080, 2340}, Size{960, 540}, Size{400, 400}),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace
