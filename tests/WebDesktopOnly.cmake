@@ -12,5 +12,8 @@ set(huedrop_desktop_only
   StopSignals.AnIgnoredSignalStaysIgnoredAndASecondSignalEndsTheProcess
   # Reads the file right after flush(); the web's writer writes between frames.
   Scenes.AFreshGameMergesItsRecordsByTheGamesRules
+  # Read the file right after flush() too; the browser suite resets progress on the page's storage.
+  ProgressReset.ClearsEveryStoredBestAndStarEvenWhenTheFileHoldsGreaterOnesAndTheMenuShowsAFreshStart
+  ProgressReset.FromThePauseOverlayTheMenuClearsWhatThePlayScoredWhileItFaded
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

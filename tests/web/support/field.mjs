@@ -5,12 +5,30 @@ import { columnPoint, levelButtonCentre } from './layout.mjs';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /// A level of the first world from the menu, as a player opens it (11: the endless one).
+/// Level 1 opened for the first time on a profile shows the first-play guide: it is read
+/// and tapped through, as a player would, before play begins.
 export async function openFromMenu(game, level = 1) {
   await game.waitForScene('Main');
   await sleep(1500); // the opening cross-fade
   const at = levelButtonCentre(game.size(), level);
+  const from = game.events.length;
   await game.tap(at.x, at.y);
   await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+  if (level === 1) await readGuide(game, from);
+}
+
+/// Taps through the first-play guide when it came with the play opened after event `from`;
+/// true when it did. Play waits behind the guide and starts once it is dismissed.
+export async function readGuide(game, from) {
+  const shown = game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true);
+  if (!shown) return false;
+  const screen = game.size();
+  for (let step = 0; step < 3; ++step) {
+    await sleep(400);
+    await game.tap(screen.width / 2, screen.height / 2);
+  }
+  await game.waitForEvent((e) => e.event === 'guide' && e.shown === false, { what: 'the guide dismissed' });
+  return true;
 }
 
 /// Taps each column's strip while a block falls there; the recolour events each tap caused.

@@ -31,3 +31,32 @@ export function starCentres(screen, level) {
 export function columnPoint(screen, column, columns) {
   return { x: (screen.width * (column + 0.5)) / columns, y: screen.height * 0.6 };
 }
+
+/// The settings gear, top left of the menu: 72 wide, its centre 56 from both edges.
+export function gearCentre(screen) {
+  const s = canvasScale(screen);
+  return { x: 56 * s, y: 56 * s };
+}
+
+// The settings panel is laid out on a 540 × 820 canvas of its own (SettingsPanel.cpp):
+// its card is centred, the switches' centres 156 right of the middle, rows 84 apart
+// from 238 above the middle.
+const settingsReference = { width: 540, height: 820 };
+const switchRows = ['music', 'sounds', 'glyphs', 'reducedMotion'];
+
+/// The switch of one of the settings ('music', 'sounds', 'glyphs', 'reducedMotion').
+export function settingsSwitchCentre(screen, setting) {
+  const s = Math.min(screen.width / settingsReference.width, screen.height / settingsReference.height);
+  const row = switchRows.indexOf(setting);
+  if (row < 0) throw new Error(`no switch for ${setting}`);
+  return { x: screen.width / 2 + 156 * s, y: screen.height / 2 + (-238 + 84 * row) * s };
+}
+
+/// A button of the settings panel below its switches: 'guide' or 'reset'; and of the
+/// reset's question: 'cancel' or 'confirm'.
+export function settingsButtonCentre(screen, button) {
+  const s = Math.min(screen.width / settingsReference.width, screen.height / settingsReference.height);
+  const at = { guide: [0, 118], reset: [0, 290], cancel: [-104, 110], confirm: [104, 110] }[button];
+  if (!at) throw new Error(`no settings button ${button}`);
+  return { x: screen.width / 2 + at[0] * s, y: screen.height / 2 + at[1] * s };
+}

@@ -1,0 +1,136 @@
+// The settings and the first-play guide in a phone's browser: the gear opens the
+// panel, a tap on a switch writes its record and the back key closes the panel
+// before it does anything else; the first opening of Level 1 shows the guide,
+// play waits behind it, and the next opening goes straight to play.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launch } from './support/browser.mjs';
+import { GamePage } from './support/game.mjs';
+import { readGuide } from './support/field.mjs';
+import { gearCentre, levelButtonCentre, settingsButtonCentre, settingsSwitchCentre } from './support/layout.mjs';
+import { Player } from './support/player.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const crossFade = 1500;
+
+// A fresh profile for each test: the guide and the records start unseen and empty.
+async function withFreshGame(query, body) {
+  const context = await browser.createBrowserContext();
+  const game = await GamePage.open(context, query);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, [], 'no errors in the page');
+  } finally {
+    await game.close();
+    await context.close();
+  }
+}
+
+describe('the settings', () => {
+  test('the gear opens them, a switch writes its record, the back key closes them first', async () => {
+    await withFreshGame('?events=console', async (game) => {
+      await game.waitForScene('Main');
+      await sleep(crossFade);
+      const screen = game.size();
+      const gear = gearCentre(screen);
+      await game.tap(gear.x, gear.y);
+      await sleep(300);
+      const from = game.events.length;
+      const glyphs = settingsSwitchCentre(screen, 'glyphs');
+      await game.tap(glyphs.x, glyphs.y);
+      const changed = await game.waitForEvent((e) => e.event === 'settings' && e.setting === 'glyphs',
+        { seen: false, what: 'the shapes switch' });
+      assert.equal(changed.on, false, 'the shapes on blocks are on at first; the tap turns them off');
+      assert.ok(game.events.slice(from).some((e) => e.event === 'record' && e.key === 'glyphs' && e.value === 0),
+        'its own record holds 0');
+      await game.untilStored('glyphs', 0);
+
+      // The back key closes the panel; the menu stays (a second back key would leave it).
+      await game.page.keyboard.press('Escape');
+      await sleep(300);
+      assert.ok(!game.events.slice(from).some((e) => e.event === 'quit'), 'the first back key only closed the panel');
+      const level1 = levelButtonCentre(screen, 1);
+      await game.tap(level1.x, level1.y);
+      await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+    });
+  });
+
+  test('a confirmed reset clears the stored bests and the menu opens afresh', async () => {
+    await withFreshGame('?level=0000&seed=5&events=console', async (game) => {
+      const player = new Player(game, 2);
+      const playing = player.start();
+      try {
+        await game.waitForEvent((e) => e.event === 'record' && e.key === '0000', { timeout: 60_000, what: 'a best of Level 1' });
+      } finally {
+        player.stop();
+        await playing;
+      }
+      await game.untilStored('0000', 1);
+
+      await game.goto(game.page.url().replace(/\?.*$/, '?events=console'));
+      await game.waitForScene('Main');
+      await sleep(crossFade);
+      const screen = game.size();
+      const gear = gearCentre(screen);
+      await game.tap(gear.x, gear.y);
+      await sleep(300);
+      const reset = settingsButtonCentre(screen, 'reset');
+      await game.tap(reset.x, reset.y);
+      await sleep(300);
+      const from = game.events.length;
+      const confirm = settingsButtonCentre(screen, 'confirm');
+      await game.tap(confirm.x, confirm.y);
+      await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.removed === true,
+        { seen: false, what: 'the best taken out' });
+      await game.waitForScene('Main', { seen: false, timeout: 10_000 });
+      assert.ok(game.events.slice(from).some((e) => e.event === 'settings' && e.reset === 'progress'));
+      const end = Date.now() + 10_000;
+      let stored = await game.storedRecords();
+      while ('0000' in stored && Date.now() < end) {
+        await sleep(100);
+        stored = await game.storedRecords();
+      }
+      assert.ok(!('0000' in stored), `the stored records hold no best of Level 1: ${JSON.stringify(stored)}`);
+    });
+  });
+});
+
+describe('the first-play guide', () => {
+  test('comes with the first opening of Level 1, holds play until tapped through, and not again', async () => {
+    await withFreshGame('?events=console', async (game) => {
+      await game.waitForScene('Main');
+      await sleep(crossFade);
+      const level1 = levelButtonCentre(game.size(), 1);
+      let from = game.events.length;
+      await game.tap(level1.x, level1.y);
+      await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+      assert.ok(game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true), 'the guide shows');
+      // Play waits: no block lands and the countdown stands while it shows.
+      const waiting = game.events.length;
+      await sleep(2500);
+      const moved = game.events.slice(waiting).filter((e) => ['land', 'countdown'].includes(e.event));
+      assert.deepEqual(moved, [], 'nothing falls behind the guide');
+      assert.ok(await readGuide(game, from), 'tapped through');
+      await game.waitForEvent((e) => e.event === 'land', { seen: false, what: 'play, once the guide has gone' });
+      await game.untilStored('guideSeen', 1);
+
+      // The next opening of Level 1, after a reload, goes straight to play.
+      await game.reload();
+      await game.waitForScene('Main');
+      await sleep(crossFade);
+      from = game.events.length;
+      await game.tap(level1.x, level1.y);
+      await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+      await game.waitForEvent((e) => e.event === 'land', { seen: false, what: 'play at once' });
+      assert.ok(!game.events.slice(from).some((e) => e.event === 'guide'), 'no guide the second time');
+    });
+  });
+});
