@@ -140,13 +140,16 @@ void UiPass::visit(const GameObject& object, Look look, bool isRoot) {
 void UiPass::drawFocusRing(const Rect& rect, float canvasScale) {
     // A light ring on a dark one reads on every background, light or dark.
     const float width = std::max(2.0f, std::round(4.0f * canvasScale));
-    const unsigned texture = textures_.textureFor(nullptr, false);
+    const TextureRegion white = textures_.white();
+    auto bar = [&](glm::vec2 at, glm::vec2 size, Color color) {
+        quads_.addRect(white.texture, at, size, white.uvMin, white.uvMax, color);
+    };
     auto ring = [&](float outset, float thickness, Color color) {
         const float x = rect.x - outset, y = rect.y - outset, w = rect.width + 2 * outset, h = rect.height + 2 * outset;
-        quads_.addRect(texture, {x, y}, {w, thickness}, {0, 0}, {1, 1}, color);
-        quads_.addRect(texture, {x, y + h - thickness}, {w, thickness}, {0, 0}, {1, 1}, color);
-        quads_.addRect(texture, {x, y + thickness}, {thickness, h - 2 * thickness}, {0, 0}, {1, 1}, color);
-        quads_.addRect(texture, {x + w - thickness, y + thickness}, {thickness, h - 2 * thickness}, {0, 0}, {1, 1}, color);
+        bar({x, y}, {w, thickness}, color);
+        bar({x, y + h - thickness}, {w, thickness}, color);
+        bar({x, y + thickness}, {thickness, h - 2 * thickness}, color);
+        bar({x + w - thickness, y + thickness}, {thickness, h - 2 * thickness}, color);
     };
     clearIfPending();
     ring(2.0f * width, 2.0f * width, Color{0.04f, 0.04f, 0.14f, 0.9f});
