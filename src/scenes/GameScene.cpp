@@ -262,7 +262,8 @@ void buildGameScene(engine::Scene& scene) {
             if (!on) music.stop();
             else if (!music.isPlaying()) music.play();
         }
-        // The glyphs and reduced motion are read by the play where they matter.
+        // The shapes on blocks and reduced motion are read where the blocks are drawn and the
+        // camera shaken; a change that must reach the blocks already in play is handed on here.
     };
 }
 
