@@ -23,6 +23,10 @@ enum class Sound { Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Lo
 /// stands out at least 4.5:1 over the lightest of the four themes.
 inline constexpr engine::Color labelPlate = engine::Color::rgb255(16, 18, 44, 204);
 
+/// The cards of the settings and the guide, opaque, and their plain action buttons.
+inline constexpr engine::Color cardColor = engine::Color::rgb255(20, 22, 52);
+inline constexpr engine::Color actionColor = engine::Color::rgb255(38, 84, 160);
+
 /// The background of a theme (0 to 3).
 engine::SpriteRef background(int theme);
 /// One background per theme, plus a fifth entry (theme 0 again) as the scenes' list holds five.

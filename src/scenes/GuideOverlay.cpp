@@ -1,7 +1,6 @@
 #include "scenes/GuideOverlay.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "scenes/Art.h"
 #include "scenes/UiBuilder.h"
 #include "screens/SceneLookup.h"
@@ -16,8 +15,8 @@ namespace {
 using ui::Place;
 
 constexpr int guideSortingOrder = 150;  // over the play and its pause button, under the settings
-const engine::Color cardColor = engine::Color::rgb255(20, 22, 52);
-const engine::Color actionColor = engine::Color::rgb255(38, 84, 160);
+using art::actionColor;
+using art::cardColor;
 
 engine::Color blockColor(art::BlockColor which) { return art::material(which)->color; }
 
@@ -66,8 +65,7 @@ void countPicture(engine::GameObject& art) {
 }  // namespace
 
 FirstPlayGuide& buildGuideOverlay(engine::Scene& scene) {
-    engine::GameObject& canvas = ui::canvas(scene, "Guide", guideSortingOrder);
-    canvas.requireComponent<engine::Canvas>().referenceSize = {540.0f, 820.0f};
+    engine::GameObject& canvas = ui::cardCanvas(scene, "Guide", guideSortingOrder);
     FirstPlayGuide& guide = canvas.addComponent<FirstPlayGuide>();
     const auto handle = handleOf(guide);
     auto advance = [handle] {

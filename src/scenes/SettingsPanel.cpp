@@ -1,7 +1,6 @@
 #include "scenes/SettingsPanel.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "scenes/Art.h"
 #include "scenes/UiBuilder.h"
 #include "screens/SceneLookup.h"
@@ -16,8 +15,8 @@ using ui::Place;
 using Switch = Settings::Switch;
 
 constexpr int panelSortingOrder = 200;  // over the menu, the play and the pause overlay
-const engine::Color cardColor = engine::Color::rgb255(20, 22, 52);
-const engine::Color actionColor = engine::Color::rgb255(38, 84, 160);
+using art::actionColor;
+using art::cardColor;
 const engine::Color dangerColor = engine::Color::rgb255(170, 40, 50);
 
 // Binds a click to a method of the controller, for as long as it lives.
@@ -63,9 +62,7 @@ void switchRow(engine::GameObject& card, SettingsController& controller, Switch 
 }  // namespace
 
 SettingsController& buildSettingsPanel(engine::Scene& scene) {
-    engine::GameObject& canvas = ui::canvas(scene, "Settings", panelSortingOrder);
-    // A card as tall as this fits every screen shape; on a phone the canvas is as wide as the screen.
-    canvas.requireComponent<engine::Canvas>().referenceSize = {540.0f, 820.0f};
+    engine::GameObject& canvas = ui::cardCanvas(scene, "Settings", panelSortingOrder);
     SettingsController& controller = canvas.addComponent<SettingsController>();
     const auto handle = handleOf(controller);
     controller.clickAudio = handleOf(ui::clickSound(scene, "clickAudio", &canvas));

@@ -35,6 +35,12 @@ engine::GameObject& canvas(engine::Scene& scene, const std::string& name, int so
     return object;
 }
 
+engine::GameObject& cardCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
+    engine::GameObject& object = canvas(scene, name, sortingOrder);
+    object.requireComponent<engine::Canvas>().referenceSize = {540.0f, 820.0f};
+    return object;
+}
+
 engine::GameObject& element(engine::GameObject& parent, const std::string& name, const Place& where) {
     engine::GameObject& object = parent.scene().createObject(name, &parent);
     place(object, where);

@@ -34,6 +34,9 @@ struct Place {
 
 /// A root canvas on the reference layout, drawn in sorting order.
 engine::GameObject& canvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
+/// A root canvas for a card over a whole screen (the settings, the guide): laid out on a
+/// 540x820 page, so that a card that tall fits every screen shape and spans a phone's width.
+engine::GameObject& cardCanvas(engine::Scene& scene, const std::string& name, int sortingOrder);
 /// A bare element: a rectangle the children are laid out in.
 engine::GameObject& element(engine::GameObject& parent, const std::string& name, const Place& place);
 /// An image; without a sprite it is a plain rectangle of the colour.

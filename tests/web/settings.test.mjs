@@ -34,15 +34,20 @@ async function withFreshGame(query, body) {
   }
 }
 
+// From the menu, as a player opens it, the settings over it.
+async function openSettings(game) {
+  await game.waitForScene('Main');
+  await sleep(crossFade);
+  const gear = gearCentre(game.size());
+  await game.tap(gear.x, gear.y);
+  await sleep(300);
+}
+
 describe('the settings', () => {
   test('the gear opens them, a switch writes its record, the back key closes them first', async () => {
     await withFreshGame('?events=console', async (game) => {
-      await game.waitForScene('Main');
-      await sleep(crossFade);
+      await openSettings(game);
       const screen = game.size();
-      const gear = gearCentre(screen);
-      await game.tap(gear.x, gear.y);
-      await sleep(300);
       const from = game.events.length;
       const glyphs = settingsSwitchCentre(screen, 'glyphs');
       await game.tap(glyphs.x, glyphs.y);
@@ -76,12 +81,8 @@ describe('the settings', () => {
       await game.untilStored('0000', 1);
 
       await game.goto(game.page.url().replace(/\?.*$/, '?events=console'));
-      await game.waitForScene('Main');
-      await sleep(crossFade);
+      await openSettings(game);
       const screen = game.size();
-      const gear = gearCentre(screen);
-      await game.tap(gear.x, gear.y);
-      await sleep(300);
       const reset = settingsButtonCentre(screen, 'reset');
       await game.tap(reset.x, reset.y);
       await sleep(300);
