@@ -1,6 +1,7 @@
 // The play field under a finger: a tap on a column's strip recolours the block
 // falling in it (once, though the browser also makes a mouse click of the
-// touch), and a play reaches the results.
+// touch), whether the level was opened from the menu or from the address, and
+// a play reaches the results.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
@@ -30,6 +31,14 @@ describe('the play field', () => {
   test('a tap on a column recolours the block falling in it, once per tap', async () => {
     await withGame('?events=console', async (game) => {
       await openFromMenu(game);
+      await tapEachColumn(game, 2);
+    });
+  });
+
+  test('a level opened from the address (?level=) takes taps on every strip, laid out for the whole screen', async () => {
+    // Level 10 of the first world: 74 blocks, long enough for a few tries.
+    await withGame('?level=0009&events=console', async (game) => {
+      await game.waitForScene('Game');
       await tapEachColumn(game, 2);
     });
   });

@@ -2,25 +2,13 @@
 // and a browser restart on the same profile, and two tabs open at once keep
 // both tabs' records.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { after, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { GamePage, regionStats } from './support/game.mjs';
 import { canvasScale, levelButtonCentre, starCentres } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
-import { openFromMenu } from './support/field.mjs';
-
-const profiles = [];
-function freshProfile() {
-  const dir = mkdtempSync(path.join(tmpdir(), 'huedrop-profile-'));
-  profiles.push(dir);
-  return dir;
-}
-after(() => {
-  for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
-});
+import { openFromMenu, setEndlessBest } from './support/field.mjs';
+import { freshProfile } from './support/profiles.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -69,18 +57,9 @@ async function playLevelOne(game) {
 
 // The endless level scores one point a block; a few seconds give a best above 0.
 async function scoreEndless(game, atLeast) {
-  await openFromMenu(game, 11);
-  const player = new Player(game, 2);
-  const playing = player.start();
-  try {
-    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
-      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
-    await game.untilStored('0010', record.value);
-    return record.value;
-  } finally {
-    player.stop();
-    await playing;
-  }
+  const best = await setEndlessBest(game, atLeast);
+  await game.untilStored('0010', best);
+  return best;
 }
 
 /// Another page of the game's origin takes the lock the game's tabs write under and
@@ -101,21 +80,6 @@ async function holdRecordsLock(browser) {
   };
 }
 
-/// Plays the endless level until the game has set a best of `atLeast`, without
-/// waiting for the browser to store it.
-async function setEndlessBest(game, atLeast) {
-  await openFromMenu(game, 11);
-  const player = new Player(game, 2);
-  const playing = player.start();
-  try {
-    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
-      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
-    return record.value;
-  } finally {
-    player.stop();
-    await playing;
-  }
-}
 
 function hidePage(game) {
   return game.page.evaluate(() => {

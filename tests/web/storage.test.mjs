@@ -3,42 +3,15 @@
 // a full quota. Each gets a warning on the console and the game plays on;
 // nothing stored is lost.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { after, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { GamePage } from './support/game.mjs';
-import { openFromMenu } from './support/field.mjs';
-import { Player } from './support/player.mjs';
-
-const profiles = [];
-function freshProfile() {
-  const dir = mkdtempSync(path.join(tmpdir(), 'huedrop-profile-'));
-  profiles.push(dir);
-  return dir;
-}
-after(() => {
-  for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
-});
+import { setEndlessBest } from './support/field.mjs';
+import { freshProfile } from './support/profiles.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const RECORDS = '/libsdl/huedrop/Huedrop/records.txt';
 
-/// Plays the endless level until the game sets a best of `atLeast`; the best.
-async function setEndlessBest(game, atLeast) {
-  await openFromMenu(game, 11);
-  const player = new Player(game, 2);
-  const playing = player.start();
-  try {
-    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
-      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
-    return record.value;
-  } finally {
-    player.stop();
-    await playing;
-  }
-}
 
 /// Writes a file straight into the game's IndexedDB, with the folders above it, as the browser would keep it.
 function storeFile(game, file, text) {

@@ -1,6 +1,7 @@
 // Steps on the play field shared by the suite's files.
 import assert from 'node:assert/strict';
 import { columnPoint, levelButtonCentre } from './layout.mjs';
+import { Player } from './player.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -58,4 +59,20 @@ export async function tapEachColumn(game, columns) {
     found.push(recoloured);
   }
   return found;
+}
+
+/// Plays the first world's endless level, opened from the menu, until the game has
+/// set a best of `atLeast` (the browser may not have stored it yet); the best.
+export async function setEndlessBest(game, atLeast) {
+  await openFromMenu(game, 11);
+  const player = new Player(game, 2);
+  const playing = player.start();
+  try {
+    const record = await game.waitForEvent((e) => e.event === 'record' && e.key === '0010' && e.value >= atLeast,
+      { timeout: 30_000, what: `a best of ${atLeast} in the endless level` });
+    return record.value;
+  } finally {
+    player.stop();
+    await playing;
+  }
 }
