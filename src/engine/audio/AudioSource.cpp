@@ -4,9 +4,19 @@
 
 namespace engine {
 
+namespace {
+std::function<bool()>& effectsGate() {
+    static std::function<bool()> gate;
+    return gate;
+}
+}  // namespace
+
+void AudioSource::setEffectsGate(std::function<bool()> gate) { effectsGate() = std::move(gate); }
+
 AudioSource::~AudioSource() { stop(); }
 
 void AudioSource::play() {
+    if (kind == Kind::Effect && effectsGate() && !effectsGate()()) return;
     stop();
     playing_ = true;
     ++playCount_;

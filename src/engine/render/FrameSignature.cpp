@@ -51,7 +51,12 @@ void addComponent(Hash& h, const Component& c) {
         h.add(mesh->enabled);
         h.add(int(mesh->mesh));
         h.add(mesh->material.get());
-        if (mesh->material) h.add(mesh->material->color);
+        if (mesh->material) {
+            h.add(mesh->material->color);
+            h.add(mesh->material->face.get());
+            h.add(mesh->material->faceMin);
+            h.add(mesh->material->faceMax);
+        }
         h.add(mesh->drawScale);
         h.add(mesh->drawOffset);
     } else if (const auto* sprite = c.as<SpriteRenderer>()) {

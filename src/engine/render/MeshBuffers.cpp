@@ -59,6 +59,7 @@ MeshBuffers::MeshBuffers() {
     for (GLuint c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
     perInstance(9, 4, offsetof(Instance, color));
     perInstance(10, 1, offsetof(Instance, shininess));
+    perInstance(11, 4, offsetof(Instance, face));
     glBindVertexArray(0);
 }
 

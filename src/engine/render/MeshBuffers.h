@@ -14,12 +14,13 @@ enum class Mesh;
 /// so that a run of meshes is one draw call.
 class MeshBuffers {
 public:
-    /// One copy of a mesh: attributes 2 to 10 of the lit program.
+    /// One copy of a mesh: attributes 2 to 11 of the lit program.
     struct Instance {
         glm::mat4 model;
         glm::mat3 normal;  // transpose(inverse(mat3(model)))
         glm::vec4 color;
         float shininess;
+        glm::vec4 face{0.0f};  // the front face's picture in the bound texture: (min, max); empty for none
     };
 
     MeshBuffers();

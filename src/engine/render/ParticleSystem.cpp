@@ -3,19 +3,21 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
-void ParticleSystem::play() {
+void ParticleSystem::play(float count, float speed) {
     playing_ = true;
     ++playCount_;
     if (!settings.looping) {
-        emit(settings.burstCount);
+        const int n = settings.burstCount <= 0 ? 0 : std::max(1, int(std::lround(float(settings.burstCount) * std::max(count, 0.0f))));
+        emit(n, std::max(speed, 0.0f));
         playing_ = false;
     }
 }
 
-void ParticleSystem::emit(int count) {
+void ParticleSystem::emit(int count, float speedScale) {
     // Particle look is cosmetic: draw from a private generator so that effects
     // never shift the game's own random sequence.
     static std::uint32_t state = 0x9e3779b9u;
@@ -31,7 +33,7 @@ void ParticleSystem::emit(int count) {
         if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
         dir = glm::normalize(dir);
         float life = settings.lifetime * (0.7f + 0.3f * (next() + 1) * 0.5f);
-        particles_.push_back({origin, dir * settings.speed, 0.0f, life, startColor});
+        particles_.push_back({origin, dir * settings.speed * speedScale, 0.0f, life, startColor});
     }
 }
 

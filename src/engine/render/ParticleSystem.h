@@ -36,7 +36,10 @@ public:
     ParticleSettings settings;
     Color startColor = Color::white();
 
-    void play();
+    void play() { play(1.0f, 1.0f); }
+    /// A softer (or stronger) burst than the settings say: count times as many
+    /// particles (at least one) at speed times their speed. A stream ignores both.
+    void play(float count, float speed);
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     int playCount() const { return playCount_; }
@@ -45,7 +48,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
-    void emit(int count);
+    void emit(int count, float speedScale = 1.0f);
     bool playing_ = false;
     int playCount_ = 0;
     float emitDebt_ = 0;

@@ -28,18 +28,21 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aShininess;
+layout(location = 11) in vec4 aFace;
 uniform mat4 uViewProjection;
 out vec3 vLocal;
 out vec3 vNormal;
 flat out mat3 vNormalMatrix;
 flat out vec4 vColor;
 flat out float vShininess;
+flat out vec4 vFace;
 void main() {
     vLocal = aPosition;
     vNormal = aNormal;
     vNormalMatrix = aNormalMatrix;
     vColor = aColor;
     vShininess = aShininess;
+    vFace = aFace;
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
@@ -49,6 +52,8 @@ in vec3 vNormal;
 flat in mat3 vNormalMatrix;
 flat in vec4 vColor;
 flat in float vShininess;
+flat in vec4 vFace;
+uniform sampler2D uFace;
 out vec4 fragColor;
 const vec3 light = normalize(vec3(-0.45, 0.75, 0.6));
 void main() {
@@ -68,6 +73,14 @@ void main() {
     vec3 world = normalize(vNormalMatrix * shaped);
     float diffuse = max(dot(world, light), 0.0);
     vec3 base = vColor.rgb;
+    // The front face's picture, rows from the top. Its derivatives are taken
+    // here, where every fragment runs, for the read that only some make.
+    vec2 st = mix(vFace.xy, vFace.zw, vec2(vLocal.x + 0.5, 0.5 - vLocal.y));
+    vec2 stX = dFdx(st), stY = dFdy(st);
+    if (vFace.z > vFace.x && n.z > 0.5) {
+        vec4 mark = textureGrad(uFace, st, stX, stY);
+        base = base * (1.0 - mark.a) + mark.rgb;  // premultiplied
+    }
     // Tuned so a face seen head-on shows the material's own colour.
     vec3 color = base * (0.55 + 0.75 * diffuse);
     if (edge < bevel) {
@@ -99,6 +112,8 @@ const ShaderProgram& WorldPass::lit() {
     if (!lit_) {
         lit_ = std::make_unique<ShaderProgram>(litVertex, litFragment);
         uViewProjection_ = lit_->uniform("uViewProjection");
+        lit_->use();
+        glUniform1i(lit_->uniform("uFace"), 0);
     }
     return *lit_;
 }
@@ -107,8 +122,9 @@ void WorldPass::warmUp() {
     if (lit_) return;
     // One copy of a mesh squeezed to a point: nothing reaches the target, but the
     // driver makes the program's code for the state meshes are drawn with.
-    instances_.assign(1, {glm::mat4(0.0f), glm::mat3(1.0f), glm::vec4(0.0f), 1.0f});
+    instances_.assign(1, {glm::mat4(0.0f), glm::mat3(1.0f), glm::vec4(0.0f), 1.0f, glm::vec4(0.0f)});
     lit().use();
+    bindFace(0);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -149,10 +165,16 @@ void WorldPass::draw(const Scene& scene, const Camera& camera, int width, int he
             quads_.add(f.region.texture, f.corners, f.region.uvMin, f.region.uvMax, f.color);
         }
         if (m == meshes_.size()) break;
-        // The meshes up to the next flat that lies in front of some of them, of one kind, are one draw.
+        // The meshes up to the next flat that lies in front of some of them, of one
+        // kind, with their face pictures (if any) in one texture, are one draw.
         const std::size_t stop = next < flats_.size() ? flats_[next].bucket : meshes_.size();
+        unsigned faces = meshes_[m].face.texture;
         std::size_t end = m + 1;
-        while (end < stop && meshes_[end].mesh->mesh == meshes_[m].mesh->mesh) ++end;
+        for (; end < stop && meshes_[end].mesh->mesh == meshes_[m].mesh->mesh; ++end) {
+            const unsigned face = meshes_[end].face.texture;
+            if (face && faces && face != faces) break;
+            if (face) faces = face;
+        }
         quads_.flush();
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
@@ -182,7 +204,8 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
                 const glm::vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? zExtent : -zExtent};
                 nearest = std::max(nearest, depthOf(glm::vec3(model * glm::vec4(local, 1.0f))));
             }
-            meshes_.push_back({mesh, model, nearest});
+            const SpriteRef& face = mesh->material->face;
+            meshes_.push_back({mesh, model, nearest, face ? textures_.regionFor(face) : TextureRegion{0, {0, 0}, {0, 0}}});
         }
         if (const auto* sprite = object->getComponent<SpriteRenderer>(); sprite && sprite->color.a > 0.0f) {
             const glm::mat4 m = object->localToWorld();
@@ -216,15 +239,34 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
     std::stable_sort(flats_.begin(), flats_.end(), [](const Flat& a, const Flat& b) { return a.bucket < b.bucket; });
 }
 
+void WorldPass::bindFace(unsigned texture) {
+    // A run without pictures reads none, but samples from the atlas all the same:
+    // one texture state for every mesh draw, so the driver needs one program variant.
+    const unsigned bound = texture ? texture : textures_.atlas().texture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    // Nothing new may go into the atlas once this frame has read from it.
+    if (texture && bound == textures_.atlas().texture()) textures_.atlas().markDrawn();
+}
+
 void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& vp) {
     instances_.clear();
+    unsigned faces = 0;
     for (std::size_t i = first; i < end; ++i) {
         const MeshItem& item = meshes_[i];
-        const Color& c = item.mesh->material->color;
+        const Material& material = *item.mesh->material;
+        const Color& c = material.color;
+        glm::vec4 face{0.0f};
+        if (item.face.texture) {
+            faces = item.face.texture;
+            const glm::vec2 lo = item.face.at(material.faceMin), hi = item.face.at(material.faceMax);
+            face = {lo, hi};
+        }
         instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
-                              std::max(1.0f, item.mesh->material->shininess)});
+                              std::max(1.0f, material.shininess), face});
     }
     lit().use();
+    bindFace(faces);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
     buffers_.draw(meshes_[first].mesh->mesh, instances_);
     ++drawCalls_;

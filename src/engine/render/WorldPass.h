@@ -48,6 +48,7 @@ private:
         const MeshRenderer* mesh;
         glm::mat4 model;
         float nearest;  // view-space depth of its nearest corner (larger is nearer)
+        TextureRegion face;  // where its material's face picture is drawn from; texture 0: none
     };
     /// A sprite or a particle: one tinted quad.
     struct Flat {
@@ -60,6 +61,8 @@ private:
     void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld);
     /// Meshes [first, end), all of one kind, in one draw call.
     void drawMeshes(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
+    /// Binds the texture the meshes' face pictures come from (0: none of them has one).
+    void bindFace(unsigned texture);
 
     QuadBatch& quads_;
     TextureCache& textures_;

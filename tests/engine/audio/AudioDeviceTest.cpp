@@ -161,6 +161,45 @@ TEST(AudioDeviceInBackgroundDeathTest, LettingGoAtTheEndOfTheProcessEndsItCleanl
 }
 #endif
 
+TEST_F(AudioDeviceTest, WhileTheGateSaysNoAnEffectNeverReachesTheDeviceAndTheMusicStillDoes) {
+    struct GateOpenAgain {
+        ~GateOpenAgain() { AudioSource::setEffectsGate(nullptr); }
+    } openAgain;
+    // The voices a play takes, seen as the ones left for others.
+    auto freeVoices = [&] {
+        std::vector<int> tickets;
+        for (int t = device_->play(tone(1.0), false, 0.0f); t >= 0; t = device_->play(tone(1.0), false, 0.0f)) tickets.push_back(t);
+        for (int t : tickets) device_->stop(t);
+        return int(tickets.size());
+    };
+    const int idle = freeVoices();
+    ASSERT_GT(idle, 0);
+    bool effectsOn = false;
+    AudioSource::setEffectsGate([&] { return effectsOn; });
+    Scene scene("Sound");
+    auto& effect = scene.createObject("Land").addComponent<AudioSource>();
+    effect.clip = tone(5.0);
+    auto& music = scene.createObject("BGM").addComponent<AudioSource>();
+    music.clip = tone(5.0, 220);
+    music.kind = AudioSource::Kind::Music;
+
+    effect.play();
+    EXPECT_EQ(freeVoices(), idle) << "an effect took a voice with effects off";
+    EXPECT_FALSE(effect.isPlaying());
+    EXPECT_EQ(effect.playCount(), 0);
+
+    music.play();
+    EXPECT_EQ(freeVoices(), idle - 1) << "the music went silent with the effects";
+    EXPECT_TRUE(music.isPlaying());
+
+    // The gate is asked at each play: switched back on, the next effect sounds.
+    effectsOn = true;
+    effect.play();
+    EXPECT_EQ(freeVoices(), idle - 2);
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_EQ(effect.playCount(), 1);
+}
+
 TEST(AudioDeviceMissing, NoDeviceMeansSilenceAndOneWarning) {
     AudioDevice::close();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -26,7 +26,7 @@ struct Picture {
     GameObject& canvas = scene.createObject("canvas");
     GameObject& label = scene.createObject("label", &canvas);
     GameObject& button = scene.createObject("button", &canvas);
-    MaterialRef red = std::make_shared<Material>(Material{"red", Color::rgb255(194, 62, 103)});
+    std::shared_ptr<Material> red = std::make_shared<Material>(Material{"red", Color::rgb255(194, 62, 103)});
 
     Picture() {
         block.addComponent<MeshRenderer>().material = red;
@@ -54,6 +54,7 @@ TEST(FrameSignatureTest, EveryChangeThePlayerCouldSeeChangesIt) {
     const std::pair<const char*, std::function<void(Picture&)>> changes[] = {
         {"a block moves", [](Picture& p) { p.block.setLocalPosition({0, 0.5f, 0}); }},
         {"a block is recoloured", [](Picture& p) { p.block.getComponent<MeshRenderer>()->material = nullptr; }},
+        {"a block's face gets a picture", [](Picture& p) { p.red->face = std::make_shared<Sprite>(); }},
         {"a block vanishes", [](Picture& p) { p.block.getComponent<MeshRenderer>()->enabled = false; }},
         {"a block's picture is squashed", [](Picture& p) { p.block.getComponent<MeshRenderer>()->drawScale.y = 0.8f; }},
         {"a block's picture is shifted", [](Picture& p) { p.block.getComponent<MeshRenderer>()->drawOffset.y = -0.1f; }},

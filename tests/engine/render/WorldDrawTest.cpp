@@ -84,6 +84,60 @@ TEST_F(WorldDrawTest, ADrawScaleSquashesThePictureAboutItsOffsetAndLeavesTheTran
     EXPECT_EQ(block->position(), glm::vec3(0.0f));
 }
 
+TEST_F(WorldDrawTest, AFacePictureLiesOnTheFrontFaceOverItsColourByItsAlpha) {
+    // Two by two pixels: the upper left opaque red, the lower right half white, the rest clear.
+    auto picture = std::make_shared<Sprite>();
+    picture->width = picture->height = 2;
+    picture->pixels = {0xff0000ffu, 0x00000000u, 0x00000000u, 0x80ffffffu};
+    GameObject* block = nullptr;
+    loadScene([&](Scene& s) {
+        camera(s);
+        block = &cube(s, {0, 0, 0}, 8.0f, blue);
+        block->requireComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"m", blue, 24.0f, picture});
+    });
+    Picture p = draw(90, 160);
+    // The 8-unit face spans 64 px around (45, 80); each picture pixel's centre lies 16 px off the middle.
+    EXPECT_TRUE(near(p.at(45 - 16, 80 - 16), Color{1, 0, 0, 1}, 0.06f)) << "lit as the face is";
+    EXPECT_TRUE(near(p.at(45 + 16, 80 - 16), blue)) << "a clear pixel leaves the colour";
+    EXPECT_TRUE(near(p.at(45 - 16, 80 + 16), blue));
+    const Color half{(blue.r + 1) / 2, (blue.g + 1) / 2, (blue.b + 1) / 2, 1};
+    EXPECT_TRUE(near(p.at(45 + 16, 80 + 16), half, 0.05f)) << "half white over the colour";
+    // The picture squashes with the block's picture.
+    auto& mesh = block->requireComponent<MeshRenderer>();
+    mesh.drawScale = {1.0f, 0.5f, 1.0f};
+    mesh.drawOffset = {0.0f, -0.25f, 0.0f};
+    p = draw(90, 160);
+    EXPECT_TRUE(near(p.at(45 - 16, 80 + 8), Color{1, 0, 0, 1}, 0.06f));
+    EXPECT_TRUE(near(p.at(45 - 16, 80 + 24), blue));
+}
+
+TEST_F(WorldDrawTest, MaterialsShowTheirOwnPartsOfOnePictureAndAreDrawnTogether) {
+    // One picture, two halves: opaque red on the left, opaque white on the right.
+    auto sheet = std::make_shared<Sprite>();
+    sheet->width = 2;
+    sheet->height = 1;
+    sheet->pixels = {0xff0000ffu, 0xffffffffu};
+    auto part = [&](glm::vec2 lo, glm::vec2 hi) {
+        auto m = std::make_shared<Material>(Material{"m", blue, 24.0f, sheet});
+        m->faceMin = lo;
+        m->faceMax = hi;
+        return m;
+    };
+    loadScene([&](Scene& s) {
+        camera(s);
+        cube(s, {-3, 0, 0}, 2.0f, blue).requireComponent<MeshRenderer>().material = part({0.0f, 0.0f}, {0.5f, 1.0f});
+        cube(s, {0, 0, 0}, 2.0f, blue);  // no picture, between the two
+        cube(s, {3, 0, 0}, 2.0f, blue).requireComponent<MeshRenderer>().material = part({0.5f, 0.0f}, {1.0f, 1.0f});
+    });
+    const long long before = renderer_->drawCalls();
+    Picture p = draw(90, 160);
+    // 8 px a unit: the cubes' middles at x = 45 - 24, 45, 45 + 24.
+    EXPECT_TRUE(near(p.at(45 - 24, 80), Color{1, 0, 0, 1}, 0.06f)) << "the left half, over the whole face";
+    EXPECT_TRUE(near(p.at(45, 80), blue)) << "a plain face among them";
+    EXPECT_TRUE(near(p.at(45 + 24, 80), Color{1, 1, 1, 1}, 0.06f)) << "the right half";
+    EXPECT_EQ(renderer_->drawCalls() - before, 1) << "three cubes with faces from one picture, or none, are one draw";
+}
+
 TEST_F(WorldDrawTest, HiddenAndDisabledRenderersDrawNothing) {
     GameObject* a = nullptr;
     GameObject* b = nullptr;
