@@ -8,8 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace huedrop {
+
+namespace {
+std::optional<engine::Color> colorOf(const engine::MaterialRef& material) {
+    if (!material) return std::nullopt;
+    return material->color;
+}
+}  // namespace
 
 float BlockLook::squashAt(float t) const {
     if (t < 0 || t >= squashSeconds) return 1.0f;
@@ -42,7 +50,8 @@ void BlockLook::update() {
         sincePulse_ = -1.0f;
         if (block.childCount() > 3)
             if (auto* dust = block.child(3).getComponent<engine::ParticleSystem>()) dust->play();
-    } else if (!landed_ && mesh->material != material_) {
+    } else if (!landed_ && colorOf(mesh->material) != colorOf(material_)) {
+        // A new colour is a tap; the same colour with or without its glyph is not.
         sincePulse_ = 0.0f;
     }
     material_ = mesh->material;

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "play/BlockPalette.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
 #include "shell/ThemeRecord.h"
@@ -27,13 +28,6 @@
 #include <stdexcept>
 
 namespace huedrop {
-
-namespace {
-const engine::Color blueCode{0.4745098f, 0.65882355f, 0.88235295f, 1.0f};
-const engine::Color redCode{0.7607843f, 0.24313726f, 0.40392157f, 1.0f};
-const engine::Color yellowCode{0.95686275f, 0.627451f, 0.30980393f, 1.0f};
-const engine::Color stoneCode{0.34509805f, 0.34509805f, 0.34509805f, 1.0f};
-}  // namespace
 
 void ColumnsController::start() {
     engine::Scene& scene = gameObject().scene();
@@ -81,16 +75,17 @@ void ColumnsController::start() {
         previousScore = engine::Prefs::getInt(level, previousScore);
     }
 
+    // The effects take the blocks' own body colours.
     colors.push_back(blueBlock);
-    colorCodes.push_back(blueCode);
+    colorCodes.push_back(BlockPalette::blue);
     colors.push_back(redBlock);
-    colorCodes.push_back(redCode);
+    colorCodes.push_back(BlockPalette::red);
     if (amountOfColors == 3) {
         colors.push_back(yellowBlock);
-        colorCodes.push_back(yellowCode);
+        colorCodes.push_back(BlockPalette::yellow);
     }
     colors.push_back(stoneBlock);
-    colorCodes.push_back(stoneCode);
+    colorCodes.push_back(BlockPalette::stone);
 
     areaSize = engine::Screen::width() / amountOfColumns;
 

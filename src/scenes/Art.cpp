@@ -3,6 +3,7 @@
 #include "scenes/ArtParts.h"
 
 #include "engine/core/Tasks.h"
+#include "play/BlockPalette.h"
 
 #include <array>
 #include <functional>
@@ -16,6 +17,7 @@ namespace huedrop::art {
 
 namespace {
 constexpr int iconCount = int(Icon::White) + 1;
+constexpr int blockColorCount = int(BlockColor::Stone) + 1;
 using Painting = std::shared_future<engine::SpriteRef>;
 
 // Painted one after another, the pictures cost the menu tens of milliseconds
@@ -24,6 +26,7 @@ using Painting = std::shared_future<engine::SpriteRef>;
 struct Pictures {
     std::array<Painting, 4> backgrounds, decorations;
     std::array<Painting, iconCount> icons;
+    std::array<Painting, blockColorCount> glyphs;
 };
 
 Painting paint(std::function<engine::SpriteRef()> maker) { return engine::Tasks::start(std::move(maker)); }
@@ -34,12 +37,19 @@ Pictures& pictures() {
         for (int t = 0; t < 4; ++t) p.decorations[std::size_t(t)] = paint([t] { return make::decoration(t); });
         for (int i = 0; i < iconCount; ++i) p.icons[std::size_t(i)] = paint([i] { return make::icon(Icon(i)); });
         for (int t = 0; t < 4; ++t) p.backgrounds[std::size_t(t)] = paint([t] { return make::background(t); });
+        for (int c = 0; c < blockColorCount; ++c) p.glyphs[std::size_t(c)] = paint([c] { return make::glyph(BlockColor(c)); });
         return p;
     }();
     return all;
 }
 
 std::size_t themeIndex(int theme) { return std::size_t(((theme % 4) + 4) % 4); }
+
+std::size_t colorIndex(BlockColor color) {
+    const int i = int(color);
+    // A BlockColor that is not one of the list is drawn as a stone, not read past the end.
+    return std::size_t(i >= 0 && i < blockColorCount ? i : int(BlockColor::Stone));
+}
 }  // namespace
 
 engine::SpriteRef background(int theme) { return pictures().backgrounds[themeIndex(theme)].get(); }
@@ -54,16 +64,19 @@ engine::SpriteRef icon(Icon which) {
     return pictures().icons[std::size_t(i >= 0 && i < iconCount ? i : int(Icon::White))].get();
 }
 
-engine::MaterialRef material(BlockColor color) {
-    static std::map<BlockColor, engine::MaterialRef> cache;
-    auto& m = cache[color];
+engine::SpriteRef glyph(BlockColor color) { return pictures().glyphs[colorIndex(color)].get(); }
+
+engine::MaterialRef material(BlockColor color, bool withGlyph) {
+    static std::map<std::pair<std::size_t, bool>, engine::MaterialRef> cache;
+    const std::size_t i = colorIndex(color);
+    auto& m = cache[{i, withGlyph}];
     if (!m) {
-        static const engine::Color colors[] = {engine::Color::rgb255(121, 168, 225), engine::Color::rgb255(194, 62, 103),
-                                               engine::Color::rgb255(244, 160, 79), engine::Color::rgb255(88, 88, 88)};
+        static const engine::Color colors[] = {BlockPalette::blue, BlockPalette::red, BlockPalette::yellow, BlockPalette::stone};
         static const char* names[] = {"blueBlock", "redBlock", "yellowBlock", "stoneBlock"};
         // Stone is matte; the coloured blocks have a glossier bevel.
-        const float shininess = color == BlockColor::Stone ? 8.0f : 28.0f;
-        m = std::make_shared<engine::Material>(engine::Material{names[int(color)], colors[int(color)], shininess});
+        const float shininess = i == colorIndex(BlockColor::Stone) ? 8.0f : 28.0f;
+        m = std::make_shared<engine::Material>(
+            engine::Material{names[i], colors[i], shininess, withGlyph ? glyph(BlockColor(i)) : nullptr});
     }
     return m;
 }
@@ -81,7 +94,10 @@ void prepare() {
         decoration(theme);
     }
     for (int i = 0; i <= int(Icon::White); ++i) icon(Icon(i));
-    for (int i = 0; i <= int(BlockColor::Stone); ++i) material(BlockColor(i));
+    for (int i = 0; i < blockColorCount; ++i) {
+        material(BlockColor(i));
+        material(BlockColor(i), true);
+    }
     for (int i = 0; i <= int(Sound::Locked); ++i) sound(Sound(i));
 }
 

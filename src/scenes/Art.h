@@ -34,7 +34,12 @@ std::vector<engine::SpriteRef> backgrounds();
 /// A per-theme decoration drawn over the background.
 engine::SpriteRef decoration(int theme);
 engine::SpriteRef icon(Icon icon);
-engine::MaterialRef material(BlockColor color);
+/// The mark on the front face of a block of that colour: a shape of its own
+/// for each colour, a cross-hatch with rivets for the stone.
+engine::SpriteRef glyph(BlockColor color);
+/// A block's material: its body colour, with its glyph on the front face or plain.
+/// Both looks of a colour share its name and colour; only the face differs.
+engine::MaterialRef material(BlockColor color, bool withGlyph = false);
 engine::AudioClipRef sound(Sound sound);
 /// Makes every picture and sound now (at start-up), so no scene waits for them later.
 void prepare();

@@ -10,6 +10,8 @@ namespace huedrop::art::make {
 engine::SpriteRef icon(Icon icon);
 engine::SpriteRef background(int theme);
 engine::SpriteRef decoration(int theme);
+/// The mark on the front face of a block of that colour (the stone's texture).
+engine::SpriteRef glyph(BlockColor color);
 engine::AudioClipRef sound(Sound sound);
 /// The short cues: warning, star, jingles and the menu's sounds.
 engine::AudioClipRef cue(Sound sound);

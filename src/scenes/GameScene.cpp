@@ -14,6 +14,7 @@
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
 #include "play/DangerWarning.h"
+#include "play/GlyphSetting.h"
 #include "play/MusicFade.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
@@ -25,6 +26,7 @@
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
 #include "shell/GameManager.h"
+#include "shell/SettingsRecord.h"
 
 namespace huedrop {
 
@@ -229,10 +231,17 @@ void buildGameScene(engine::Scene& scene) {
     controller.Camera = camera.handle();
     controller.Goal = goal.handle();
     controller.Block = blockTemplate();
-    controller.blueBlock = art::material(art::BlockColor::Blue);
-    controller.redBlock = art::material(art::BlockColor::Red);
-    controller.yellowBlock = art::material(art::BlockColor::Yellow);
-    controller.stoneBlock = art::material(art::BlockColor::Stone);
+    const bool glyphs = SettingsRecord::glyphsOn();
+    controller.blueBlock = art::material(art::BlockColor::Blue, glyphs);
+    controller.redBlock = art::material(art::BlockColor::Red, glyphs);
+    controller.yellowBlock = art::material(art::BlockColor::Yellow, glyphs);
+    controller.stoneBlock = art::material(art::BlockColor::Stone, glyphs);
+    auto& glyphSetting = columns.addComponent<GlyphSetting>();
+    glyphSetting.columns = handleOf(controller);
+    for (art::BlockColor color : {art::BlockColor::Blue, art::BlockColor::Red, art::BlockColor::Yellow, art::BlockColor::Stone}) {
+        glyphSetting.plain.push_back(art::material(color, false));
+        glyphSetting.marked.push_back(art::material(color, true));
+    }
     controller.scoreText = handleOf(scoreText);
     controller.highscoreText = handleOf(highscoreText);
     auto& music = bgm.requireComponent<engine::AudioSource>();

@@ -6,6 +6,7 @@
 #include "play/BlockController.h"
 #include "play/ColumnsController.h"
 #include "scenes/Art.h"
+#include "scenes/GameSceneLayout.h"
 #include "shell/GameManager.h"
 
 namespace huedrop::test {
@@ -21,6 +22,11 @@ protected:
         if (!block || block->requireComponent<BlockController>().collided) return nullptr;
         return block;
     }
+    // A point of a block's front face clear of its glyph (the mark keeps to
+    // the middle), away from the bevel: where its body colour shows.
+    static glm::vec3 bodyPoint(const engine::GameObject& block) {
+        return block.position() + glm::vec3(-0.28f, 0.28f, 0.5f) * gamelayout::blockEdge;
+    }
 };
 
 TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStrip) {
@@ -33,7 +39,7 @@ TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStr
     const int before = columns.instantiatedObjectsColumn1.back()->Color;
 
     Picture falling = take("play_falling");
-    const glm::vec2 at = onScreen(game, block->position());
+    const glm::vec2 at = onScreen(game, bodyPoint(*block));
     ASSERT_GT(at.y, 0.0f);
     ASSERT_LT(at.y, float(falling.height));
     EXPECT_TRUE(looksLike(falling.at(at.x, at.y), columns.colors.at(std::size_t(before))->color));
@@ -45,7 +51,7 @@ TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStr
     const int after = columns.instantiatedObjectsColumn1.back()->Color;
     ASSERT_NE(after, before);
     Picture recoloured = take("play_recoloured");
-    const glm::vec2 now = onScreen(game, block->position());
+    const glm::vec2 now = onScreen(game, bodyPoint(*block));
     EXPECT_TRUE(looksLike(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(after))->color));
     EXPECT_GT(distance(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(before))->color), 0.2f);
 }

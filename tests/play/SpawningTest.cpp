@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "play/BlockPalette.h"
 #include "shell/GameManager.h"
 
 #include <cmath>
@@ -273,7 +274,7 @@ TEST_F(Spawning, EndlessStonesComeAt31_35_39OfEveryColumn) {
     EXPECT_EQ(stoneEvents, 9);
     engine::GameObject& stone = *list(1).at(30)->Type;
     EXPECT_EQ(stone.requireComponent<engine::MeshRenderer>().material, columns().stoneBlock);
-    EXPECT_EQ(stone.child(0).requireComponent<engine::ParticleSystem>().startColor, engine::Color::rgb255(88, 88, 88));
+    EXPECT_EQ(stone.child(0).requireComponent<engine::ParticleSystem>().startColor, BlockPalette::stone);
 }
 
 TEST_F(Spawning, FiniteStonesComeExactlyAtThePlannedCountOfTheirColumn) {
