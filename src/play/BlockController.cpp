@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "play/ColumnsController.h"
+#include "play/MotionSetting.h"
 
 namespace huedrop {
 
@@ -40,13 +41,13 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
     columns.CollisionUpdate(column);
 
     gameObject().child(0).requireComponent<engine::ParticleSystem>().stop();
-    gameObject().child(1).requireComponent<engine::ParticleSystem>().play();
+    MotionSetting::playBurst(gameObject().child(1).requireComponent<engine::ParticleSystem>());
 }
 
 void BlockController::update() {
     if (!remove || particlesPlayed) return;
     gameObject().requireComponent<engine::MeshRenderer>().enabled = false;
-    gameObject().child(2).requireComponent<engine::ParticleSystem>().play();
+    MotionSetting::playBurst(gameObject().child(2).requireComponent<engine::ParticleSystem>());
     particlesPlayed = true;
     startRoutine(WaitForDestroy());
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 #include "play/BlockController.h"
+#include "play/MotionSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ void BlockLook::update() {
         sinceLanding_ = 0.0f;
         sincePulse_ = -1.0f;
         if (block.childCount() > 3)
-            if (auto* dust = block.child(3).getComponent<engine::ParticleSystem>()) dust->play();
+            if (auto* dust = block.child(3).getComponent<engine::ParticleSystem>()) MotionSetting::playBurst(*dust);
     } else if (!landed_ && colorOf(mesh->material) != colorOf(material_)) {
         // A new colour is a tap; the same colour with or without its glyph is not.
         sincePulse_ = 0.0f;

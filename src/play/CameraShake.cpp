@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
+#include "shell/SettingsRecord.h"
 
 namespace huedrop {
 
@@ -16,8 +17,11 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
         const float frameTime = float(engine::Time::deltaTime());
         // The first pass belongs to the step that began the shake (a landing), whatever the frame time.
         if (first || frameTime > 0.0f) {
-            const float dx = engine::Random::range(-1.0f, 1.0f) * magnitude;
-            const float dy = engine::Random::range(-1.0f, 1.0f) * magnitude;
+            // Drawn whether or not they are used: the game's random sequence,
+            // and with it every later spawn, must not depend on the setting.
+            float dx = engine::Random::range(-1.0f, 1.0f) * magnitude;
+            float dy = engine::Random::range(-1.0f, 1.0f) * magnitude;
+            if (SettingsRecord::reducedMotion()) dx = dy = 0.0f;
             camera->setLocalPosition({saved.x + dx, saved.y + dy, saved.z});
             elapsed += frameTime;
         } else {

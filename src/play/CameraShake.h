@@ -11,7 +11,9 @@ public:
     /// A routine (not yet running) that jitters the camera by up to `magnitude`
     /// in x and y every frame for `duration` seconds of frame time, then puts it
     /// back where it was when the routine began. While the game clock stands the
-    /// camera rests there and the shake waits. The caller runs it with startRoutine.
+    /// camera rests there and the shake waits. With reduced motion on, the camera
+    /// stays where it was (the shake still takes its random draws and its time).
+    /// The caller runs it with startRoutine.
     engine::Routine Shake(float duration, float magnitude);
 };
 

@@ -22,6 +22,7 @@
 #include "play/BlockPalette.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
+#include "shell/SettingsRecord.h"
 #include "shell/ThemeRecord.h"
 
 #include <algorithm>
@@ -238,7 +239,8 @@ void ColumnsController::buttonsOpacity() {
             fadeIcons = true;
         } else {
             // Game time since start-up, so the pulse stands still while paused.
-            group.alpha = engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
+            // A player who asked for less motion sees the hints steady, not blinking.
+            group.alpha = SettingsRecord::reducedMotion() ? 1.0f : engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include "play/BlockController.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/MotionSetting.h"
 #include "shell/GameManager.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ void ColumnsController::gameOver() {
         if (sprite.color.a < 0.1f) {
             sprite.color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
             if (!particlesPlayed) {
-                Goal->child(1).requireComponent<engine::ParticleSystem>().play();
+                MotionSetting::playBurst(Goal->child(1).requireComponent<engine::ParticleSystem>());
                 particlesPlayed = true;
                 startRoutine(WaitForReset());
             }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
+#include "shell/SettingsRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,9 @@ void DangerWarning::update() {
     time_ += float(engine::Time::deltaTime());
     const std::vector<int>& counts = columns->blocksPerColumn;
     if (warned_.size() < counts.size()) warned_.resize(counts.size(), false);
-    // A slow throb, twice a second: urgent without flashing.
-    const float throb = 0.5f + 0.5f * std::sin(time_ * 4.0f * 3.14159265f);
+    // A slow throb, twice a second: urgent without flashing; held at its
+    // brightest, without any throb, for a player who asked for less motion.
+    const float throb = SettingsRecord::reducedMotion() ? 1.0f : 0.5f + 0.5f * std::sin(time_ * 4.0f * 3.14159265f);
     bool any = false;
     for (std::size_t i = 0; i < glows.size(); ++i) {
         const bool inPlay = int(i) < columns->amountOfColumns && i < counts.size();

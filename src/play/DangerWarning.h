@@ -12,7 +12,8 @@ namespace huedrop {
 
 /// Warns as a column nears the overflow: the column's glow and a glow on the
 /// danger line pulse while it holds `warnAt` landed blocks or more, and a soft
-/// sound marks each column's crossing. Drawing and sound only.
+/// sound marks each column's crossing. With reduced motion on the glows hold
+/// steady instead of pulsing. Drawing and sound only.
 class DangerWarning : public engine::Behaviour {
 public:
     // Scene settings.

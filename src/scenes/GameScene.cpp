@@ -245,6 +245,7 @@ void buildGameScene(engine::Scene& scene) {
     controller.scoreText = handleOf(scoreText);
     controller.highscoreText = handleOf(highscoreText);
     auto& music = bgm.requireComponent<engine::AudioSource>();
+    music.kind = engine::AudioSource::Kind::Music;
     music.volume = 0.8f;
     music.fadeInSeconds = 1.2f;
     controller.BGM = handleOf(music);

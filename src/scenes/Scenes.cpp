@@ -1,10 +1,12 @@
 #include "scenes/Scenes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
 #include "shell/Settings.h"
+#include "shell/SettingsRecord.h"
 
 namespace huedrop {
 
@@ -24,6 +26,8 @@ void startFreshGame(const engine::Engine::Options& options) {
     engine::Engine::Options withRecords = options;
     withRecords.records = RecordKeys::rules();
     engine::Engine::start(withRecords);
+    // Every effect asks the player's record as it plays; the music keeps its own switch.
+    engine::AudioSource::setEffectsGate(&SettingsRecord::soundsOn);
     engine::SceneManager::current().reset();
     registerScenes();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EventLog.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,9 +15,12 @@
 #include "play/HintFade.h"
 #include "play/MusicFade.h"
 #include "play/PlayHud.h"
+#include "shell/RecordKeys.h"
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace huedrop::test {
@@ -98,9 +102,11 @@ TEST_F(Feel, AColumnNearTwelveLightsItsGlowAndTheDangerLineAndSoundsOnce) {
 }
 
 // Plays a level with the bot and returns the event log: with the feedback on,
-// or with every drawing and sound of it switched off from the first frame.
-std::vector<nlohmann::json> playedLog(const std::string& level, bool feedback) {
+// or with every drawing and sound of it switched off from the first frame; and
+// with these records (the player's settings) stored before the level opens.
+std::vector<nlohmann::json> playedLog(const std::string& level, bool feedback, const std::map<std::string, int>& records = {}) {
     GameHarness h;
+    for (const auto& [key, value] : records) engine::Prefs::setInt(key, value);
     GameManager::levelParameters = GameManager::buildLevelParameters(level);
     h.load("Game");
     if (!feedback) {
@@ -123,7 +129,11 @@ std::vector<nlohmann::json> playedLog(const std::string& level, bool feedback) {
         if (f % 9 == 0) h.tap(float((f / 9) % 2 ? columns.areaSize * 3 / 2 : columns.areaSize / 2));
         h.frame();
     }
-    return h.events();
+    // The settings' own writes before play are no part of it.
+    std::vector<nlohmann::json> log;
+    for (const nlohmann::json& e : h.events())
+        if (!(e.value("event", "") == "record" && records.count(e.value("key", "")))) log.push_back(e);
+    return log;
 }
 
 TEST(FeelChangesNothingOfPlay, TheSameSeedAndTapsGiveTheSameEventsWithOrWithoutIt) {
@@ -131,6 +141,18 @@ TEST(FeelChangesNothingOfPlay, TheSameSeedAndTapsGiveTheSameEventsWithOrWithoutI
         const auto with = playedLog(level, true), without = playedLog(level, false);
         ASSERT_GT(with.size(), 20u) << level;
         EXPECT_EQ(with, without) << level;
+    }
+}
+
+// Glyphs, reduced motion and the sound effects switch are drawing and sound
+// alone: each, and all at once, leaves the events of a seed and its taps as they are.
+TEST(FeelChangesNothingOfPlay, NoSettingChangesTheEventsOfTheSameSeedAndTaps) {
+    const std::map<std::string, int> glyphsOff{{RecordKeys::glyphs, 0}}, calm{{RecordKeys::reducedMotion, 1}},
+        silent{{RecordKeys::sounds, 0}}, all{{RecordKeys::glyphs, 0}, {RecordKeys::reducedMotion, 1}, {RecordKeys::sounds, 0}};
+    for (const char* level : {"0003", "0309"}) {
+        const auto usual = playedLog(level, true);
+        ASSERT_GT(usual.size(), 20u) << level;
+        for (const auto* records : {&glyphsOff, &calm, &silent, &all}) EXPECT_EQ(playedLog(level, true, *records), usual) << level;
     }
 }
 

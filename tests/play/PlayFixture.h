@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/GameObject.h"
 #include "play/BlockController.h"
 #include "play/ColumnsController.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,9 +34,12 @@ class PlayTest : public ::testing::Test {
 public:
     std::unique_ptr<GameHarness> h;
 
-    void start(const std::string& levelId, GameHarness::Options options = {}) {
+    void start(const std::string& levelId, GameHarness::Options options = {}) { start(levelId, {}, options); }
+    /// With these records stored before the level opens (the player's settings, say).
+    void start(const std::string& levelId, const std::map<std::string, int>& records, GameHarness::Options options = {}) {
         h.reset();  // one engine at a time: the old harness shuts it down
         h = std::make_unique<GameHarness>(options);
+        for (const auto& [key, value] : records) engine::Prefs::setInt(key, value);
         h->startLevel(levelId);
     }
     ColumnsController& columns() const { return h->component<ColumnsController>("Columns"); }
