@@ -240,7 +240,8 @@ void ColumnsController::buttonsOpacity() {
         } else {
             // Game time since start-up, so the pulse stands still while paused.
             // A player who asked for less motion sees the hints steady, not blinking.
-            group.alpha = SettingsRecord::reducedMotion() ? 1.0f : engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
+            group.alpha = SettingsRecord::reducedMotion() ? 1.0f
+                                                          : engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
             return;
         }
     }

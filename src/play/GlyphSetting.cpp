@@ -25,6 +25,8 @@ void GlyphSetting::apply(bool on) {
     shown_ = int(on);
     if (!columns) return;
     for (engine::MaterialRef& material : columns->colors) material = swapped(material);
+    for (engine::MaterialRef* material : {&columns->blueBlock, &columns->redBlock, &columns->yellowBlock, &columns->stoneBlock})
+        *material = swapped(*material);
     for (int column = 0; column < int(columns->columns.size()); ++column)
         for (const auto& record : columns->objectsForColumn(column))
             if (engine::GameObject* block = record->Type.get())

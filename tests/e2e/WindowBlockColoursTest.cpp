@@ -94,7 +94,8 @@ TEST_F(BlockColourPixels, EveryTwoColoursAndTheStoneStayApartInEveryThemeToEvery
             const glm::vec2 p = onScreen(game, bodyPoint(at[i], i + 1 == at.size()));
             bodies[int(i)] = shot.at(p.x, p.y);
             // What is measured is the block's own colour, lit as its face is.
-            EXPECT_TRUE(looksLike(bodies[int(i)], columns.colors[i]->color, 0.05f)) << "theme " << theme << ", " << colourName(int(i), 3);
+            EXPECT_TRUE(looksLike(bodies[int(i)], columns.colors[i]->color, 0.05f))
+                << "theme " << theme << ", " << colourName(int(i), 3);
         }
         expectApart(bodies, 3, "theme " + std::to_string(theme));
     }
@@ -104,16 +105,20 @@ TEST_F(BlockColourPixels, APlayScreenShowsEveryColourApartUnderProtanopia) {
     GameHarness game;
     game.startLevel("0309");  // three columns, three colours and stones from early on
     auto& columns = game.component<ColumnsController>("Columns");
+    auto landed = [](const ColumnsController::blockObject& r) {
+        return r.Type && r.Type->requireComponent<engine::Rigidbody>().isKinematic();
+    };
     auto landedStone = [&] {
         for (int c = 0; c < 3; ++c)
             for (const auto& r : columns.objectsForColumn(c))
-                if (r->Color == columns.amountOfColors && r->Type && r->Type->requireComponent<engine::Rigidbody>().isKinematic()) return true;
+                if (r->Color == columns.amountOfColors && landed(*r)) return true;
         return false;
     };
     // The tap hints over the lower blocks are gone once they have faded out.
     auto hintsGone = [&] {
         for (int i = 1; i <= 3; ++i)
-            if (game.component<engine::Image>("Canvas/threeColumnsUI/Hints/Tap " + std::to_string(i)).color.a > 0.0f) return false;
+            if (game.component<engine::Image>("Canvas/threeColumnsUI/Hints/Tap " + std::to_string(i)).color.a > 0.0f)
+                return false;
         return true;
     };
     // Nothing taps: the columns stack their random colours, and the plan's stones land among them.
@@ -125,9 +130,8 @@ TEST_F(BlockColourPixels, APlayScreenShowsEveryColourApartUnderProtanopia) {
     std::map<int, engine::Color> bodies;
     for (int c = 0; c < 3; ++c)
         for (const auto& r : columns.objectsForColumn(c)) {
-            engine::GameObject* block = r->Type.get();
-            if (!block || !block->requireComponent<engine::Rigidbody>().isKinematic()) continue;
-            const glm::vec2 p = onScreen(game, bodyPoint(block->position(), r->Color == columns.amountOfColors));
+            if (!landed(*r)) continue;
+            const glm::vec2 p = onScreen(game, bodyPoint(r->Type->position(), r->Color == columns.amountOfColors));
             const engine::Color seen = shot.at(p.x, p.y);
             // Blocks of one colour look alike wherever they stand.
             if (bodies.count(r->Color))

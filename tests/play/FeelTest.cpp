@@ -152,7 +152,8 @@ TEST(FeelChangesNothingOfPlay, NoSettingChangesTheEventsOfTheSameSeedAndTaps) {
     for (const char* level : {"0003", "0309"}) {
         const auto usual = playedLog(level, true);
         ASSERT_GT(usual.size(), 20u) << level;
-        for (const auto* records : {&glyphsOff, &calm, &silent, &all}) EXPECT_EQ(playedLog(level, true, *records), usual) << level;
+        for (const auto* records : {&glyphsOff, &calm, &silent, &all})
+            EXPECT_EQ(playedLog(level, true, *records), usual) << level;
     }
 }
 

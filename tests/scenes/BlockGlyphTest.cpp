@@ -151,7 +151,8 @@ TEST_F(BlockGlyph, EveryTwoMarksDifferInShape) {
                 either += masks[a].mark[k] || masks[b].mark[k];
             }
             // Overlaid, two marks share at most half of what either covers.
-            EXPECT_LT(float(both) / float(std::max(either, 1)), 0.5f) << nameOf(everyColor[a]) << " and " << nameOf(everyColor[b]);
+            EXPECT_LT(float(both) / float(std::max(either, 1)), 0.5f)
+                << nameOf(everyColor[a]) << " and " << nameOf(everyColor[b]);
         }
 }
 

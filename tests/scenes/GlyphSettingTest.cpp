@@ -42,7 +42,8 @@ protected:
                 if (!block) continue;
                 const engine::MaterialRef& m = block->requireComponent<engine::MeshRenderer>().material;
                 const engine::SpriteRef want = on ? glyphOf(record->Color) : nullptr;
-                if (m->face != want) return ::testing::AssertionFailure() << "a block of colour " << record->Color << " in column " << c;
+                if (m->face != want)
+                    return ::testing::AssertionFailure() << "a block of colour " << record->Color << " in column " << c;
                 if (m->color != columns().colors.at(std::size_t(record->Color))->color)
                     return ::testing::AssertionFailure() << "a block lost its colour";
                 ++seen;

@@ -11,7 +11,8 @@ void ParticleSystem::play(float count, float speed) {
     playing_ = true;
     ++playCount_;
     if (!settings.looping) {
-        const int n = settings.burstCount <= 0 ? 0 : std::max(1, int(std::lround(float(settings.burstCount) * std::max(count, 0.0f))));
+        const float wanted = float(settings.burstCount) * std::max(count, 0.0f);
+        const int n = settings.burstCount <= 0 ? 0 : std::max(1, int(std::lround(wanted)));
         emit(n, std::max(speed, 0.0f));
         playing_ = false;
     }

@@ -167,8 +167,9 @@ TEST_F(AudioDeviceTest, WhileTheGateSaysNoAnEffectNeverReachesTheDeviceAndTheMus
     } openAgain;
     // The voices a play takes, seen as the ones left for others.
     auto freeVoices = [&] {
+        const AudioClipRef clip = tone(1.0);
         std::vector<int> tickets;
-        for (int t = device_->play(tone(1.0), false, 0.0f); t >= 0; t = device_->play(tone(1.0), false, 0.0f)) tickets.push_back(t);
+        for (int t = device_->play(clip, false, 0.0f); t >= 0; t = device_->play(clip, false, 0.0f)) tickets.push_back(t);
         for (int t : tickets) device_->stop(t);
         return int(tickets.size());
     };
