@@ -1,6 +1,4 @@
 // The play field headless: one frame of a full field, and a whole endless play by a scripted player.
-#include "FullField.h"
-
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +20,20 @@ bool landed(const ColumnsController::blockObject& r) {
     return r.Type && r.Type->requireComponent<engine::Rigidbody>().isKinematic();
 }
 
+// Lands the falling block of a column on its stack through its contact step.
+void land(GameHarness& h, ColumnsController& c, int column, int color) {
+    h.scene().runSetups();
+    auto& list = c.objectsForColumn(column);
+    auto& record = *list.back();
+    record.Color = color;
+    const int below = int(list.size()) - 1;
+    engine::GameObject& block = *record.Type;
+    const glm::vec3 a = c.columns.at(std::size_t(column))->position();
+    block.setPosition({a.x, 4.0f + 8.0f * float(below), a.z});
+    engine::GameObject& other = below > 0 ? *list.at(std::size_t(below - 1))->Type : h.object("Floor");
+    block.requireComponent<huedrop::BlockController>().onCollisionEnter(other);
+}
+
 // Three columns of eleven landed blocks, and a falling block in each.
 void BM_FullFieldFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
@@ -29,7 +41,7 @@ void BM_FullFieldFrame(benchmark::State& state) {
     h.startLevel("0310");
     auto& c = h.component<ColumnsController>("Columns");
     for (int i = 0; i < 11; ++i)
-        for (int column = 0; column < 3; ++column) huedrop::bench::land(h, c, column, i % 2);
+        for (int column = 0; column < 3; ++column) land(h, c, column, i % 2);
     h.frames(3);
     for (auto _ : state) {
         h.frame();

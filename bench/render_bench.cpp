@@ -1,10 +1,12 @@
 // The renderer alone on a software GL context (SDL's offscreen driver): one
-// frame of the menu and one of a busy play field, drawn and finished, with the
-// draw calls each takes.
+// frame of the menu and one of a busy play field (its blocks with their glyphs
+// and without), drawn and finished, with the draw calls each takes.
 #include "engine/core/Log.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
+#include "shell/RecordKeys.h"
 #include "support/GameHarness.h"
 
 #include "engine/render/Gl.h"
@@ -58,12 +60,13 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     GameHarness::Options options;
     options.seed = 7;
     GameHarness game(options);
+    engine::Prefs::setInt(huedrop::RecordKeys::glyphs, int(state.range(0)));
     game.startLevel("0310");
     // Left alone, the columns fill with landed blocks.
     game.frames(900);
     drawFrames(state);
     engine::Log::setQuiet(false);
 }
-BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPlayFrame)->ArgName("glyphs")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ using Painting = std::shared_future<engine::SpriteRef>;
 struct Pictures {
     std::array<Painting, 4> backgrounds, decorations;
     std::array<Painting, iconCount> icons;
-    std::array<Painting, blockColorCount> glyphs;
+    Painting glyphs;
 };
 
 Painting paint(std::function<engine::SpriteRef()> maker) { return engine::Tasks::start(std::move(maker)); }
@@ -37,7 +37,7 @@ Pictures& pictures() {
         for (int t = 0; t < 4; ++t) p.decorations[std::size_t(t)] = paint([t] { return make::decoration(t); });
         for (int i = 0; i < iconCount; ++i) p.icons[std::size_t(i)] = paint([i] { return make::icon(Icon(i)); });
         for (int t = 0; t < 4; ++t) p.backgrounds[std::size_t(t)] = paint([t] { return make::background(t); });
-        for (int c = 0; c < blockColorCount; ++c) p.glyphs[std::size_t(c)] = paint([c] { return make::glyph(BlockColor(c)); });
+        p.glyphs = paint([] { return make::glyphSheet(); });
         return p;
     }();
     return all;
@@ -64,7 +64,7 @@ engine::SpriteRef icon(Icon which) {
     return pictures().icons[std::size_t(i >= 0 && i < iconCount ? i : int(Icon::White))].get();
 }
 
-engine::SpriteRef glyph(BlockColor color) { return pictures().glyphs[colorIndex(color)].get(); }
+engine::SpriteRef glyphSheet() { return pictures().glyphs.get(); }
 
 engine::MaterialRef material(BlockColor color, bool withGlyph) {
     static std::map<std::pair<std::size_t, bool>, engine::MaterialRef> cache;
@@ -75,8 +75,14 @@ engine::MaterialRef material(BlockColor color, bool withGlyph) {
         static const char* names[] = {"blueBlock", "redBlock", "yellowBlock", "stoneBlock"};
         // Stone is matte; the coloured blocks have a glossier bevel.
         const float shininess = i == colorIndex(BlockColor::Stone) ? 8.0f : 28.0f;
-        m = std::make_shared<engine::Material>(
-            engine::Material{names[i], colors[i], shininess, withGlyph ? glyph(BlockColor(i)) : nullptr});
+        auto made = std::make_shared<engine::Material>(engine::Material{names[i], colors[i], shininess});
+        if (withGlyph) {
+            // Every glyph from one picture: the blocks stay one draw whatever their colours.
+            made->face = glyphSheet();
+            made->faceMin = {float(i) / float(make::glyphSheetColumns), 0.0f};
+            made->faceMax = {float(i + 1) / float(make::glyphSheetColumns), 1.0f};
+        }
+        m = made;
     }
     return m;
 }
@@ -94,6 +100,7 @@ void prepare() {
         decoration(theme);
     }
     for (int i = 0; i <= int(Icon::White); ++i) icon(Icon(i));
+    static_assert(blockColorCount == make::glyphSheetColumns, "one glyph for each block colour");
     for (int i = 0; i < blockColorCount; ++i) {
         material(BlockColor(i));
         material(BlockColor(i), true);

@@ -34,9 +34,9 @@ std::vector<engine::SpriteRef> backgrounds();
 /// A per-theme decoration drawn over the background.
 engine::SpriteRef decoration(int theme);
 engine::SpriteRef icon(Icon icon);
-/// The mark on the front face of a block of that colour: a shape of its own
-/// for each colour, a cross-hatch with rivets for the stone.
-engine::SpriteRef glyph(BlockColor color);
+/// The marks on the blocks' front faces side by side, in the order of
+/// BlockColor: a shape of its own for each colour, a cross-hatch with rivets for the stone.
+engine::SpriteRef glyphSheet();
 /// A block's material: its body colour, with its glyph on the front face or plain.
 /// Both looks of a colour share its name and colour; only the face differs.
 engine::MaterialRef material(BlockColor color, bool withGlyph = false);

@@ -10,8 +10,9 @@ namespace huedrop::art::make {
 engine::SpriteRef icon(Icon icon);
 engine::SpriteRef background(int theme);
 engine::SpriteRef decoration(int theme);
-/// The mark on the front face of a block of that colour (the stone's texture).
-engine::SpriteRef glyph(BlockColor color);
+/// The blocks' marks in one picture, a square each, in the order of BlockColor.
+inline constexpr int glyphSheetColumns = 4;
+engine::SpriteRef glyphSheet();
 engine::AudioClipRef sound(Sound sound);
 /// The short cues: warning, star, jingles and the menu's sounds.
 engine::AudioClipRef cue(Sound sound);

@@ -29,11 +29,11 @@ protected:
     GameHarness& game() { return *game_; }
     ColumnsController& columns() { return game_->component<ColumnsController>("Columns"); }
 
-    // The glyph that colour index has in this level (the last index is the stone).
-    engine::SpriteRef glyphOf(int index) {
-        return art::glyph(index >= columns().amountOfColors ? art::BlockColor::Stone : art::BlockColor(index));
+    // The look of a colour index in this level, with or without its glyph (the last index is the stone).
+    engine::MaterialRef lookOf(int index, bool glyph) {
+        return art::material(index >= columns().amountOfColors ? art::BlockColor::Stone : art::BlockColor(index), glyph);
     }
-    // Every listed block shows its colour's glyph (on) or none (off), in its colour's body.
+    // Every listed block shows its colour with its glyph (on) or plain (off), as the field's list does.
     ::testing::AssertionResult everyBlockShows(bool on) {
         int seen = 0;
         for (int c = 0; c < columns().amountOfColumns; ++c)
@@ -41,11 +41,10 @@ protected:
                 engine::GameObject* block = record->Type.get();
                 if (!block) continue;
                 const engine::MaterialRef& m = block->requireComponent<engine::MeshRenderer>().material;
-                const engine::SpriteRef want = on ? glyphOf(record->Color) : nullptr;
-                if (m->face != want)
+                if (m != lookOf(record->Color, on))
                     return ::testing::AssertionFailure() << "a block of colour " << record->Color << " in column " << c;
-                if (m->color != columns().colors.at(std::size_t(record->Color))->color)
-                    return ::testing::AssertionFailure() << "a block lost its colour";
+                if (columns().colors.at(std::size_t(record->Color)) != m)
+                    return ::testing::AssertionFailure() << "the field's materials and its blocks disagree";
                 ++seen;
             }
         if (seen == 0) return ::testing::AssertionFailure() << "no block to look at";
@@ -77,8 +76,9 @@ TEST_F(GlyphSetting, ATapBringsTheGlyphOfTheNewColour) {
     game().frames(2);
     ASSERT_NE(record.Color, before) << "the tap did not reach the falling block";
     const engine::MaterialRef& m = record.Type->requireComponent<engine::MeshRenderer>().material;
-    EXPECT_EQ(m->face, glyphOf(record.Color));
-    EXPECT_NE(m->face, glyphOf(before));
+    EXPECT_EQ(m, lookOf(record.Color, true));
+    ASSERT_NE(m->face, nullptr);
+    EXPECT_NE(m->faceMin, lookOf(before, true)->faceMin) << "the glyph stayed that of the old colour";
 }
 
 TEST_F(GlyphSetting, AChangeReachesEveryBlockInPlayByTheNextFrameAlsoWhilePaused) {
