@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 
 namespace huedrop {
 
@@ -21,7 +21,7 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
             // and with it every later spawn, must not depend on the setting.
             float dx = engine::Random::range(-1.0f, 1.0f) * magnitude;
             float dy = engine::Random::range(-1.0f, 1.0f) * magnitude;
-            if (SettingsRecord::reducedMotion()) dx = dy = 0.0f;
+            if (Settings::isOn(Settings::Switch::ReducedMotion)) dx = dy = 0.0f;
             camera->setLocalPosition({saved.x + dx, saved.y + dy, saved.z});
             elapsed += frameTime;
         } else {

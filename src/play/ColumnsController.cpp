@@ -22,7 +22,7 @@
 #include "play/BlockPalette.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 #include "shell/ThemeRecord.h"
 
 #include <algorithm>
@@ -240,8 +240,8 @@ void ColumnsController::buttonsOpacity() {
         } else {
             // Game time since start-up, so the pulse stands still while paused.
             // A player who asked for less motion sees the hints steady, not blinking.
-            group.alpha = SettingsRecord::reducedMotion() ? 1.0f
-                                                          : engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
+            const bool steady = Settings::isOn(Settings::Switch::ReducedMotion);
+            group.alpha = steady ? 1.0f : engine::Mathf::pingPong(float(3.0 * engine::Time::time()), 1.0f);
             return;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,8 @@ void DangerWarning::update() {
     if (warned_.size() < counts.size()) warned_.resize(counts.size(), false);
     // A slow throb, twice a second: urgent without flashing; held at its
     // brightest, without any throb, for a player who asked for less motion.
-    const float throb = SettingsRecord::reducedMotion() ? 1.0f : 0.5f + 0.5f * std::sin(time_ * 4.0f * 3.14159265f);
+    const bool steady = Settings::isOn(Settings::Switch::ReducedMotion);
+    const float throb = steady ? 1.0f : 0.5f + 0.5f * std::sin(time_ * 4.0f * 3.14159265f);
     bool any = false;
     for (std::size_t i = 0; i < glows.size(); ++i) {
         const bool inPlay = int(i) < columns->amountOfColumns && i < counts.size();

@@ -2,14 +2,14 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 
 #include <algorithm>
 
 namespace huedrop {
 
 void GlyphSetting::update() {
-    const bool on = SettingsRecord::glyphsOn();
+    const bool on = Settings::isOn(Settings::Switch::Glyphs);
     if (shown_ == int(on)) return;
     apply(on);
 }

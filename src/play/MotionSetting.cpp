@@ -1,11 +1,11 @@
 #include "play/MotionSetting.h"
 
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 
 namespace huedrop {
 
 void MotionSetting::playBurst(engine::ParticleSystem& effect) {
-    if (SettingsRecord::reducedMotion()) effect.play(calmCount, calmSpeed);
+    if (Settings::isOn(Settings::Switch::ReducedMotion)) effect.play(calmCount, calmSpeed);
     else effect.play();
 }
 

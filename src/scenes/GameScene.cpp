@@ -26,7 +26,7 @@
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
 #include "shell/GameManager.h"
-#include "shell/SettingsRecord.h"
+#include "shell/Settings.h"
 
 namespace huedrop {
 
@@ -231,7 +231,7 @@ void buildGameScene(engine::Scene& scene) {
     controller.Camera = camera.handle();
     controller.Goal = goal.handle();
     controller.Block = blockTemplate();
-    const bool glyphs = SettingsRecord::glyphsOn();
+    const bool glyphs = Settings::isOn(Settings::Switch::Glyphs);
     controller.blueBlock = art::material(art::BlockColor::Blue, glyphs);
     controller.redBlock = art::material(art::BlockColor::Red, glyphs);
     controller.yellowBlock = art::material(art::BlockColor::Yellow, glyphs);

@@ -6,7 +6,6 @@
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
 #include "shell/Settings.h"
-#include "shell/SettingsRecord.h"
 
 namespace huedrop {
 
@@ -27,7 +26,7 @@ void startFreshGame(const engine::Engine::Options& options) {
     withRecords.records = RecordKeys::rules();
     engine::Engine::start(withRecords);
     // Every effect asks the player's record as it plays; the music keeps its own switch.
-    engine::AudioSource::setEffectsGate(&SettingsRecord::soundsOn);
+    engine::AudioSource::setEffectsGate([] { return Settings::isOn(Settings::Switch::Sounds); });
     engine::SceneManager::current().reset();
     registerScenes();
 }
