@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "play/ColumnsController.h"
 #include "scenes/Art.h"
+#include "screens/UIController.h"
 #include "shell/RecordKeys.h"
 #include "support/GameHarness.h"
 
@@ -116,6 +117,24 @@ TEST_F(GlyphSetting, SwitchingIsNoTapToTheFallingBlock) {
     }
     for (std::size_t i = std::size_t(events); i < game().events().size(); ++i)
         EXPECT_NE(game().events()[i]["event"], "recolor");
+}
+
+TEST_F(GlyphSetting, TheSwitchOnThePauseOverlaysPanelTakesThemOffAndPutsThemBack) {
+    open("0300");
+    game().frames(3);
+    auto& pause = game().component<UIController>("Canvas/UIController");
+    pause.pauseGame();
+    game().frame();
+    game().click("Canvas/pausePanel/SettingsButton");
+    game().frames(2);
+    const std::string shapes = "Settings/Panel/Card/Shapes on blocks/Switch";
+    game().click(shapes);
+    game().frames(2);
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::glyphs), 0);
+    EXPECT_TRUE(everyBlockShows(false)) << "behind the panel, while paused";
+    game().click(shapes);
+    game().frames(2);
+    EXPECT_TRUE(everyBlockShows(true));
 }
 
 }  // namespace
