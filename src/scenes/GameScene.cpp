@@ -262,9 +262,13 @@ void buildGameScene(engine::Scene& scene) {
 
     // The settings panel over the pause overlay: the music follows its switch at once.
     const auto columnsHandle = handleOf(controller);
-    pause.settings->onChanged = [columnsHandle](Settings::Switch which, bool on) {
+    const auto glyphsHandle = handleOf(glyphSetting);
+    pause.settings->onChanged = [columnsHandle, glyphsHandle](Settings::Switch which, bool on) {
         ColumnsController* columnsController = columnsHandle.get();
         if (!columnsController) return;
+        // The blocks in play change look at once; the field would follow the record by the next frame.
+        if (which == Settings::Switch::Glyphs)
+            if (GlyphSetting* glyphs = glyphsHandle.get()) glyphs->apply(on);
         if (which == Settings::Switch::Music) {
             // Kept as the play's own value too: an in-place restart plays the music by it.
             columnsController->music = on ? 1 : 0;
@@ -272,8 +276,8 @@ void buildGameScene(engine::Scene& scene) {
             if (!on) music.stop();
             else if (!music.isPlaying()) music.play();
         }
-        // The shapes on blocks and reduced motion are read where the blocks are drawn and the
-        // camera shaken; a change that must reach the blocks already in play is handed on here.
+        // Reduced motion and the sound effects are read where they matter, as each
+        // shake, burst, glow and sound begins.
     };
 }
 
