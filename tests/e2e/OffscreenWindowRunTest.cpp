@@ -17,9 +17,11 @@ std::vector<int> recolouredColumns(const std::vector<nlohmann::json>& events) {
 TEST(e2eOffscreenWindowRun, ALevelFromTheCommandLineTakesTapsOnTheStripsOfTheWindowItReallyGot) {
     // Asked for 100x120, the window is held at its 180x240 minimum: two strips of 90
     // pixels, where 100 pixels would make them 50 wide. (A script stays inside the size asked for.)
+    // A window's clock is the real one and a tap takes two frames (press, release), so the run
+    // leaves room for both taps on a starved machine whose frames last a quarter of a second.
     BinaryRun b;
     b.write("taps.txt", "0.15 tap 60\n0.30 tap 95\n");
-    auto r = b.run({"--level", "0009", "--seed", "3", "--size", "100x120", "--script", "taps.txt", "--seconds", "0.6",
+    auto r = b.run({"--level", "0009", "--seed", "3", "--size", "100x120", "--script", "taps.txt", "--seconds", "2.5",
                     "--prefs", "p.txt", "--events", "e.jsonl"},
                    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     if (r.status == 1 && r.err.find("the window cannot open") != std::string::npos)
