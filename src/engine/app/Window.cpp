@@ -131,7 +131,7 @@ void Window::present() {
     w.shown = signature;
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
-    SDL_GL_SwapWindow(w.window);
+    w.gl->swap();
     w.contentsLost = false;
     if (!w.warm) {
         w.warm = true;

@@ -1,7 +1,9 @@
 #include "engine/audio/Limiter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -15,8 +17,29 @@ Limiter::Limiter(float ceiling, int lookaheadFrames, float releaseSeconds, int s
     release_ = 1.0f - std::exp(-1.0f / (std::max(releaseSeconds, 1e-3f) * float(std::max(sampleRate, 1))));
 }
 
+namespace {
+// Only +0: a -0 would leave the look-ahead as -0, and the pass-through must give back the very bits.
+bool silent(float sample) { return std::bit_cast<std::uint32_t>(sample) == 0; }
+}  // namespace
+
+bool Limiter::settled() const {
+    if (silentFrames_ < needed_.size()) return false;
+    // The release step on the gain as process() takes it; where it no longer
+    // moves the gain, a frame of silence leaves every part of the state alone.
+    float next = gain_;
+    next += (1.0f - next) * release_;
+    return next == gain_;
+}
+
 void Limiter::process(float* stereo, int frames) {
     const std::size_t n = needed_.size();
+    // The look-ahead is full of +0 and every frame needs gain 1, so a frame of
+    // +0 leaves it as it was and comes out as +0 times a positive gain: +0.
+    // Nothing in the ring changes but where it starts, which all-alike contents do not care about.
+    if (frames > 0 && settled() && std::all_of(stereo, stereo + 2 * std::size_t(frames), silent)) {
+        at_ = (at_ + std::size_t(frames)) % n;
+        return;
+    }
     for (int f = 0; f < frames; ++f) {
         float& l = stereo[2 * f];
         float& r = stereo[2 * f + 1];
@@ -30,6 +53,7 @@ void Limiter::process(float* stereo, int frames) {
         delay_[2 * at_ + 1] = r;
         needed_[at_] = need;
         at_ = (at_ + 1) % n;
+        silentFrames_ = silent(l) && silent(r) ? std::min(silentFrames_ + 1, n) : 0;
 
         const float target = std::min(outNeed, *std::min_element(needed_.begin(), needed_.end()));
         gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);

@@ -17,6 +17,10 @@ public:
     float ceiling() const { return ceiling_; }
     /// The gain applied to the latest frame that came out (1 when not limiting).
     float gain() const { return gain_; }
+    /// Whether the look-ahead holds only silence and the gain has come back as
+    /// far as it ever will: more silence then comes out as it went in, and
+    /// process() passes it through without running the limiter frame by frame.
+    bool settled() const;
 
 private:
     float ceiling_;
@@ -25,6 +29,8 @@ private:
     std::vector<float> delay_;   // look-ahead frames, two samples each
     std::vector<float> needed_;  // per delayed frame, the gain it needs
     std::size_t at_ = 0;
+    // How many of the latest frames were exact silence (+0 in both channels), up to the look-ahead's length.
+    std::size_t silentFrames_ = 0;
 };
 
 }  // namespace engine

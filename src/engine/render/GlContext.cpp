@@ -39,6 +39,8 @@ std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string* er
     std::unique_ptr<GlContext> gl(new GlContext());
     gl->window_ = window;
     gl->context_ = context;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    gl->flushBeforeSwap_ = driver && std::strcmp(driver, "offscreen") == 0;
     return gl;
 }
 
@@ -75,6 +77,11 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string* error) {
     gl->ownsWindow_ = true;
     gl->ownsVideo_ = startedVideo;
     return gl;
+}
+
+void GlContext::swap() const {
+    if (flushBeforeSwap_) glFlush();
+    SDL_GL_SwapWindow(window_);
 }
 
 GlContext::~GlContext() {

@@ -24,6 +24,11 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     void makeCurrent() const;
+    /// Shows the frame drawn on the window. Under SDL's offscreen driver the
+    /// swap of its pbuffer does nothing, so nothing would ever hand the queued
+    /// draws to the driver and a software driver keeps every one of them; there
+    /// they are flushed first.
+    void swap() const;
     SDL_Window* window() const { return window_; }
     /// "major.minor" of the context, and the renderer string, for logs.
     std::string describe() const;
@@ -34,6 +39,7 @@ private:
     void* context_ = nullptr;
     bool ownsWindow_ = false;
     bool ownsVideo_ = false;
+    bool flushBeforeSwap_ = false;
 };
 
 }  // namespace engine
