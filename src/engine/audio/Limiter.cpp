@@ -38,6 +38,7 @@ void Limiter::process(float* stereo, int frames) {
     // Nothing in the ring changes but where it starts, which all-alike contents do not care about.
     if (frames > 0 && settled() && std::all_of(stereo, stereo + 2 * std::size_t(frames), silent)) {
         at_ = (at_ + std::size_t(frames)) % n;
+        unlimitedFrames_ = std::min(unlimitedFrames_ + std::size_t(frames), n + 1);
         return;
     }
     for (int f = 0; f < frames; ++f) {
@@ -55,7 +56,10 @@ void Limiter::process(float* stereo, int frames) {
         at_ = (at_ + 1) % n;
         silentFrames_ = silent(l) && silent(r) ? std::min(silentFrames_ + 1, n) : 0;
 
-        const float target = std::min(outNeed, *std::min_element(needed_.begin(), needed_.end()));
+        unlimitedFrames_ = need == 1.0f ? std::min(unlimitedFrames_ + 1, n + 1) : 0;
+        // When neither the frame leaving nor any in the look-ahead needs limiting,
+        // the least of them is 1 without looking (quiet music, as under a pause).
+        const float target = unlimitedFrames_ > n ? 1.0f : std::min(outNeed, *std::min_element(needed_.begin(), needed_.end()));
         gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);
         // What the smoothing has not reached yet is cut at once: the ceiling always holds.
         gain_ = std::min(gain_, outNeed);

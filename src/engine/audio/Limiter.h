@@ -29,6 +29,8 @@ private:
     std::vector<float> delay_;   // look-ahead frames, two samples each
     std::vector<float> needed_;  // per delayed frame, the gain it needs
     std::size_t at_ = 0;
+    // How many of the latest frames needed no limiting, up to one more than the look-ahead's length.
+    std::size_t unlimitedFrames_ = 0;
     // How many of the latest frames were exact silence (+0 in both channels), up to the look-ahead's length.
     std::size_t silentFrames_ = 0;
 };
