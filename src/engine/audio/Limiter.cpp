@@ -1,9 +1,7 @@
 #include "engine/audio/Limiter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace engine {
 
@@ -19,7 +17,7 @@ Limiter::Limiter(float ceiling, int lookaheadFrames, float releaseSeconds, int s
 
 namespace {
 // Only +0: a -0 would leave the look-ahead as -0, and the pass-through must give back the very bits.
-bool silent(float sample) { return std::bit_cast<std::uint32_t>(sample) == 0; }
+bool silent(float sample) { return sample == 0.0f && !std::signbit(sample); }
 }  // namespace
 
 bool Limiter::settled() const {
