@@ -68,6 +68,26 @@ describe('the settings', () => {
     });
   });
 
+  test('the keyboard reaches them: Tab to the gear, Enter opens it, Tab and Enter press a switch', async () => {
+    await withFreshGame('?events=console', async (game) => {
+      await game.waitForScene('Main');
+      await sleep(crossFade);
+      const from = game.events.length;
+      // In reading order the gear comes first, then the music button beside it.
+      await game.page.keyboard.press('Tab');
+      await game.page.keyboard.press('Enter');
+      await sleep(300);
+      // The panel's close button first, then the music switch.
+      await game.page.keyboard.press('Tab');
+      await game.page.keyboard.press('Tab');
+      await game.page.keyboard.press('Enter');
+      const changed = await game.waitForEvent((e) => e.event === 'settings' && e.setting === 'music',
+        { what: 'the music switch pressed from the keyboard' });
+      assert.equal(changed.on, false);
+      assert.ok(!game.events.slice(from).some((e) => e.event === 'scene'), 'the page kept the keys: no level started');
+    });
+  });
+
   test('a confirmed reset clears the stored bests and the menu opens afresh', async () => {
     await withFreshGame('?level=0000&seed=5&events=console', async (game) => {
       const player = new Player(game, 2);
