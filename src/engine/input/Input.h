@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 
 /// The primary pointer, the back key and the keyboard's few interface keys, as
@@ -11,6 +13,11 @@ class Input {
 public:
     /// A key that moves the keyboard focus among the interface's controls.
     enum class Navigation { None, Next, Previous, Left, Right };
+    /// A key of the interface's focus as it came: a move, or a press of the focused control (None).
+    struct FocusKey {
+        Navigation move = Navigation::None;
+        bool submit() const { return move == Navigation::None; }
+    };
 
     static Input& current();
 
@@ -25,10 +32,12 @@ public:
     bool backPressed() const { return back_; }
     /// The window lost the focus during this frame (the player switched away).
     bool focusLost() const { return focusLost_; }
-    /// Tab, Shift+Tab or an arrow key went down during this frame (the last one wins).
+    /// Tab, Shift+Tab or an arrow key went down during this frame: the last of them.
     Navigation navigation() const { return navigation_; }
     /// Enter or Space went down during this frame: the focused control is pressed.
     bool submitPressed() const { return submit_; }
+    /// Every focus key of this frame in the order typed: a slow frame loses none.
+    const std::vector<FocusKey>& focusKeys() const { return focusKeys_; }
     /// Any key went down during this frame, the back key included.
     bool keyPressed() const { return key_; }
 
@@ -36,6 +45,7 @@ public:
     void beginFrame() {
         down_ = up_ = back_ = focusLost_ = submit_ = key_ = false;
         navigation_ = Navigation::None;
+        focusKeys_.clear();
     }
     void press(glm::vec2 at) {
         position_ = at;
@@ -50,10 +60,15 @@ public:
     }
     void pressBack() { back_ = key_ = true; }
     void pressNavigation(Navigation to) {
+        if (to == Navigation::None) return;
         navigation_ = to;
         key_ = true;
+        focusKeys_.push_back({to});
     }
-    void pressSubmit() { submit_ = key_ = true; }
+    void pressSubmit() {
+        submit_ = key_ = true;
+        focusKeys_.push_back({Navigation::None});
+    }
     /// A key with no role of its own.
     void pressKey() { key_ = true; }
     void loseFocus() { focusLost_ = true; }
@@ -62,6 +77,7 @@ public:
 private:
     bool down_ = false, up_ = false, held_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
     Navigation navigation_ = Navigation::None;
+    std::vector<FocusKey> focusKeys_;
     glm::vec2 position_{0.0f};
 };
 

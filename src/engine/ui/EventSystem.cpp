@@ -152,8 +152,10 @@ void EventSystem::process(const Input& input) {
     // With the focus gone the release may never come: let go of everything now.
     if (input.focusLost()) cancelPress();
 
-    if (input.navigation() != Input::Navigation::None) navigate(input.navigation());
-    if (input.submitPressed()) submit();
+    for (const Input::FocusKey& key : input.focusKeys()) {
+        if (key.submit()) submit();
+        else navigate(key.move);
+    }
 
     if (input.pointerDown()) {
         focusVisible_ = false;

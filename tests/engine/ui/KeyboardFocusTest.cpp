@@ -74,6 +74,20 @@ TEST_F(KeyboardFocus, EnterClicksOnlyWhatTheKeyboardSelected) {
     EXPECT_EQ(clicksA, 1);
 }
 
+TEST_F(KeyboardFocus, KeysTypedWithinOneFrameAllCountInTheirOrder) {
+    load();
+    // A slow frame: Tab, Tab, Enter, Tab all came before it ran.
+    frame([](Input& in) {
+        in.pressNavigation(Navigation::Next);
+        in.pressNavigation(Navigation::Next);
+        in.pressSubmit();
+        in.pressNavigation(Navigation::Next);
+    });
+    EXPECT_EQ(clicksB, 1) << "Enter pressed what the two Tabs reached";
+    EXPECT_EQ(clicksA + clicksC, 0);
+    EXPECT_EQ(selected(), "C");
+}
+
 TEST_F(KeyboardFocus, WhatAPressCouldNotReachIsSkipped) {
     load([](Scene& s, GameObject& canvas) {
         // A shut button, one under a group that takes no pointer, and one covered by a later button.
