@@ -11,7 +11,7 @@ namespace huedrop {
 /// A block or stone in play: falls with an extra push, lands once on the
 /// ground or a block (freezing and reporting to "Columns"), and when removed
 /// hides, bursts and is destroyed one second later.
-class BlockController : public engine::Behaviour {
+class BlockController final : public engine::Behaviour {
 public:
     engine::Handle<engine::AudioSource> collisionAudio;
     engine::AudioClipRef clip1;  // the landing sound, set on the template

@@ -34,9 +34,13 @@ float BlockLook::pulseAt(float t) const {
 
 void BlockLook::update() {
     engine::GameObject& block = gameObject();
-    auto* mesh = block.getComponent<engine::MeshRenderer>();
-    const auto* controller = block.getComponent<BlockController>();
-    if (!mesh || !controller) return;
+    if (!mesh_ || !controller_) {
+        mesh_ = block.getComponent<engine::MeshRenderer>();
+        controller_ = block.getComponent<BlockController>();
+        if (!mesh_ || !controller_) return;
+    }
+    engine::MeshRenderer* mesh = mesh_;
+    const BlockController* controller = controller_;
     const float dt = float(engine::Time::deltaTime());
 
     if (!seen_) {

@@ -194,11 +194,10 @@ void ColumnsController::gameOver() {
 }
 
 bool ColumnsController::spawningStopped() {
-    bool stopped = true;
     for (int i = 0; i < int(columns.size()); ++i)
         for (auto& record : objectsForColumn(i))
-            if (record->Type) stopped = stopped && isLanded(*record);
-    return stopped;
+            if (record->Type && !isLanded(*record)) return false;
+    return true;
 }
 
 engine::Routine ColumnsController::WaitForReset() {

@@ -42,15 +42,20 @@ private:
     // For component classes only.
     template <class T>
     bool is() const {
+        return isA<T>(type_, *this);
+    }
+    // Whether `component`, of exact class number `exact`, is a T.
+    template <class T>
+    static bool isA(ComponentType::Id exact, const Component& component) {
         using U = std::remove_cv_t<T>;
         const ComponentType::Id wanted = ComponentType::of<U>();
-        if (type_ == wanted) return true;
+        if (exact == wanted) return true;
         if constexpr (std::is_same_v<U, Component>) {
             return true;
         } else if constexpr (std::is_final_v<U>) {
             return false;
         } else {
-            return ComponentType::isA(type_, wanted, *this,
+            return ComponentType::isA(exact, wanted, component,
                                       [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; });
         }
     }

@@ -14,9 +14,14 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
-    life_->alive = false;
+    markDead();
     // Components go in reverse order of creation, so later parts never outlive the ones they lean on.
-    while (!components_.empty()) components_.pop_back();
+    // Each leaves the list before it goes, so what its destructor looks up never finds it.
+    while (!components_.empty()) {
+        std::unique_ptr<Component> last = std::move(components_.back());
+        components_.pop_back();
+        last.reset();
+    }
 }
 
 bool GameObject::computeActiveInHierarchy() const {
@@ -123,6 +128,7 @@ glm::vec3 GameObject::eulerAngles() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
+    if (components_.size() < typesKept) firstTypes_[components_.size()] = raw->type_;
     components_.push_back(std::move(component));
     if (auto* behaviour = raw->as<Behaviour>()) scene_->registerBehaviour(*behaviour);
 }

@@ -50,7 +50,7 @@ public:
         ++treeChanges_;
     }
     /// Marked for destruction (it goes at the end of the frame).
-    bool destroyed() const { return !life_->alive || markedForDestroy_; }
+    bool destroyed() const { return dead_ || markedForDestroy_; }
 
     // The tree.
     GameObject* parent() const { return parent_; }
@@ -107,9 +107,18 @@ public:
     }
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (T* t = c->template as<T>()) return t;
-        return nullptr;
+        if constexpr (!std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+            return nullptr;
+        } else {
+            // The class numbers of the first components are kept in the object:
+            // a look-up reads them, not every component it passes over.
+            const std::size_t n = components_.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const ComponentType::Id exact = i < typesKept ? firstTypes_[i] : components_[i]->type_;
+                if (Component::isA<T>(exact, *components_[i])) return static_cast<T*>(components_[i].get());
+            }
+            return nullptr;
+        }
     }
     /// Like getComponent but throws std::runtime_error naming the object and the type when absent.
     template <class T>
@@ -134,28 +143,38 @@ private:
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] void throwMissing(const char* type) const;
     bool computeActiveInHierarchy() const;
+    void markDead() {
+        dead_ = true;
+        life_->alive = false;
+    }
     void touched() { changedAt_ = ++changes_; }
 
     // Counted over the whole run, so a stamp is never handed out twice.
     inline static std::uint64_t changes_ = 0;      // transform, parent and active changes of any object
     inline static std::uint64_t treeChanges_ = 1;  // parent and active changes of any object
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What every walk of a frame reads comes first, together in one cache line:
+    // the flags, the kept active-in-hierarchy answer and the component list with
+    // the class numbers of its first components.
+    static constexpr std::size_t typesKept = 6;
     bool active_ = true;
     bool markedForDestroy_ = false;
     bool doomed_ = false;  // goes in the scene's current clean-up (it or an ancestor was marked)
+    bool dead_ = false;    // as !life_->alive, kept here so that asking costs no trip to the lifeline
+    mutable bool activeKnown_ = false;
+    mutable std::uint64_t activeKnownAt_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+    ComponentType::Id firstTypes_[typesKept] = {};  // the exact classes of components_[0..typesKept)
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    Scene* scene_;
+    std::uint64_t changedAt_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::vec3 localEuler_{0.0f};
     glm::vec3 localScale_{1.0f};
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> children_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::shared_ptr<Lifeline> life_ = std::make_shared<Lifeline>();
-    std::uint64_t changedAt_ = 0;
-    mutable std::uint64_t activeKnownAt_ = 0;
-    mutable bool activeKnown_ = false;
 };
 
 template <class Self>

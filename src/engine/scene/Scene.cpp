@@ -12,6 +12,7 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
     behaviours_.clear();
+    unstarted_.clear();
     // Newest first, so children and the components that lean on older objects go first.
     while (!objects_.empty()) objects_.pop_back();
 }
@@ -82,9 +83,18 @@ bool Scene::eligible(const Behaviour& b) {
 }
 
 void Scene::runSetups() {
+    // Only the outermost walk drops the ones set up, so no walk under way loses its place.
+    struct Leave {
+        Scene& scene;
+        ~Leave() {
+            if (--scene.settingUp_ == 0) std::erase_if(scene.unstarted_, [](const Behaviour* b) { return b->started_; });
+        }
+    };
+    ++settingUp_;
+    Leave leave{*this};
     // Re-read the size: a set-up that creates objects gets their set-ups run in the same pass.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
         if (b->started_ || !eligible(*b)) continue;
         b->started_ = true;
         b->guarded("set-up", [b] { b->start(); });
@@ -153,10 +163,11 @@ void Scene::flushDestroyed() {
     }
     for (auto& o : objects_) {
         if (!o->doomed_) continue;
-        o->life_->alive = false;
+        o->markDead();
         if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o.get());
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().doomed_; });
+    std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().doomed_; });
     // Destroy newest first, like the scene's own teardown.
     for (std::size_t i = objects_.size(); i-- > 0;)
         if (objects_[i]->doomed_) objects_[i].reset();

@@ -72,7 +72,10 @@ public:
 
 private:
     friend class GameObject;
-    void registerBehaviour(Behaviour& behaviour) { behaviours_.push_back(&behaviour); }
+    void registerBehaviour(Behaviour& behaviour) {
+        behaviours_.push_back(&behaviour);
+        unstarted_.push_back(&behaviour);
+    }
     static bool eligible(const Behaviour& b);
 
     struct DelayedDestroy {
@@ -83,6 +86,10 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Those of behaviours_ not yet set up, in the same order: the set-up walk,
+    // run several times a frame, looks at these alone.
+    std::vector<Behaviour*> unstarted_;
+    int settingUp_ = 0;  // runSetups calls under way (a set-up may load things that set up)
     std::vector<DelayedDestroy> delayed_;
     bool anyMarked_ = false;
 };

@@ -140,5 +140,28 @@ TEST_F(FrameOrderTest, InactiveObjectsWaitForTheirSetUpUntilActivated) {
     EXPECT_EQ(journal, (std::vector<std::string>{"start sleeper", "update sleeper"}));
 }
 
+TEST_F(FrameOrderTest, WaitingSetUpsRunInCreationOrderAndADestroyedOneNeverRuns) {
+    Handle<GameObject> first, gone, last;
+    loadScene([&](Scene& s) {
+        for (auto [name, handle] : {std::pair{"first", &first}, {"gone", &gone}, {"last", &last}}) {
+            GameObject& o = s.createObject(name);
+            o.setActive(false);
+            o.addComponent<Recorder>(name);
+            *handle = o.handle();
+        }
+    });
+    Scene& scene = *SceneManager::current().activeScene();
+    scene.destroy(*gone);
+    frame(0.005);
+    EXPECT_FALSE(gone.alive());
+    // Shown in the opposite order within one frame: set up as they were made.
+    last->setActive(true);
+    first->setActive(true);
+    scene.createObject("new").addComponent<Recorder>("new");
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start first", "start last", "start new", "update first",
+                                                 "update last", "update new"}));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -159,6 +159,50 @@ TEST(GameObjectTest, ComponentsAreFoundByTheirClassOrABaseClassButNeverASibling)
     }
 }
 
+// An object with more components than it keeps class numbers for: the later
+// ones are found just the same, by their class and by a base class.
+class Seat : public Part {};
+class Light final : public Component {};
+
+TEST(GameObjectTest, ComponentsFarDownALongListAreFoundByClassAndBaseClass) {
+    Scene scene("t");
+    GameObject& bus = scene.createObject("bus");
+    for (int i = 0; i < 9; ++i) bus.addComponent<Wheel>();
+    Seat& seat = bus.addComponent<Seat>();
+    Light& light = bus.addComponent<Light>();
+    Horn& horn = bus.addComponent<Horn>();
+    EXPECT_EQ(bus.getComponent<Seat>(), &seat);
+    EXPECT_EQ(bus.getComponent<Light>(), &light);
+    EXPECT_EQ(bus.getComponent<Horn>(), &horn);
+    EXPECT_EQ(bus.getComponent<Behaviour>(), &horn);
+    EXPECT_EQ(bus.getComponent<Door>(), nullptr);
+    EXPECT_EQ(bus.components().size(), 12u);
+}
+
+// Writes down what its object still holds while it is being destroyed.
+class Witness : public Component {
+public:
+    explicit Witness(std::vector<std::string>& seen) : seen_(seen) {}
+    ~Witness() override {
+        seen_.push_back(std::string(gameObject().getComponent<Witness>() ? "itself" : "not itself") + ", " +
+                        (gameObject().getComponent<Door>() ? "the door" : "no door"));
+    }
+
+private:
+    std::vector<std::string>& seen_;
+};
+
+TEST(GameObjectTest, AComponentBeingDestroyedIsNoLongerFoundButTheOlderOnesAre) {
+    std::vector<std::string> seen;
+    {
+        Scene scene("t");
+        GameObject& car = scene.createObject("car");
+        car.addComponent<Door>();
+        car.addComponent<Witness>(seen);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"not itself, the door"}));
+}
+
 class DelayedDestroyTest : public EngineFixture {};
 
 TEST_F(DelayedDestroyTest, GoesAfterTheDelayInGameTimeAndNotWhilePaused) {
