@@ -35,9 +35,11 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
     if (onBlock) other.requireComponent<engine::Rigidbody>().setDetectCollisions(false);
 
     auto& columns = gameObject().scene().require("Columns").requireComponent<ColumnsController>();
-    engine::EventLog::emit("land", {{"column", column},
-                                    {"color", columns.colorOf(column, gameObject())},
-                                    {"on", onBlock ? "Block" : "Ground"}});
+    // Fields are built only for a log that is kept: landings come several times a second.
+    if (engine::EventLog::enabled())
+        engine::EventLog::emit("land", {{"column", column},
+                                        {"color", columns.colorOf(column, gameObject())},
+                                        {"on", onBlock ? "Block" : "Ground"}});
     columns.CollisionUpdate(column);
 
     gameObject().child(0).requireComponent<engine::ParticleSystem>().stop();

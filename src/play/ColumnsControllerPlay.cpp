@@ -70,8 +70,10 @@ void ColumnsController::spawnBlocks(int column) {
     block.child(1).requireComponent<engine::ParticleSystem>().startColor = colorCodes.at(std::size_t(index));
 
     if (gravity > float(maxGravity)) gravity -= incrementGravity / float(amountOfColumns);
-    engine::EventLog::emit("spawn", {{"column", column}, {"n", n}, {"color", index}, {"stone", stone},
-                                     {"gravity", spawnGravity}});
+    // Fields are built only for a log that is kept: spawns, breaks and scores come several times a second.
+    if (engine::EventLog::enabled())
+        engine::EventLog::emit("spawn", {{"column", column}, {"n", n}, {"color", index}, {"stone", stone},
+                                         {"gravity", spawnGravity}});
     startRoutine(WaitForScore());
 }
 
@@ -94,7 +96,7 @@ void ColumnsController::breakBlocks(int column) {
         if (here.Color != below.Color || here.Color != above.Color) continue;
         const int color = here.Color;
         deleteObjectFromColumn(column, i - 1, 3);
-        engine::EventLog::emit("break", {{"column", column}, {"color", color}});
+        if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         addScore(true);
     }
 }
@@ -134,13 +136,13 @@ void ColumnsController::reloadBlocksPerColumn(bool checkCollisions) {
 void ColumnsController::setScore(int value) {
     if (value == score) return;
     score = value;
-    engine::EventLog::emit("score", {{"value", score}});
+    if (engine::EventLog::enabled()) engine::EventLog::emit("score", {{"value", score}});
 }
 
 void ColumnsController::setCountdown(int value) {
     if (value == countdown) return;
     countdown = value;
-    engine::EventLog::emit("countdown", {{"value", countdown}});
+    if (engine::EventLog::enabled()) engine::EventLog::emit("countdown", {{"value", countdown}});
 }
 
 void ColumnsController::addScore(bool broke) {

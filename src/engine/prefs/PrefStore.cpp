@@ -163,7 +163,8 @@ void PrefStore::setInt(const std::string& key, int value) {
     s.values[key] = value;
     // Every write counts, an unchanged value too: another process may have written the key since.
     if (s.storable(key)) s.dirty.insert(key);
-    EventLog::emit("record", {{"key", key}, {"value", value}});
+    // A new best comes with most scores: its fields are built only for a log that is kept.
+    if (EventLog::enabled()) EventLog::emit("record", {{"key", key}, {"value", value}});
 }
 
 void PrefStore::remove(const std::string& key) {
