@@ -15,5 +15,11 @@ set(huedrop_desktop_only
   # Read the file right after flush() too; the browser suite resets progress on the page's storage.
   ProgressReset.ClearsEveryStoredBestAndStarEvenWhenTheFileHoldsGreaterOnesAndTheMenuShowsAFreshStart
   ProgressReset.FromThePauseOverlayTheMenuClearsWhatThePlayScoredWhileItFaded
+  # Wait for the records file to change while no frame runs; the web's writer writes between frames.
+  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/0
+  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/1
+  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/2
+  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/3
+  EndOfPlay.ThePlaysBestGoesToDiskAsThePlayEnds
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

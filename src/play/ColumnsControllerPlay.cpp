@@ -173,7 +173,11 @@ engine::Routine ColumnsController::WaitForScore() {
 
 void ColumnsController::gameOver() {
     if (largest(blocksPerColumn) >= gameoverLimit) {
-        if (!gameover) engine::EventLog::emit("gameover", {{"reason", "overflow"}, {"score", score}});
+        if (!gameover) {
+            engine::EventLog::emit("gameover", {{"reason", "overflow"}, {"score", score}});
+            // The play is over: its best goes to disk now, not at the end of the interval.
+            engine::Prefs::writeNow();
+        }
         gameover = true;
         auto& sprite = Goal->child(0).requireComponent<engine::SpriteRenderer>();
         sprite.color = engine::Mathf::lerp(sprite.color, engine::Color{1.0f, 1.0f, 1.0f, 0.0f},
@@ -191,6 +195,7 @@ void ColumnsController::gameOver() {
     if (sum(columnSpawns) >= originalCountdown && spawningStopped()) {
         gameover = true;
         engine::EventLog::emit("gameover", {{"reason", "countdown"}, {"score", score}});
+        engine::Prefs::writeNow();
         storeScoreAndLeave();
     }
 }

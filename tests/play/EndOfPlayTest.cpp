@@ -1,6 +1,10 @@
 // The end of play (overflow, countdown), the leave to the results, and Reload.
 #include "PlayFixture.h"
 
+#include "engine/prefs/PrefTestSupport.h"
+
+#include "engine/prefs/PrefFileFormat.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -9,6 +13,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "shell/GameManager.h"
+
+#include <chrono>
+#include <thread>
 
 namespace huedrop::test {
 namespace {
@@ -134,6 +141,37 @@ TEST_F(EndOfPlay, ASecondEndAfterReloadStillLeavesWithTheLatestScore) {
     EXPECT_EQ(GameManager::levelParameters->at("score"), "1");
     ASSERT_TRUE(h->runUntil([&] { return h->scene().name() == "GameOver"; }, 1.1));
     EXPECT_EQ(h->errorCount(), 0);
+}
+
+// A best set within the interval of the one before is gathered for later; a play
+// that ends then writes it at once, before the results come.
+TEST_F(EndOfPlay, ThePlaysBestGoesToDiskAsThePlayEnds) {
+    prefs_test::TempFolder folder;
+    GameHarness::Options options;
+    options.prefs = folder / "records.txt";
+    start("0105", options);
+    auto onDisk = [&](int want) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int value = -1;
+        do {
+            const auto entries = engine::PrefFileFormat::parse(prefs_test::readFile(*options.prefs)).entries;
+            value = entries.count("0105") ? entries.at("0105") : -1;
+            if (value == want) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < until);
+        return value;
+    };
+    for (int i = 0; i < 3; ++i) landAs(1, 0);  // a break: the first best
+    h->frame();
+    ASSERT_EQ(onDisk(1), 1);
+    for (int i = 0; i < 3; ++i) landAs(1, 1);  // another break a frame later: gathered
+    h->frame();
+    stack(0, 12);
+    h->frame();
+    ASSERT_TRUE(columns().gameover);
+    ASSERT_NE(h->scene().name(), "GameOver");
+    EXPECT_EQ(onDisk(2), 2) << "the best of the play that ended waits for the interval";
+    h.reset();  // the engine stops before its folder goes
 }
 
 }  // namespace

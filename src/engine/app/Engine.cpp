@@ -28,6 +28,9 @@ void Engine::start(const Options& options) {
     else Random::seedFromClock();
     PrefStore::current().close();
     PrefStore::current().setKeyRules(options.records);
+    // Paced on the engine's real clock: a window's is the wall's, a headless run's its own steady one.
+    PrefStore::current().setWritePacing(
+        PrefWritePacing(PrefWritePacing::defaultInterval, [] { return Clock::current().realtimeSinceStartup(); }));
     if (options.prefs) PrefStore::current().open(*options.prefs);
 }
 

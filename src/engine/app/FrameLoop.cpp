@@ -23,8 +23,12 @@ void FrameLoop::frame(double rawSeconds) {
         scene->runRoutines();
         scene->flushDestroyed();
     }
-    scenes.applyPendingLoad();
-    PrefStore::current().endFrame();
+    const bool sceneChanged = scenes.applyPendingLoad();
+    PrefStore& prefs = PrefStore::current();
+    // Records wait for the end of their interval only while play goes on: a pause,
+    // a lost focus (a hidden window or page) or another scene writes them now.
+    if (sceneChanged || clock.timeScale() == 0 || Input::current().focusLost()) prefs.writeNow();
+    prefs.endFrame();
     if (draw) draw();
 }
 

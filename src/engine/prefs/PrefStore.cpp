@@ -50,6 +50,7 @@ struct PrefStore::Impl {
     std::shared_ptr<PrefFileOps> ops;
     std::shared_ptr<PrefFile> file;
     std::unique_ptr<PrefWriter> writer;
+    PrefWritePacing pacing;
 
     void handOver() {
         if (!writer || dirty.empty()) return;
@@ -60,6 +61,7 @@ struct PrefStore::Impl {
         }
         dirty.clear();
         writer->submit(std::move(changes));
+        pacing.handedOver();
     }
 
     void logWriterWarnings() {
@@ -128,6 +130,7 @@ void PrefStore::open(const std::filesystem::path& file) {
     }
     s.path = file;
     s.file = prefFile;
+    s.pacing.restart();
     s.writer = PrefPlatform::makeWriter(prefFile);
     if (repairPending) s.writer->submit({});
 }
@@ -178,9 +181,16 @@ void PrefStore::remove(const std::string& key) {
 std::map<std::string, int> PrefStore::all() const { return impl_->values; }
 
 void PrefStore::endFrame() {
+    if (!impl_->dirty.empty() && impl_->pacing.due()) impl_->handOver();
+    impl_->logWriterWarnings();
+}
+
+void PrefStore::writeNow() {
     impl_->handOver();
     impl_->logWriterWarnings();
 }
+
+void PrefStore::setWritePacing(PrefWritePacing pacing) { impl_->pacing = std::move(pacing); }
 
 bool PrefStore::flush() {
     Impl& s = *impl_;

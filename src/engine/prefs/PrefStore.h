@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PrefFileOps.h"
 #include "engine/prefs/PrefKeyRules.h"
+#include "engine/prefs/PrefWritePacing.h"
 
 #include <filesystem>
 #include <map>
@@ -12,8 +13,12 @@
 namespace engine {
 
 /// The preference store: signed 32-bit integers under string keys, kept in one
-/// file. A write changes memory at once; at the end of the frame the changed
-/// records go to the platform's writer, which has them on disk within 100 ms.
+/// file. A write changes memory at once. The changed records go to the
+/// platform's writer, which has them on disk within 100 ms, at the end of the
+/// frame when nothing went in the last interval (PrefWritePacing, two seconds
+/// of real time), else gathered with the others at the end of the interval;
+/// writeNow(), flush() and close() hand everything over at once. A kill loses
+/// at most the changes of the last interval.
 ///
 /// Several processes may play on one file and nothing is lost: each write takes
 /// the lock "<file>.lock" beside the file, reads the file as it is now, applies
@@ -78,11 +83,17 @@ public:
     void remove(const std::string& key);
     std::map<std::string, int> all() const;
 
-    /// End of a frame: hands the changed records to the writer.
+    /// End of a frame: hands the changed records to the writer when the pacing says they are due.
     void endFrame();
+    /// Hands every changed record to the writer now, whatever the pacing; returns at once.
+    /// For the moments play stops: a pause, a lost focus, the end of a play, another scene.
+    void writeNow();
     /// Blocks until everything written so far is on disk (or failed); true when it is on disk.
     /// False when no file is open. Keys that cannot be stored (see setInt) are left out.
     bool flush();
+    /// How changes are paced from now on (the clock of real time and the interval); an open
+    /// file starts with no wait.
+    void setWritePacing(PrefWritePacing pacing);
 
     /// The file operations the store uses from the next open() on (and the open file's
     /// writer at once); none restores the real file system. For fault injection (FaultyFileOps).
@@ -100,6 +111,8 @@ inline int getInt(const std::string& key, int defaultValue) { return PrefStore::
 inline int getInt(const std::string& key) { return PrefStore::current().getInt(key); }
 inline void setInt(const std::string& key, int value) { PrefStore::current().setInt(key, value); }
 inline void deleteKey(const std::string& key) { PrefStore::current().remove(key); }
+/// Writes what is pending now rather than at the end of the interval (see PrefStore::writeNow).
+inline void writeNow() { PrefStore::current().writeNow(); }
 }  // namespace Prefs
 
 }  // namespace engine

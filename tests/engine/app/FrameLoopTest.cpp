@@ -1,7 +1,15 @@
 #include "support/engine/EngineFixture.h"
 
+#include "engine/prefs/PrefTestSupport.h"
+
+#include "engine/prefs/PrefFileFormat.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Clock.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace engine::test {
 namespace {
@@ -64,6 +72,64 @@ TEST_F(FixedStepTest, ASceneChangeHappensAtTheEndOfTheFrameAndTheNewSceneIsSetUp
     EXPECT_DOUBLE_EQ(Time::timeSinceLevelLoad(), 0.0);
     EXPECT_THROW(SceneManager::current().loadScene("Nowhere"), std::invalid_argument);
 }
+
+// The records file's value of a key, waiting up to `most` of real time for it to become `want`.
+int onDiskSoon(const std::filesystem::path& file, const std::string& key, int want, std::chrono::milliseconds most) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto entries = PrefFileFormat::parse(prefs_test::readFile(file)).entries;
+        const int value = entries.count(key) ? entries.at(key) : -1;
+        if (value == want || std::chrono::steady_clock::now() - start >= most) return value;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+struct StopCase {
+    const char* what;
+    std::function<void()> beforeFrame;  // after the frame's input is cleared
+    bool writesAtOnce;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
+class RecordWritesTest : public EngineFixture, public ::testing::WithParamInterface<StopCase> {
+protected:
+    prefs_test::TempFolder folder;  // outlives the engine's shutdown in TearDown
+};
+
+// During play a change after the first waits for the end of its interval (two
+// seconds of the engine's real clock); when play stops it goes at the end of the frame.
+TEST_P(RecordWritesTest, AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn) {
+    const StopCase& c = GetParam();
+    const auto file = folder / "records.txt";
+    Engine::Options options;
+    options.seed = 7;
+    options.prefs = file;
+    Engine::start(options);
+    loadScene([](Scene& s) { s.createObject("field"); });
+    SceneManager::current().registerScene("Other", [](Scene& s) { s.createObject("elsewhere"); });
+
+    Prefs::setInt("0003", 1);
+    frame(0.1);
+    ASSERT_EQ(onDiskSoon(file, "0003", 1, std::chrono::seconds(2)), 1) << "the first change goes at once";
+    Prefs::setInt("0003", 2);
+    Input::current().beginFrame();
+    c.beforeFrame();
+    Engine::loop().frame(0.1);
+    if (c.writesAtOnce) {
+        EXPECT_EQ(onDiskSoon(file, "0003", 2, std::chrono::seconds(2)), 2);
+    } else {
+        EXPECT_EQ(onDiskSoon(file, "0003", 2, std::chrono::milliseconds(300)), 1) << "it went before its interval";
+        frames(19, 0.1);  // two seconds since the first went
+        EXPECT_EQ(onDiskSoon(file, "0003", 2, std::chrono::seconds(2)), 2) << "it never went at the end of its interval";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RecordWritesTest,
+    ::testing::Values(StopCase{"play goes on", [] {}, false},
+                      StopCase{"the game pauses", [] { Time::setTimeScale(0); }, true},
+                      StopCase{"the window loses the focus", [] { Input::current().loseFocus(); }, true},
+                      StopCase{"another scene comes", [] { SceneManager::current().loadScene("Other"); }, true}));
 
 }  // namespace
 }  // namespace engine::test

@@ -26,18 +26,32 @@ using prefs_test::TempFolder;
 
 namespace {
 
+using Moment = std::chrono::steady_clock::time_point;
+
 // The keys of kill_writer/main.cpp, in the same order: key i holds the last
 // frame that was a multiple of i + 1.
 constexpr std::array<const char*, 5> keys = {"0003", "0110", "theme", "music", "0210"};
 
+// The writer's pacing: one hand-over of gathered changes per interval. Short, so
+// that writes come often and kills land during them; the pacing is the game's.
+constexpr double interval = 0.05;
+constexpr const char* intervalText = "0.05";
+// What a change may take to be on disk after its frame began: the interval, the
+// frame itself and a commit (a millisecond or so) with a wide margin for a busy machine.
+constexpr auto mayTake = std::chrono::milliseconds(50 + 450);
+// Every this many rounds the kill comes well after mayTake, so that there are
+// frames old enough that a kill must not lose them.
+constexpr int lateEvery = 10;
+constexpr auto lateKill = mayTake + std::chrono::milliseconds(100);
+
 struct Reports {
-    int started = -1;   // S: the frame the child found on disk
-    int written = -1;   // W: the newest frame it began to write
-    int durable = -1;   // D: the newest frame the store said was on disk
-    int durableCount = 0;
+    int started = -1;  // S: the frame the child found on disk
+    int written = -1;  // W: the newest frame it began to write
+    std::vector<std::pair<int, Moment>> begun;  // each W frame, and when the test had read it (no sooner)
     std::string partial;
 
     void take(const char* data, std::size_t size) {
+        const Moment now = std::chrono::steady_clock::now();
         partial.append(data, size);
         std::size_t start = 0;
         for (std::size_t nl; (nl = partial.find('\n', start)) != std::string::npos; start = nl + 1) {
@@ -45,13 +59,19 @@ struct Reports {
             if (line.size() < 3) continue;
             const int frame = std::stoi(line.substr(2));
             if (line[0] == 'S') started = frame;
-            if (line[0] == 'W') written = frame;
-            if (line[0] == 'D') {
-                durable = frame;
-                ++durableCount;
+            if (line[0] == 'W') {
+                written = frame;
+                begun.emplace_back(frame, now);
             }
         }
         partial.erase(0, start);
+    }
+    // The newest frame that began at least mayTake before the kill: a kill must not lose it.
+    int owed(Moment kill) const {
+        int frame = -1;
+        for (const auto& [n, at] : begun)
+            if (at + mayTake <= kill) frame = n;
+        return frame;
     }
 };
 
@@ -86,9 +106,10 @@ pid_t spawnWriter(const std::filesystem::path& file, int& readEnd, const char* i
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     std::string program = HUEDROP_PREFS_KILL_WRITER;
+    std::string pacing = intervalText;
     std::string path = file.string();
     std::string idText = id ? id : "";
-    char* argv[] = {program.data(), path.data(), id ? idText.data() : nullptr, nullptr};
+    char* argv[] = {program.data(), pacing.data(), path.data(), id ? idText.data() : nullptr, nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -109,7 +130,8 @@ struct Writer {
     int fd = -1;
     Reports reports;
     int target = 0;  // kill once it has begun this frame ...
-    std::chrono::steady_clock::time_point killAt{};  // ... and this moment has come
+    Moment killAt{};  // ... and this moment has come
+    Moment killedAt{};
     bool due = false;
     bool killed = false;
 };
@@ -136,21 +158,25 @@ void listen(std::array<Writer, 2>& writers, std::chrono::microseconds most) {
 
 }  // namespace
 
+// The promise: after a kill at any moment the file loads whole, and no change
+// older than the pacing's interval (and the commit it takes) is lost.
 TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
     TempFolder folder;
     const auto file = folder / "prefs.txt";
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     // Most kills come a random number of frames into the writing, with a jitter that
-    // spreads them over the disk work; some come early, while the store opens its file.
+    // spreads them over the disk work; some come early, while the store opens its file,
+    // and some late, once frames are old enough that they must be on disk.
     std::uniform_int_distribution<int> framesIn(0, 40);
     std::uniform_int_distribution<int> jitterMicros(0, 2000);
     std::uniform_int_distribution<int> earlyMicros(0, 5000);
+    std::uniform_int_distribution<int> lateJitterMicros(0, static_cast<int>(interval * 1e6));
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     const int kills = killCount();
     int onDisk = 0;  // frame of the file the last check found
-    int roundsWithDurable = 0, newerThanDurable = 0, durableReports = 0, killedBeforeOpen = 0;
+    int roundsOwing = 0, killedBeforeOpen = 0, newerThanOwed = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int readEnd = -1;
@@ -160,11 +186,14 @@ TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
         const auto now = std::chrono::steady_clock::now();
         if (round % 8 == 0) {
             drain(readEnd, reports, now + std::chrono::microseconds(earlyMicros(random)), false);
+        } else if (round % lateEvery == lateEvery - 1) {
+            drain(readEnd, reports, now + lateKill + std::chrono::microseconds(lateJitterMicros(random)), false);
         } else {
             drain(readEnd, reports, now + std::chrono::seconds(10), false, onDisk + framesIn(random));
             drain(readEnd, reports, std::chrono::steady_clock::now() + std::chrono::microseconds(jitterMicros(random)),
                   false);
         }
+        const Moment killedAt = std::chrono::steady_clock::now();
         ::kill(child, SIGKILL);
         drain(readEnd, reports, {}, true);
         ::close(readEnd);
@@ -172,11 +201,13 @@ TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
 
-        // The file always loads whole, and holds one frame's records: the last durable one or a later one written.
+        // The file always loads whole, and holds one frame's records: one no older than
+        // what the kill may lose, and one that was written.
+        const int owed = reports.owed(killedAt);
         const std::string text = prefs_test::readFile(file);
         if (text.empty()) {
             ASSERT_EQ(onDisk, 0) << "the file vanished";
-            ASSERT_LT(reports.durable, 0);
+            ASSERT_LE(owed, 0) << "frame " << owed << " began over " << mayTake.count() << " ms before the kill";
         } else {
             const auto parsed = PrefFileFormat::parse(text);
             ASSERT_FALSE(parsed.damaged()) << parsed.damage.front().reason;
@@ -188,7 +219,8 @@ TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
             ASSERT_EQ(reports.started, onDisk) << "the child read another file than the test";
         }
         ASSERT_GE(frame, onDisk) << "an older file came back";
-        ASSERT_GE(frame, reports.durable) << "a record reported on disk was lost";
+        ASSERT_GE(frame, owed) << "frame " << owed << " began over " << mayTake.count()
+                               << " ms before the kill and was lost";
         ASSERT_LE(frame, std::max(onDisk, reports.written)) << "a frame that was never written";
         std::map<std::string, int> expected;
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -197,17 +229,15 @@ TEST(PrefKill, RecordsSurviveSigkillAtAnyMoment) {
         }
         ASSERT_EQ(fresh.all(), expected) << "records of different frames mixed";
 
-        onDisk = frame;
         killedBeforeOpen += reports.started < 0 ? 1 : 0;
-        roundsWithDurable += reports.durable >= 0 ? 1 : 0;
-        newerThanDurable += frame > std::max(reports.durable, 0) && reports.started >= 0 && frame > reports.started ? 1 : 0;
-        durableReports += reports.durableCount;
+        roundsOwing += owed > onDisk ? 1 : 0;
+        newerThanOwed += frame > std::max(owed, onDisk) ? 1 : 0;
+        onDisk = frame;
     }
     std::cout << "[ kill test ] " << kills << " kills (seed " << seed << "): " << killedBeforeOpen
-              << " before the store opened, " << roundsWithDurable << " after at least one durable report; "
-              << durableReports << " durable reports in all; " << newerThanDurable
-              << " kills found a file newer than the last durable report; last frame on disk " << onDisk << "\n";
-    EXPECT_GT(roundsWithDurable, kills / 2) << "the kills came too early to test much";
+              << " before the store opened, " << roundsOwing << " where frames of that run were old enough to be owed; "
+              << newerThanOwed << " kills found a file newer than what was owed; last frame on disk " << onDisk << "\n";
+    EXPECT_GE(roundsOwing, kills / lateEvery / 2) << "the kills came too early to test much";
 }
 
 TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
@@ -218,6 +248,7 @@ TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
     std::uniform_int_distribution<int> framesIn(0, 40);
     std::uniform_int_distribution<int> jitterMicros(0, 2000);
     std::uniform_int_distribution<int> earlyMicros(0, 5000);
+    std::uniform_int_distribution<int> lateJitterMicros(0, static_cast<int>(interval * 1e6));
     SCOPED_TRACE("seed " + std::to_string(seed));
     engine::PrefKeyRules rules;
     rules.set("0003", engine::PrefKeyRules::Rule::keepGreater);
@@ -227,20 +258,22 @@ TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
     const int kills = killCount();
     std::array<int, 2> own{0, 0};  // each writer's frame on disk after the last round
     int shared = 0;                // the shared best on disk after the last round
-    int durableReports = 0, roundsBothDurable = 0, mergedUnder = 0;
+    int roundsBothOwing = 0, mergedUnder = 0;
     for (int round = 0; round * 2 < kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::array<Writer, 2> writers;
         const bool early = round % 8 == 0;
+        const bool late = !early && round % lateEvery == lateEvery - 1;
         const auto start = std::chrono::steady_clock::now();
         for (int id = 0; id < 2; ++id) {
             Writer& w = writers[id];
             w.pid = spawnWriter(file, w.fd, id == 0 ? "0" : "1");
             ASSERT_GT(w.pid, 0) << "cannot start " << HUEDROP_PREFS_KILL_WRITER;
-            w.target = early ? INT_MIN : own[id] + framesIn(random);
-            if (early) {
+            w.target = early || late ? INT_MIN : own[id] + framesIn(random);
+            if (early || late) {
                 w.due = true;
-                w.killAt = start + std::chrono::microseconds(earlyMicros(random));
+                w.killAt = start + (early ? std::chrono::microseconds(earlyMicros(random))
+                                          : lateKill + std::chrono::microseconds(lateJitterMicros(random)));
             }
         }
         // Each is killed on its own clock, so that kills land while the other writes, locks or waits.
@@ -254,6 +287,7 @@ TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
                     w.killAt = now + std::chrono::microseconds(jitterMicros(random));
                 }
                 if (w.due && now >= w.killAt) {
+                    w.killedAt = std::chrono::steady_clock::now();
                     ::kill(w.pid, SIGKILL);
                     w.killed = true;
                 }
@@ -268,7 +302,7 @@ TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "a writer ended by itself: " << status;
         }
 
-        // The file always loads whole, and nothing either writer had on disk has gone.
+        // The file always loads whole, and no change older than the interval (and its commit) is lost.
         const std::string text = prefs_test::readFile(file);
         if (!text.empty()) {
             const auto parsed = PrefFileFormat::parse(text);
@@ -279,37 +313,38 @@ TEST(PrefKill, TwoWritersOnOneFileKilledAtRandomNeverLoseABest) {
         fresh.open(file);
         const int nowShared = fresh.getInt("0003");
         int sharedCeiling = shared;
+        std::array<int, 2> owed{};
         for (int id = 0; id < 2; ++id) {
             const Reports& r = writers[id].reports;
+            owed[id] = r.owed(writers[id].killedAt);
             const int mine = fresh.getInt("010" + std::to_string(id));
             if (r.started >= 0) {
                 ASSERT_EQ(r.started, own[id]) << "writer " << id << " read another file than the test";
             }
             ASSERT_GE(mine, own[id]) << "writer " << id << ": an older record came back";
-            ASSERT_GE(mine, r.durable) << "writer " << id << ": a record reported on disk was lost";
+            ASSERT_GE(mine, owed[id]) << "writer " << id << ": frame " << owed[id] << " began over " << mayTake.count()
+                                      << " ms before its kill and was lost";
             ASSERT_LE(mine, std::max(own[id], r.written)) << "writer " << id << ": a frame never written";
-            if (r.durable >= 0) {
-                ASSERT_GE(nowShared, r.durable * 2 + id) << "writer " << id << "'s best was lost by the other's write";
+            if (owed[id] >= 1) {
+                ASSERT_GE(nowShared, owed[id] * 2 + id) << "writer " << id << "'s best was lost by the other's write";
             }
             sharedCeiling = std::max(sharedCeiling, r.written * 2 + id);
-            own[id] = mine;
-            durableReports += r.durableCount;
         }
         ASSERT_GE(nowShared, shared) << "the shared best went down";
         ASSERT_LE(nowShared, sharedCeiling) << "a best that was never written";
         ASSERT_EQ(AtomicFile::damagedCopies(file), std::vector<std::filesystem::path>{}) << "a kill left a damaged file";
-        roundsBothDurable += writers[0].reports.durable >= 0 && writers[1].reports.durable >= 0 ? 1 : 0;
-        // A writer whose own durable best lies below the one on disk wrote under the other's, not over it.
-        for (int id = 0; id < 2; ++id)
-            mergedUnder += writers[id].reports.durable >= 0 && writers[id].reports.durable * 2 + id < nowShared ? 1 : 0;
+        roundsBothOwing += owed[0] > own[0] && owed[1] > own[1] ? 1 : 0;
+        // A writer whose owed best lies below the one on disk wrote under the other's, not over it.
+        for (int id = 0; id < 2; ++id) mergedUnder += owed[id] >= 1 && owed[id] * 2 + id < nowShared ? 1 : 0;
+        for (int id = 0; id < 2; ++id) own[id] = fresh.getInt("010" + std::to_string(id));
         shared = nowShared;
     }
     const auto leftovers = prefs_test::namesIn(
         folder.path(), [&](const std::string& name) { return AtomicFile::isTemporaryOf(file, name); });
-    std::cout << "[ kill test ] two writers, " << kills << " kills (seed " << seed << "): " << roundsBothDurable
-              << " rounds where both had records on disk; " << durableReports << " durable reports in all; "
-              << mergedUnder << " times a writer's durable best lay below the other's and was kept under it; "
+    std::cout << "[ kill test ] two writers, " << kills << " kills (seed " << seed << "): " << roundsBothOwing
+              << " rounds where both had frames old enough to be owed; " << mergedUnder
+              << " times a writer's owed best lay below the other's and was kept under it; "
               << leftovers.size() << " temporary files left by kills mid-write; frames on disk " << own[0] << " and "
               << own[1] << "\n";
-    EXPECT_GT(roundsBothDurable, kills / 4) << "the kills came too early to test much";
+    EXPECT_GE(roundsBothOwing, kills / 2 / lateEvery / 2) << "the kills came too early to test much";
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -25,6 +26,18 @@ using Clock = std::chrono::steady_clock;
 
 std::map<std::string, int> onDisk(const std::filesystem::path& file) {
     return PrefFileFormat::parse(prefs_test::readFile(file)).entries;
+}
+
+// Waits up to `most` for the file to hold `want`; what it held last.
+std::map<std::string, int> awaitOnDisk(const std::filesystem::path& file, const std::map<std::string, int>& want,
+                                       std::chrono::milliseconds most) {
+    const auto start = Clock::now();
+    std::map<std::string, int> disk = onDisk(file);
+    while (disk != want && Clock::now() - start < most) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        disk = onDisk(file);
+    }
+    return disk;
 }
 
 struct PrefStoreTest : ::testing::Test {
@@ -83,23 +96,78 @@ TEST_F(PrefStoreTest, CloseWritesPendingAndEmptiesTheStore) {
     EXPECT_EQ(onDisk(file).at("theme"), 2);
 }
 
-TEST_F(PrefStoreTest, ChangesReachTheDiskWithin100msOfTheFrameEnd) {
+// Changes due at the end of a frame reach the disk within 100 ms of it: the first
+// change at once, later ones once an interval of real time has passed since the
+// last that went (the clock here is the test's own).
+TEST_F(PrefStoreTest, ChangesReachTheDiskWithin100msOfTheFrameEndThatHandsThemOver) {
+    double now = 50.0;
     PrefStore store;
+    store.setWritePacing(engine::PrefWritePacing(2.0, [&] { return now; }));
     store.open(file);
     for (int round = 1; round <= 5; ++round) {
         store.setInt("0003", round);
         store.setInt("theme", round % 4);
         const auto handedOver = Clock::now();
         store.endFrame();
-        std::map<std::string, int> disk;
-        while (Clock::now() - handedOver < std::chrono::milliseconds(100)) {
-            disk = onDisk(file);
-            if (disk.count("0003") && disk.at("0003") == round) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const std::map<std::string, int> want{{"0003", round}, {"theme", round % 4}};
+        const auto disk = awaitOnDisk(file, want, std::chrono::milliseconds(100));
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - handedOver);
-        ASSERT_EQ(disk, (std::map<std::string, int>{{"0003", round}, {"theme", round % 4}}))
-            << "not on disk after " << waited.count() << " ms";
+        ASSERT_EQ(disk, want) << "not on disk after " << waited.count() << " ms";
+        now += 2.0;
+    }
+}
+
+// A run of changes, one a frame: the first goes at once, the rest are gathered
+// and go together once two seconds have passed, then the next interval begins.
+TEST_F(PrefStoreTest, ChangesWithinAnIntervalAreGatheredIntoOneHandOver) {
+    double now = 0.0;
+    auto disk = std::make_shared<FaultyFileOps>();
+    PrefStore store;
+    store.setFileOps(disk);
+    store.setWritePacing(engine::PrefWritePacing(2.0, [&] { return now; }));
+    store.open(file);
+    store.setInt("0003", 1);
+    store.endFrame();
+    ASSERT_EQ(awaitOnDisk(file, {{"0003", 1}}, std::chrono::seconds(2)), (std::map<std::string, int>{{"0003", 1}}));
+    // Frames of a tenth of a second, each with a new best, up to just short of the interval.
+    for (int best = 2; best <= 20; ++best) {
+        now += 0.1;
+        store.setInt("0003", best);
+        if (best % 5 == 0) store.setInt("theme", best);
+        store.endFrame();
+    }
+    // Had any of those frames handed its change over, it would be on disk by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(onDisk(file), (std::map<std::string, int>{{"0003", 1}})) << "a change went before its interval was over";
+    EXPECT_EQ(disk->calls(PrefFileOps::Op::rename), 1);
+    now += 0.1;  // two seconds since the first went
+    store.endFrame();
+    const std::map<std::string, int> gathered{{"0003", 20}, {"theme", 20}};
+    EXPECT_EQ(awaitOnDisk(file, gathered, std::chrono::seconds(2)), gathered);
+    EXPECT_EQ(disk->calls(PrefFileOps::Op::rename), 2) << "one write for the whole interval";
+}
+
+// The moments play stops do not wait for the interval.
+TEST_F(PrefStoreTest, WriteNowFlushAndCloseHandOverAtOnceWhateverThePacing) {
+    const std::vector<std::pair<const char*, std::function<void(PrefStore&)>>> ways = {
+        {"writeNow", [](PrefStore& s) { s.writeNow(); }},
+        {"flush", [](PrefStore& s) { EXPECT_TRUE(s.flush()); }},
+        {"close", [](PrefStore& s) { s.close(); }},
+    };
+    for (const auto& [how, handOver] : ways) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove(file);
+        double now = 10.0;
+        PrefStore store;
+        store.setWritePacing(engine::PrefWritePacing(2.0, [&] { return now; }));
+        store.open(file);
+        store.setInt("0003", 1);
+        store.endFrame();
+        now += 0.5;
+        store.setInt("0003", 2);
+        store.endFrame();  // within the interval: held back
+        handOver(store);
+        EXPECT_EQ(awaitOnDisk(file, {{"0003", 2}}, std::chrono::seconds(2)), (std::map<std::string, int>{{"0003", 2}}));
     }
 }
 

@@ -1,8 +1,10 @@
-// Writes rising records through the real preference store, frame after frame,
-// until it is killed. It tells its parent on stdout, one line each:
+// Writes rising records through the real preference store, frame after frame
+// (a frame every half millisecond of real time), with changes paced at one
+// hand-over per INTERVAL seconds, until it is killed. It never flushes: what
+// reaches the disk is what the pacing hands over. It tells its parent on
+// stdout, one line each:
 //   S <n>  the store opened with frame n's records on disk
 //   W <n>  frame n is about to write
-//   D <n>  the store says frame n's records are on disk
 //
 // Alone (no ID): frame n writes n under the key with index i when n is a
 // multiple of i + 1, so every file on disk names the frame it belongs to.
@@ -12,11 +14,13 @@
 // the best both share ("0003", keeping the greater) and under "theme" (the
 // last writer's), so the parent can tell whose best is on disk.
 
+#include "engine/core/Parse.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +39,12 @@ void report(char what, int frame) {
     }
 }
 
+void endFrame(engine::PrefStore& store) {
+    store.endFrame();
+    const timespec rest{0, 500000};
+    ::nanosleep(&rest, nullptr);
+}
+
 [[noreturn]] void alone(engine::PrefStore& store) {
     int frame = store.getInt(keys[0]);
     report('S', frame);
@@ -43,9 +53,7 @@ void report(char what, int frame) {
         report('W', frame);
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (frame % static_cast<int>(i + 1) == 0) store.setInt(keys[i], frame);
-        store.endFrame();
-        // Most frames only hand over to the writer; every fourth also waits for the disk.
-        if (frame % 4 == 0 && store.flush()) report('D', frame);
+        endFrame(store);
     }
 }
 
@@ -59,21 +67,23 @@ void report(char what, int frame) {
         store.setInt(own, frame);
         store.setInt("0003", frame * 2 + id);
         store.setInt("theme", frame * 2 + id);
-        store.endFrame();
-        if (frame % 4 == 0 && store.flush()) report('D', frame);
+        endFrame(store);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 3 && (std::string(argv[2]) == "0" || std::string(argv[2]) == "1"))) {
-        std::fprintf(stderr, "usage: %s FILE [0|1]\n", argv[0]);
+    const bool pairedRun = argc == 4 && (std::string(argv[3]) == "0" || std::string(argv[3]) == "1");
+    double interval = 0;
+    if ((argc != 3 && !pairedRun) || !engine::parseDouble(argv[1], interval) || !(interval > 0)) {
+        std::fprintf(stderr, "usage: %s INTERVAL FILE [0|1]   (INTERVAL: seconds between hand-overs, > 0)\n", argv[0]);
         return 2;
     }
     engine::PrefStore store;
-    if (argc == 2) {
-        store.open(argv[1]);
+    store.setWritePacing(engine::PrefWritePacing(interval));
+    if (!pairedRun) {
+        store.open(argv[2]);
         alone(store);
     }
     engine::PrefKeyRules rules;
@@ -82,6 +92,6 @@ int main(int argc, char** argv) {
     rules.set("0101", engine::PrefKeyRules::Rule::keepGreater);
     rules.set("theme", engine::PrefKeyRules::Rule::lastWriterWins);
     store.setKeyRules(rules);
-    store.open(argv[1]);
-    paired(store, argv[2][0] - '0');
+    store.open(argv[2]);
+    paired(store, argv[3][0] - '0');
 }
