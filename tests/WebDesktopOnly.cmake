@@ -16,10 +16,10 @@ set(huedrop_desktop_only
   ProgressReset.ClearsEveryStoredBestAndStarEvenWhenTheFileHoldsGreaterOnesAndTheMenuShowsAFreshStart
   ProgressReset.FromThePauseOverlayTheMenuClearsWhatThePlayScoredWhileItFaded
   # Wait for the records file to change while no frame runs; the web's writer writes between frames.
-  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/0
-  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/1
-  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/2
-  Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/3
+  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/play goes on"
+  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the game pauses"
+  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the window loses the focus"
+  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/another scene comes"
   EndOfPlay.ThePlaysBestGoesToDiskAsThePlayEnds
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)
