@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage } from './support/game.mjs';
+import { GamePage, sleep, crossFade } from './support/game.mjs';
 import { levelButtonCentre } from './support/layout.mjs';
 
 let browser;
@@ -15,9 +15,6 @@ after(async () => {
   await browser?.close();
 });
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// The scenes open with a cross-fade; controls take taps once it is over.
-const crossFade = 1500;
 
 async function withGame(query, body) {
   const game = await GamePage.open(browser, query);

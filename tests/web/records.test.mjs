@@ -4,13 +4,12 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, regionStats } from './support/game.mjs';
+import { GamePage, regionStats, sleep } from './support/game.mjs';
 import { canvasScale, levelButtonCentre, starCentres } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
 import { openFromMenu, setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /// What the menu shows of the records: lit stars of Level 1, whether Level 2 is
 /// open, and how busy the endless button's lower half is (its best score shows there).

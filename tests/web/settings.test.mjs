@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage } from './support/game.mjs';
+import { GamePage, sleep, crossFade } from './support/game.mjs';
 import { readGuide } from './support/field.mjs';
 import { gearCentre, levelButtonCentre, settingsButtonCentre, settingsSwitchCentre } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
@@ -18,8 +18,6 @@ after(async () => {
   await browser?.close();
 });
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const crossFade = 1500;
 
 // A fresh profile for each test: the guide and the records start unseen and empty.
 async function withFreshGame(query, body) {

@@ -5,11 +5,10 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage } from './support/game.mjs';
+import { GamePage, sleep } from './support/game.mjs';
 import { setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const RECORDS = '/libsdl/huedrop/Huedrop/records.txt';
 
 

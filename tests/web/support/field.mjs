@@ -2,8 +2,7 @@
 import assert from 'node:assert/strict';
 import { columnPoint, levelButtonCentre } from './layout.mjs';
 import { Player } from './player.mjs';
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+import { sleep } from './game.mjs';
 
 /// A level of the first world from the menu, as a player opens it (11: the endless one).
 /// Level 1 opened for the first time on a profile shows the first-play guide: it is read

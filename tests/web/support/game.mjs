@@ -3,6 +3,10 @@
 import { decodePng } from './png.mjs';
 import { phone } from './browser.mjs';
 
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The scenes open with a cross-fade; controls take taps once it is over.
+export const crossFade = 1500;
+
 export const EVENT_PREFIX = 'huedrop:event ';
 
 /// Where the build is served: HUEDROP_WEB_URL (scripts/web-test starts the server).
