@@ -15,7 +15,10 @@ namespace huedrop::app {
 
 std::optional<int> Bot::targetColor(const std::vector<int>& landed, int amountOfColors) {
     if (landed.empty()) return std::nullopt;
-    const int top = landed.back();
+    return targetColorOnTop(landed.back(), amountOfColors);
+}
+
+std::optional<int> Bot::targetColorOnTop(int top, int amountOfColors) {
     // A stone on top cannot be matched by a block; any colour starts a new run.
     if (top < 0 || top >= amountOfColors) return std::nullopt;
     // Two alike on top: the same colour breaks them. One alike: it makes a pair.
@@ -58,32 +61,39 @@ int Bot::colorOf(const engine::Material* material) {
     return color;
 }
 
+template <typename Seen>
+void Bot::eachSeenBlock(const engine::GameObject& anchor, Seen&& seen) {
+    const int count = anchor.childCount();
+    for (int i = 0; i < count; ++i) {
+        const engine::GameObject& block = anchor.child(i);
+        // A broken block is hidden before it goes: the player no longer sees it.
+        if (block.destroyed() || !block.activeInHierarchy()) continue;
+        const BlockParts& p = parts(block);
+        if (!p.body || !p.renderer || !p.renderer->enabled || !p.renderer->material) continue;
+        const int color = colorOf(p.renderer->material.get());
+        if (color < 0) continue;
+        // Heights within the anchor: the anchors stand level with one another.
+        seen(color, block.localPosition().y, p.body->isKinematic());
+    }
+}
+
 std::vector<Bot::ColumnView> Bot::look(const engine::GameObject& columnsObject, int columns) {
     std::vector<ColumnView> views;
     const int anchors = std::min(columns, columnsObject.childCount());
     std::vector<std::pair<float, int>> landed;
     for (int c = 0; c < anchors; ++c) {
-        const engine::GameObject& anchor = columnsObject.child(c);
         ColumnView view;
         landed.clear();
-        for (int i = 0; i < anchor.childCount(); ++i) {
-            const engine::GameObject& block = anchor.child(i);
-            // A broken block is hidden before it goes: the player no longer sees it.
-            if (block.destroyed() || !block.activeInHierarchy()) continue;
-            const BlockParts& p = parts(block);
-            if (!p.body || !p.renderer || !p.renderer->enabled || !p.renderer->material) continue;
-            const int color = colorOf(p.renderer->material.get());
-            if (color < 0) continue;
-            // Heights within the anchor: the anchors stand level with one another.
-            const float y = block.localPosition().y;
-            if (p.body->isKinematic()) {
+        eachSeenBlock(columnsObject.child(c), [&](int color, float y, bool isLanded) {
+            if (isLanded) {
                 landed.emplace_back(y, color);
             } else if (!view.falling || y < view.fallingHeight) {
                 view.falling = color;
                 view.fallingHeight = y;
             }
-        }
-        std::sort(landed.begin(), landed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        });
+        // Stable, so blocks level with one another keep the order they have in the column.
+        std::stable_sort(landed.begin(), landed.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [y, color] : landed) view.landed.push_back(color);
         views.push_back(std::move(view));
     }
@@ -103,6 +113,29 @@ engine::GameObject* Bot::columnsObject(engine::Scene& scene) {
     return columns_.get();
 }
 
+bool Bot::fieldSize(int& columns, int& colors) {
+    const auto& params = GameManager::levelParameters;
+    if (!params) return false;
+    const auto columnsAt = params->find("columns");
+    const auto colorsAt = params->find("colors");
+    if (columnsAt == params->end() || colorsAt == params->end()) return false;
+    if (columnsAt->second != columnsText_ || colorsAt->second != colorsText_) {
+        columnCount_ = colorCount_ = 0;
+        try {
+            const int readColumns = engine::parseInt(columnsAt->second);
+            const int readColors = engine::parseInt(colorsAt->second);
+            columnCount_ = readColumns;
+            colorCount_ = readColors;
+        } catch (const std::exception&) {
+        }
+        columnsText_ = columnsAt->second;
+        colorsText_ = colorsAt->second;
+    }
+    columns = columnCount_;
+    colors = colorCount_;
+    return columns > 0 && colors > 0;
+}
+
 void Bot::feed(engine::Input& input) {
     if (pressed_) {
         input.release(pressedAt_);
@@ -110,31 +143,41 @@ void Bot::feed(engine::Input& input) {
     }
     engine::Scene* scene = engine::SceneManager::current().activeScene();
     if (!scene || scene->name() != "Game" || engine::Time::timeScale() == 0) return;
-    const auto& params = GameManager::levelParameters;
-    if (!params || !params->count("columns") || !params->count("colors")) return;
     int columns = 0, colors = 0;
-    try {
-        columns = engine::parseInt(params->at("columns"));
-        colors = engine::parseInt(params->at("colors"));
-    } catch (const std::exception&) {
-        return;
-    }
-    if (columns <= 0 || colors <= 0) return;
+    if (!fieldSize(columns, colors)) return;
     engine::GameObject* field = columnsObject(*scene);
     if (!field) return;
 
-    const std::vector<ColumnView> views = look(*field, columns);
+    // Only the top of each stack and the lowest falling block count: this runs
+    // every frame, so nothing is gathered that the choice does not read.
+    const int anchors = std::min(columns, field->childCount());
+    glances_.assign(std::size_t(std::max(anchors, 0)), Glance{});
+    for (int c = 0; c < anchors; ++c) {
+        Glance& g = glances_[std::size_t(c)];
+        eachSeenBlock(field->child(c), [&g](int color, float y, bool isLanded) {
+            if (isLanded) {
+                // The last of those level with the highest, as look() orders them.
+                if (!g.top || y >= g.topHeight) {
+                    g.top = color;
+                    g.topHeight = y;
+                }
+            } else if (!g.falling || y < g.fallingHeight) {
+                g.falling = color;
+                g.fallingHeight = y;
+            }
+        });
+    }
     int best = -1;
     float bestHeight = 0;
-    for (int c = 0; c < int(views.size()); ++c) {
-        const ColumnView& v = views[std::size_t(c)];
-        if (!v.falling || *v.falling == stone) continue;
-        const std::optional<int> target = targetColor(v.landed, colors);
-        if (!target || tapsNeeded(*v.falling, *target, colors) == 0) continue;
+    for (int c = 0; c < anchors; ++c) {
+        const Glance& g = glances_[std::size_t(c)];
+        if (!g.falling || *g.falling == stone) continue;
+        const std::optional<int> target = g.top ? targetColorOnTop(*g.top, colors) : std::nullopt;
+        if (!target || tapsNeeded(*g.falling, *target, colors) == 0) continue;
         // The block nearest the stack lands first: it gets the tap.
-        if (best < 0 || v.fallingHeight < bestHeight) {
+        if (best < 0 || g.fallingHeight < bestHeight) {
             best = c;
-            bestHeight = v.fallingHeight;
+            bestHeight = g.fallingHeight;
         }
     }
     if (best < 0) return;

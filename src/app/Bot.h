@@ -39,6 +39,8 @@ public:
 
     /// The colour a block should land with on top of `landed`, or none when any will do.
     static std::optional<int> targetColor(const std::vector<int>& landed, int amountOfColors);
+    /// The same for a stack whose top block has colour `top`.
+    static std::optional<int> targetColorOnTop(int top, int amountOfColors);
     /// Taps that turn `current` into `target` (colours cycle 0, 1, ..., amountOfColors - 1, 0).
     static int tapsNeeded(int current, int target, int amountOfColors);
     /// The colour index of a block material name ("blueBlock", ...), stone, or -1 when unknown.
@@ -60,12 +62,28 @@ private:
         const engine::Rigidbody* body = nullptr;
         const engine::MeshRenderer* renderer = nullptr;
     };
+    // What a frame's choice needs of a column: the top landed block and the lowest falling one.
+    struct Glance {
+        std::optional<int> top;
+        float topHeight = 0;
+        std::optional<int> falling;
+        float fallingHeight = 0;
+    };
     const BlockParts& parts(const engine::GameObject& block);
     int colorOf(const engine::Material* material);
     engine::GameObject* columnsObject(engine::Scene& scene);
+    /// Calls seen(colour, height, landed) for every block of the anchor a player sees.
+    template <typename Seen>
+    void eachSeenBlock(const engine::GameObject& anchor, Seen&& seen);
+    /// The level's column and colour counts, read once per parameter set.
+    bool fieldSize(int& columns, int& colors);
 
     std::unordered_map<const engine::GameObject*, BlockParts> parts_;
     std::vector<std::pair<const engine::Material*, int>> materials_;
+    std::vector<Glance> glances_;
+    // The parameter texts the counts were read from: a new play brings a new set.
+    std::string columnsText_, colorsText_;
+    int columnCount_ = 0, colorCount_ = 0;
 
     bool pressed_ = false;
     glm::vec2 pressedAt_{0.0f};

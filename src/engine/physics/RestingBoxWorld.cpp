@@ -4,6 +4,10 @@
 
 namespace engine {
 
+RestingBoxWorld::RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                                 btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), tree_(broadphase) {}
+
 void RestingBoxWorld::updateAabbs() {
     // Every box is still handed to the broadphase every step, in the same order:
     // one it is not told of for two steps moves into its tree of fixed boxes,
@@ -21,8 +25,30 @@ void RestingBoxWorld::updateAabbs() {
             if (body) body->setBoxFromStep();
             continue;
         }
-        m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+        if (!keepResting(proxy)) m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
     }
+}
+
+bool RestingBoxWorld::keepResting(btBroadphaseProxy* handle) {
+    // The broadphase's own update of a box in its tree of moving boxes whose
+    // node already holds it changes neither tree nor pairs: it counts the call
+    // and moves the box to the head of this step's list (the boxes not
+    // listed for two steps are the ones that go to the tree of fixed boxes).
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
+    if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) return false;
+    ++tree_->m_updates_call;
+    btDbvtProxy*& from = tree_->m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->stage = tree_->m_stageCurrent;
+    btDbvtProxy*& to = tree_->m_stageRoots[proxy->stage];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    return true;
 }
 
 }  // namespace engine

@@ -4,15 +4,28 @@
 
 namespace engine {
 
-/// Bullet's dynamics world, with the bounding boxes of bodies at rest (the
-/// floor, walls, landed blocks) handed back unchanged each step instead of
-/// being worked out anew: a step costs what its moving bodies cost, and every
-/// step comes out as it did when every box was worked out every step.
+/// Bullet's dynamics world, cheaper where the game's bodies allow it while
+/// every step comes out as it did in Bullet's own world:
+/// - the bounding boxes of bodies at rest (the floor, walls, landed blocks) are
+///   handed back unchanged each step instead of being worked out anew, so a
+///   step costs what its moving bodies cost;
+/// - no motion state is written for a moving body: the engine reads a body's
+///   pose from the body itself, and a kinematic body, whose motion state Bullet
+///   does read, is never written here anyway.
 class RestingBoxWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                    btCollisionConfiguration* configuration);
 
     void updateAabbs() override;
+    void synchronizeMotionStates() override {}
+
+private:
+    /// What the broadphase does with a box handed back unchanged, without the
+    /// rest of its update: false where that box needs the full update.
+    bool keepResting(btBroadphaseProxy* proxy);
+
+    btDbvtBroadphase* tree_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/prefs/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -82,9 +83,15 @@ RegularFile::Read RegularFile::read(PrefFileOps& ops, const std::filesystem::pat
         return read;
     }
     read.mode = info.st_mode & 07777;
-    read.text.resize(cap + 1);
+    // One byte past the cap tells a file that is too big; the buffer starts at the
+    // size the file says it has (zeroing the whole cap cost a megabyte per read)
+    // and grows only for a file that is still being written to.
+    const std::size_t limit = cap + 1;
+    const std::size_t told = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    read.text.resize(std::min(limit, std::max<std::size_t>(told + 1, 4096)));
     std::size_t got = 0;
-    while (got < read.text.size()) {
+    while (got < limit) {
+        if (got == read.text.size()) read.text.resize(std::min(limit, read.text.size() * 2));
         const ssize_t n = ops.read(fd, read.text.data() + got, read.text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
