@@ -1,5 +1,6 @@
 #include "engine/physics/RestingBoxWorld.h"
 
+#include "engine/physics/IdleSweepSkip.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
@@ -27,6 +28,18 @@ void RestingBoxWorld::updateAabbs() {
         }
         if (!keepResting(proxy)) m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
     }
+}
+
+void RestingBoxWorld::createPredictiveContacts(btScalar timeStep) {
+    sweeps_.skipIdle(*this, timeStep);
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    sweeps_.restore();
+}
+
+void RestingBoxWorld::integrateTransforms(btScalar timeStep) {
+    sweeps_.skipIdle(*this, timeStep);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    sweeps_.restore();
 }
 
 bool RestingBoxWorld::keepResting(btBroadphaseProxy* handle) {

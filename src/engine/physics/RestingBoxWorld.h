@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/IdleSweepSkip.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -11,7 +13,9 @@ namespace engine {
 ///   step costs what its moving bodies cost;
 /// - no motion state is written for a moving body: the engine reads a body's
 ///   pose from the body itself, and a kinematic body, whose motion state Bullet
-///   does read, is never written here anyway.
+///   does read, is never written here anyway;
+/// - a moving body's continuous-collision sweep is left out where it cannot
+///   come near anything (IdleSweepSkip).
 class RestingBoxWorld : public btDiscreteDynamicsWorld {
 public:
     RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
@@ -19,6 +23,8 @@ public:
 
     void updateAabbs() override;
     void synchronizeMotionStates() override {}
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     /// What the broadphase does with a box handed back unchanged, without the
@@ -26,6 +32,7 @@ private:
     bool keepResting(btBroadphaseProxy* proxy);
 
     btDbvtBroadphase* tree_;
+    IdleSweepSkip sweeps_;
 };
 
 }  // namespace engine
