@@ -65,7 +65,8 @@ void Renderer::advanceParticles(Scene& scene) {
 void Renderer::drawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     advanceParticles(scene);
-    textures_->atlas().beginFrame();
+    textures_->beginFrame();
+    text_->beginFrame();
 
     const Camera* camera = nullptr;
     std::vector<const Canvas*> canvases;

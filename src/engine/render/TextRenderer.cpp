@@ -76,10 +76,7 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
     if (auto it = cache_.find(key); it != cache_.end()) {
         Entry& entry = it->second;
         entry.lastUsed = frame_;
-        if (!entry.waiting.empty() && atlas_->acceptsNow()) {
-            moveToAtlas(entry, entry.waiting);
-            if (entry.slot) std::vector<std::uint32_t>().swap(entry.waiting);
-        }
+        if (!entry.waiting.empty() && atlas_->acceptsNow()) moveWaitingToAtlas(entry);
         return &entry.texture;
     }
 
@@ -121,10 +118,13 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
     if (!entry.slot) {
         entry.texture.region = {TextureCache::upload(width, height, pixels.data()), {0.0f, 0.0f}, {1.0f, 1.0f}};
         // Kept to move into the atlas once it can take it (not when it never could).
-        if (atlas_ && TextureAtlas::fits(width, height)) entry.waiting = std::move(pixels);
+        if (atlas_ && TextureAtlas::fits(width, height)) {
+            entry.waiting = std::move(pixels);
+            waiting_ = true;
+        }
     }
     entry.lastUsed = frame_;
-    return &cache_.emplace(std::move(key), entry).first->second.texture;
+    return &cache_.emplace(std::move(key), std::move(entry)).first->second.texture;
 }
 
 void TextRenderer::moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& pixels) {
@@ -133,6 +133,24 @@ void TextRenderer::moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& p
     atlas_->fill(*entry.slot, Mipmaps::premultiplied(pixels.data(), pixels.size()).data());
     if (entry.texture.region.texture) glDeleteTextures(1, &entry.texture.region.texture);
     entry.texture.region = atlas_->region(*entry.slot);
+}
+
+void TextRenderer::moveWaitingToAtlas(Entry& entry) {
+    moveToAtlas(entry, entry.waiting);
+    if (entry.slot) std::vector<std::uint32_t>().swap(entry.waiting);
+}
+
+void TextRenderer::beginFrame() {
+    if (!waiting_ || !atlas_ || !atlas_->acceptsNow()) return;
+    // A label made after the frame first drew from the atlas (most are: the world
+    // and the first pictures come before any text) moves in before the next frame
+    // draws, so that it joins the interface's batch from then on.
+    waiting_ = false;
+    for (auto& [key, entry] : cache_) {
+        if (entry.waiting.empty()) continue;
+        moveWaitingToAtlas(entry);
+        if (!entry.slot) waiting_ = true;  // no room yet
+    }
 }
 
 void TextRenderer::release(Entry& entry) {

@@ -28,7 +28,7 @@ struct TextTexture {
 /// once unused for a while. Without a font it warns once and draws nothing.
 /// Given an atlas, a line goes into it when there is room (so labels batch
 /// with the interface's pictures), else into a texture of its own; one made
-/// while the atlas could take nothing moves into it in a later frame.
+/// while the atlas could take nothing moves into it at the start of a later frame.
 class TextRenderer {
 public:
     /// The faces: HUEDROP_FONT / HUEDROP_FONT_REGULAR in the environment, else the build's defaults.
@@ -43,6 +43,8 @@ public:
     /// The size in pixels render() gives these runs at a pixel size, without drawing
     /// (no GL needed); zero when nothing can be drawn.
     glm::ivec2 measure(const std::vector<TextRun>& runs, int pixelSize);
+    /// A new frame, before any draw: labels waiting for room in the atlas go in.
+    void beginFrame();
     /// Ages the cache by one frame and frees textures unused for many frames.
     void endFrame();
     std::size_t cached() const { return cache_.size(); }
@@ -59,6 +61,7 @@ private:
     void release(Entry& entry);
     /// Into the atlas, when it takes it now (then its own texture goes).
     void moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& pixels);
+    void moveWaitingToAtlas(Entry& entry);
     TextureAtlas* atlas_;
     bool available_ = false;
     bool ownsTtf_ = false;
@@ -66,6 +69,7 @@ private:
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
     long long frame_ = 0;
+    bool waiting_ = false;  // some label waits for room in the atlas
 };
 
 }  // namespace engine

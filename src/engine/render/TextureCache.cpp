@@ -90,21 +90,43 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
 TextureRegion TextureCache::regionFor(const SpriteRef& sprite) {
     Entry* entry = entryFor(sprite);
     if (!entry) return white();
-    if (!entry->slot && TextureAtlas::fits(sprite->width, sprite->height) && atlas_.acceptsNow()) {
-        entry->slot = atlas_.reserve(sprite->width, sprite->height);
-        if (entry->slot) {
-            atlas_.fill(*entry->slot, Mipmaps::premultiplied(sprite->pixels.data(), std::size_t(sprite->width) * std::size_t(sprite->height)).data());
-            // Drawn from its own texture until now: that one is no longer needed.
-            if (entry->texture) glDeleteTextures(1, &entry->texture);
-            entry->texture = 0;
-        }
-    }
+    if (!entry->slot && TextureAtlas::fits(sprite->width, sprite->height) && atlas_.acceptsNow()) moveToAtlas(*entry, *sprite);
     if (entry->slot) return atlas_.region(*entry->slot);
     // Always with mipmaps, though drawn no smaller than itself it is sampled from
     // its first level alone: a texture sampled alike to the atlas needs no code
     // of its own from the driver (a software driver compiles it, at start-up).
-    if (!entry->texture) entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data());
+    if (!entry->texture) {
+        entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data());
+        if (TextureAtlas::fits(sprite->width, sprite->height)) waiting_.push_back(sprite.get());
+    }
     return {entry->texture, {0.0f, 0.0f}, {1.0f, 1.0f}};
+}
+
+void TextureCache::moveToAtlas(Entry& entry, const Sprite& sprite) {
+    entry.slot = atlas_.reserve(sprite.width, sprite.height);
+    if (!entry.slot) return;
+    atlas_.fill(*entry.slot, Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height)).data());
+    // Drawn from its own texture until now: that one is no longer needed.
+    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    entry.texture = 0;
+}
+
+void TextureCache::beginFrame() {
+    atlas_.beginFrame();
+    // Before the frame's first draw the atlas takes anything: a picture first drawn
+    // late in a frame moves in now, or it would keep its own texture (and a draw of
+    // its own) in every frame after, since each one draws from the atlas early.
+    // In the order they were first drawn, so that the atlas is laid out alike in
+    // every run.
+    std::erase_if(waiting_, [this](const Sprite* key) {
+        auto it = textures_.find(key);
+        if (it == textures_.end()) return true;
+        Entry& entry = it->second;
+        const SpriteRef sprite = entry.sprite.lock();
+        if (!sprite || entry.slot || !entry.texture) return true;
+        moveToAtlas(entry, *sprite);
+        return entry.slot.has_value();  // else no room yet
+    });
 }
 
 void TextureCache::release(Entry& entry) {

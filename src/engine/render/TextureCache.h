@@ -18,7 +18,7 @@ namespace engine {
 /// interface is a few batches; a large one (a full-screen picture) has a texture
 /// of its own, with mipmaps (so it stays smooth drawn small). A small sprite first drawn after the
 /// atlas was drawn from in that frame (or while it is full) is drawn from a
-/// texture of its own until it finds room there in a later frame.
+/// texture of its own until the start of a later frame finds room for it there.
 class TextureCache {
 public:
     TextureCache();
@@ -37,6 +37,9 @@ public:
     TextureRegion dotRegion() const { return atlas_.region(dot_); }
     /// The texture shared by small pictures and labels.
     TextureAtlas& atlas() { return atlas_; }
+    /// A new frame, before any draw: the atlas takes pictures again, and those that
+    /// could not go in when first drawn go in now when there is room.
+    void beginFrame();
     /// Frees the textures of sprites that no longer exist.
     void collect();
     std::size_t size() const { return textures_.size(); }
@@ -56,11 +59,13 @@ private:
     Entry* entryFor(const SpriteRef& sprite);
     void release(Entry& entry);
     TextureAtlas::Slot addToAtlas(int width, int height, const std::uint32_t* pixels);
+    void moveToAtlas(Entry& entry, const Sprite& sprite);
 
     TextureAtlas atlas_;
     std::unordered_map<const Sprite*, Entry> textures_;
     TextureAtlas::Slot white_;
     TextureAtlas::Slot dot_;
+    std::vector<const Sprite*> waiting_;  // pictures that fit the atlas drawn from textures of their own
 };
 
 }  // namespace engine

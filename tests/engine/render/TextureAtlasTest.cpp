@@ -1,12 +1,17 @@
 #include "RenderFixture.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
+#include <tuple>
 #include <vector>
 
 namespace engine::test {
@@ -148,6 +153,55 @@ TEST_F(TextureAtlasTest, ALabelFirstSeenAfterTheFrameDrewFromTheAtlasMovesInNext
     const TextTexture* wide = text.render({{std::string(200, 'W'), false}}, 24);
     ASSERT_NE(wide, nullptr);
     EXPECT_NE(wide->region.texture, atlas.texture());
+}
+
+// In a real frame the world draws from the atlas before the interface asks for
+// its pictures and labels: what is first seen then must still move in, at the
+// start of a later frame, or it costs a draw of its own in every frame after.
+TEST_F(TextureAtlasTest, PicturesAndLabelsFirstSeenLateInAFrameJoinTheAtlasFromTheNextFrame) {
+    loadScene([&](Scene& s) {
+        GameObject& cam = s.createObject("Camera");
+        cam.setPosition({0, 0, 50});
+        cam.addComponent<Camera>().orthographicSize = 10.0f;
+        GameObject& dot = s.createObject("Dot");
+        dot.setPosition({-6, 6, 0});
+        auto& sprite = dot.addComponent<SpriteRenderer>();
+        sprite.sprite = solid("dot", 8, 8, whitePixel);
+        sprite.size = {2, 2};
+        // A block after the sprite ends its batch: the atlas has been drawn from.
+        GameObject& block = s.createObject("Block");
+        block.setLocalScale(glm::vec3(2.0f));
+        block.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"m", Color{0, 0, 1, 1}});
+        GameObject& root = s.createObject("Canvas");
+        root.addComponent<Canvas>();
+        root.addComponent<RectTransform>().stretch();
+        // A clear corner: a picture, not a gradient the interface would draw without a texture.
+        for (auto [name, colour, x] : {std::tuple{"red", redPixel, 135.0f}, {"green", greenPixel, 405.0f}}) {
+            auto picture = solid(name, 16, 16, colour);
+            picture->pixels[0] = 0;
+            image(root, picture, {x, 240}, {100, 100});
+        }
+        GameObject& label = s.createObject("Label", &root);
+        auto& rect = label.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = {270, 800};
+        rect.sizeDelta = {400, 100};
+        label.addComponent<Text>().text = "SCORE";
+    });
+    long long before = renderer_->drawCalls();
+    const Picture first = draw(90, 160);
+    const long long firstDraws = renderer_->drawCalls() - before;
+    before = renderer_->drawCalls();
+    const Picture second = draw(90, 160);
+    const long long secondDraws = renderer_->drawCalls() - before;
+    // Sprite, block, and the interface in one batch.
+    EXPECT_EQ(secondDraws, 3) << "the first frame took " << firstDraws;
+    EXPECT_GT(firstDraws, secondDraws);
+    EXPECT_TRUE(near(second.at(22, 40), Color{1, 0, 0, 1}));
+    EXPECT_TRUE(near(second.at(67, 40), Color{0, 1, 0, 1}));
+    int differing = 0;
+    for (std::size_t i = 0; i < first.pixels.size(); ++i) differing += first.pixels[i] != second.pixels[i];
+    EXPECT_LE(differing, 8) << "the atlas draws what the picture's own texture drew";
 }
 
 }  // namespace
