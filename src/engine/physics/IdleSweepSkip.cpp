@@ -21,10 +21,15 @@ bool overlaps(const btVector3& minA, const btVector3& maxA, const btVector3& min
 
 }  // namespace
 
-void IdleSweepSkip::meet(const Box& box, const btCollisionObject* object) {
-    for (Mover& m : movers_)
-        if (m.sweeps && !m.near && m.body != object && overlaps(m.sweep.min, m.sweep.max, box.min, box.max))
-            m.near = true;
+bool IdleSweepSkip::meet(const Box& box, const btCollisionObject* object) {
+    if (!overlaps(all_.min, all_.max, box.min, box.max)) return false;
+    bool open = false;
+    for (Mover& m : movers_) {
+        if (!m.sweeps || m.near) continue;
+        if (m.body != object && overlaps(m.sweep.min, m.sweep.max, box.min, box.max)) m.near = true;
+        open = open || !m.near;
+    }
+    return !open;
 }
 
 void IdleSweepSkip::skipIdle(btDiscreteDynamicsWorld& world, btScalar timeStep) {
@@ -64,29 +69,39 @@ void IdleSweepSkip::skipIdle(btDiscreteDynamicsWorld& world, btScalar timeStep) 
             m.sweep.max.setMax(to);
             m.sweep.min -= btVector3(room, room, room);
             m.sweep.max += btVector3(room, room, room);
+            if (!anySweeps) all_ = m.sweep;
+            all_.min.setMin(m.sweep.min);
+            all_.max.setMax(m.sweep.max);
             anySweeps = true;
         }
         movers_.push_back(m);
     }
     if (!anySweeps) return;
 
-    for (const Mover& other : movers_) meet(other.reach, other.body);
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* object = objects[i];
-        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (!proxy) continue;
-        const btRigidBody* body = btRigidBody::upcast(object);
-        if (body && !body->isStaticOrKinematicObject()) continue;  // a mover, met above
-        Box box;
-        if (object->isStaticObject() || !object->isActive()) {
-            // Nothing moves these but code, which boxes them anew when it does.
-            box = {proxy->m_aabbMin, proxy->m_aabbMax};
-        } else {
+    // Once every sweep has met something, none is left to switch off.
+    const auto scan = [&] {
+        for (const Mover& other : movers_)
+            if (meet(other.reach, other.body)) return;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject* object = objects[i];
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (!proxy) continue;
+            if (object->isStaticObject() || !object->isActive()) {
+                // Nothing moves these but code, which boxes them anew when it does;
+                // most (the landed blocks below every falling one) miss all sweeps.
+                if (!overlaps(all_.min, all_.max, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+                if (meet({proxy->m_aabbMin, proxy->m_aabbMax}, object)) return;
+                continue;
+            }
+            const btRigidBody* body = btRigidBody::upcast(object);
+            if (body && !body->isStaticOrKinematicObject()) continue;  // a mover, met above
+            Box box;
             object->getCollisionShape()->getAabb(object->getWorldTransform(), box.min, box.max);
+            if (meet(box, object)) return;
         }
-        meet(box, object);
-    }
+    };
+    scan();
     for (const Mover& m : movers_) {
         if (!m.sweeps || m.near) continue;
         skipped_.push_back({m.body, m.body->getCcdMotionThreshold()});

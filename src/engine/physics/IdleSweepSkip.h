@@ -35,9 +35,11 @@ private:
         btRigidBody* body;
         btScalar threshold;
     };
-    void meet(const Box& box, const btCollisionObject* object);
+    /// Marks the sweeps the box comes near; true once every sweep is near something.
+    bool meet(const Box& box, const btCollisionObject* object);
 
     std::vector<Mover> movers_;
+    Box all_{};  // around every sweep of the pass
     std::vector<Skipped> skipped_;
 };
 
