@@ -42,8 +42,10 @@ const Bot::BlockParts& Bot::parts(const engine::GameObject& block) {
     BlockParts& p = parts_[&block];
     // A block made where a destroyed one was has a new lifeline: look its parts up again.
     if (p.object.get() != &block) {
-        if (parts_.size() > 4096) {  // forget destroyed blocks now and then
+        // Forget destroyed blocks now and then: a small table stays in the cache.
+        if (parts_.size() > pruneAt_) {
             std::erase_if(parts_, [](const auto& entry) { return !entry.second.object.alive(); });
+            pruneAt_ = std::max<std::size_t>(256, 2 * parts_.size());
             return parts(block);
         }
         p.object = const_cast<engine::GameObject&>(block).handle();

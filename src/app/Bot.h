@@ -79,6 +79,7 @@ private:
     bool fieldSize(int& columns, int& colors);
 
     std::unordered_map<const engine::GameObject*, BlockParts> parts_;
+    std::size_t pruneAt_ = 256;
     std::vector<std::pair<const engine::Material*, int>> materials_;
     std::vector<Glance> glances_;
     // The parameter texts the counts were read from: a new play brings a new set.
