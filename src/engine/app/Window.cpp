@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/render/FrameSignature.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
@@ -121,9 +120,8 @@ void Window::present() {
     Impl& w = *impl_;
     // A frame that would draw the picture already on screen (an idle menu, a
     // paused game) only waits for its deadline: on software GL a draw costs most of a core.
-    w.renderer->advance();
     const Scene* scene = SceneManager::current().activeScene();
-    const std::uint64_t signature = scene ? FrameSignature::of(*scene, w.drawableWidth, w.drawableHeight) : 0;
+    const std::uint64_t signature = w.renderer->advance(w.drawableWidth, w.drawableHeight);
     if (scene && !w.contentsLost && signature == w.shown) {
         w.pace();
         return;

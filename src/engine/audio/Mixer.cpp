@@ -8,6 +8,14 @@ namespace engine {
 namespace {
 constexpr int ticketSpan = 1 << 8;  // tickets carry the voice in their low bits
 constexpr float releaseSeconds = 0.08f;
+
+// std::lround, halves away from zero, without the library call a sample: a
+// float's bits and the half fit a double exactly, so the sum truncates right.
+// The limiter keeps every sample far inside the 16-bit range.
+std::int16_t nearest(float x) {
+    const double d = double(x);
+    return std::int16_t(d >= 0.0 ? d + 0.5 : d - 0.5);
+}
 }  // namespace
 
 Mixer::Mixer(int outputRate)
@@ -89,7 +97,7 @@ void Mixer::mix(std::int16_t* stereo, int frames) {
         if (ended) v = Voice{};
     }
     limiter_.process(scratch_.data(), frames);
-    for (std::size_t k = 0; k < scratch_.size(); ++k) stereo[k] = std::int16_t(std::lround(scratch_[k] * 32767.0f));
+    for (std::size_t k = 0; k < scratch_.size(); ++k) stereo[k] = nearest(scratch_[k] * 32767.0f);
 }
 
 }  // namespace engine

@@ -13,23 +13,35 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
 
-// FNV-1a over the bytes of what is fed in.
+// Eight bytes a step: each step (xor, odd multiply, xor-shift) can be undone,
+// so changing any one word of what is fed in always changes the value. Byte by
+// byte cost more than the rest of a paused frame.
 class Hash {
 public:
     void bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+        for (; size >= 8; size -= 8, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (size > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, size);
+            word(w);
+        }
     }
     template <class T>
     void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
         bytes(&v, sizeof v);
     }
     void add(const std::string& s) {
@@ -43,6 +55,10 @@ public:
     std::uint64_t value() const { return value_; }
 
 private:
+    void word(std::uint64_t w) {
+        value_ = (value_ ^ w) * 0x9e3779b97f4a7c15ull;
+        value_ ^= value_ >> 29;
+    }
     std::uint64_t value_ = 1469598103934665603ull;
 };
 
@@ -99,21 +115,28 @@ void addComponent(Hash& h, const Component& c) {
 
 }  // namespace
 
-std::uint64_t FrameSignature::of(const Scene& scene, int width, int height) {
+std::uint64_t FrameSignature::of(const Scene& scene, int width, int height) { return of(scene, width, height, nullptr); }
+
+std::uint64_t FrameSignature::of(const Scene& scene, int width, int height, const std::function<void(GameObject&)>& before) {
     Hash h;
     h.add(&scene);
     h.add(width);
     h.add(height);
-    for (const GameObject* object : scene.objects()) {
+    scene.forEachObject([&h, &before](GameObject& object) {
+        if (before) before(object);
         // The tree itself: which objects, under which parent, shown or not.
-        h.add(object);
-        h.add(object->parent());
-        const bool shown = object->activeInHierarchy();
+        h.add(&object);
+        h.add(object.parent());
+        const bool shown = object.activeInHierarchy();
         h.add(shown);
-        if (!shown) continue;
-        h.bytes(glm::value_ptr(object->localToWorld()), sizeof(float) * 16);
-        for (const auto& component : object->components()) addComponent(h, *component);
-    }
+        if (!shown) return;
+        // A shown object's ancestors are shown and fed in too, so its own pose
+        // settles where it lands: no matrices to build.
+        h.add(object.localPosition());
+        h.add(object.localEulerAngles());
+        h.add(object.localScale());
+        for (const auto& component : object.components()) addComponent(h, *component);
+    });
     return h.value();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -47,19 +48,32 @@ void Renderer::draw(int width, int height) {
 
 void Renderer::warmUp() { world_->warmUp(); }
 
-void Renderer::advance() {
-    if (Scene* scene = SceneManager::current().activeScene()) advanceParticles(*scene);
+std::uint64_t Renderer::advance(int width, int height) {
+    Scene* scene = SceneManager::current().activeScene();
+    if (!scene) return 0;
+    if (!startParticleStep()) return FrameSignature::of(*scene, width, height);
+    // One walk for both: on a paused frame, reaching every object costs more than what is done there.
+    const float dt = float(Clock::current().deltaTime());
+    return FrameSignature::of(*scene, width, height, [dt](GameObject& object) { simulate(object, dt); });
+}
+
+bool Renderer::startParticleStep() {
+    const Clock& clock = Clock::current();
+    if (clock.frameCount() == simulatedFrame_) return false;
+    simulatedFrame_ = clock.frameCount();
+    return true;
+}
+
+void Renderer::simulate(GameObject& object, float dt) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* effect = object.getComponent<ParticleSystem>()) effect->simulate(dt);
 }
 
 void Renderer::advanceParticles(Scene& scene) {
-    const Clock& clock = Clock::current();
-    if (clock.frameCount() == simulatedFrame_) return;
-    simulatedFrame_ = clock.frameCount();
-    const float dt = float(clock.deltaTime());
-    for (GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
-        if (auto* effect = object->getComponent<ParticleSystem>()) effect->simulate(dt);
-    }
+    if (!startParticleStep()) return;
+    const float dt = float(Clock::current().deltaTime());
+    // No list is made: simulating never adds or removes objects.
+    scene.forEachObject([dt](GameObject& object) { simulate(object, dt); });
 }
 
 void Renderer::drawScene(Scene& scene, int width, int height) {

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class GameObject;
 class QuadBatch;
 class Scene;
 class TextRenderer;
@@ -28,8 +29,9 @@ public:
     /// into the bound framebuffer of width x height pixels.
     void draw(int width, int height);
     /// Moves the particles on by this frame's game time (once per frame, also
-    /// when the frame is not drawn), so what a signature sees is what would be drawn.
-    void advance();
+    /// when the frame is not drawn) and returns the signature of what would be
+    /// drawn at that size (FrameSignature; 0 without an active scene).
+    std::uint64_t advance(int width, int height);
     void drawScene(Scene& scene, int width, int height);
     /// Makes what the first frame did not need (the program of meshes, on a menu)
     /// after it, into the bound framebuffer, leaving its picture as it is.
@@ -42,6 +44,9 @@ public:
 
 private:
     void advanceParticles(Scene& scene);
+    // Whether this frame's particle step is still to come (and from now on, taken).
+    bool startParticleStep();
+    static void simulate(GameObject& object, float dt);
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextRenderer> text_;

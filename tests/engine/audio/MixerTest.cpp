@@ -86,6 +86,28 @@ TEST(Mixer, AQuietSoundPassesUnchangedButForTheMasterGainAndTheLookAhead) {
         << "the clip ended and nothing is left";
 }
 
+TEST(Mixer, EveryQuietSampleRoundsToTheNearestStepHalvesAwayFromZero) {
+    // Every 16-bit value the limiter lets through untouched, at gains that put
+    // the scaled samples on all sides of a rounding step.
+    std::vector<std::int16_t> all;
+    for (int v = -32768; v <= 32767; ++v) all.push_back(std::int16_t(v));
+    for (const float volume : {1.0f, 0.7f, 0.5f, 0.123f}) {
+        Mixer mixer(rate);
+        mixer.play(clipOf(all), false, volume);
+        std::vector<std::int16_t> out((all.size() + Mixer::lookaheadFrames) * 2);
+        mixer.mix(out.data(), int(out.size() / 2));
+        ASSERT_EQ(mixer.limiterGain(), 1.0f) << "nothing here needs limiting";
+        int wrong = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float sample = float(all[i]) * (1.0f / 32768.0f) * volume * Mixer::masterGain;
+            const long expected = std::lround(sample * 32767.0f);
+            const std::int16_t got = out[2 * (i + Mixer::lookaheadFrames)];
+            if (got != expected && ++wrong <= 5) ADD_FAILURE() << "value " << all[i] << " at volume " << volume << ": " << got << ", not " << expected;
+        }
+        EXPECT_EQ(wrong, 0) << "at volume " << volume;
+    }
+}
+
 TEST(Mixer, ALimitedToneKeepsItsShapeAndIsNotSquaredOff) {
     Mixer mixer(rate);
     std::vector<std::int16_t> tone;
