@@ -1,6 +1,8 @@
 // The renderer alone on a software GL context (SDL's offscreen driver): one
 // frame of the menu and one of a busy play field (its blocks with their glyphs
-// and without), drawn and finished, with the draw calls each takes.
+// and without), drawn and finished, with the draw calls each takes; and a
+// paused play's frame as a window runs it when its picture stands still (the
+// frame's steps, then particles and fingerprint, nothing drawn).
 #include "engine/core/Log.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Gl.h"
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -68,5 +71,38 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     engine::Log::setQuiet(false);
 }
 BENCHMARK(BM_DrawPlayFrame)->ArgName("glyphs")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_PausedFrame(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto gl = engine::GlContext::offscreen(&error);
+    if (!gl) {
+        state.SkipWithError(("no OpenGL: " + error).c_str());
+        return;
+    }
+    {
+        GameHarness::Options options;
+        options.seed = 7;
+        GameHarness game(options);
+        game.startLevel("0010");
+        game.frames(int(state.range(0)));  // paused after that many frames of play
+        game.back();
+        game.frames(30);
+        engine::Renderer renderer;
+        std::uint64_t shown = renderer.advance(540, 960);
+        long long changed = 0;
+        for (auto _ : state) {
+            game.frame();
+            const std::uint64_t signature = renderer.advance(540, 960);
+            changed += signature != shown;
+            shown = signature;
+        }
+        state.counters["redrawn"] = double(changed) / double(state.iterations());
+    }
+    engine::Log::setQuiet(false);
+}
+// After half a second (as bench/window_bench.sh pauses) and after four, blocks landed.
+BENCHMARK(BM_PausedFrame)->ArgName("after")->Arg(30)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,7 +51,7 @@ void Limiter::process(float* stereo, int frames) {
         delay_[2 * at_] = l;
         delay_[2 * at_ + 1] = r;
         needed_[at_] = need;
-        if (++at_ == n) at_ = 0;  // a division a sample was a tenth of the sound thread
+        if (++at_ == n) at_ = 0;  // the ring steps on without a division a sample
         silentFrames_ = silent(l) && silent(r) ? std::min(silentFrames_ + 1, n) : 0;
 
         unlimitedFrames_ = need == 1.0f ? std::min(unlimitedFrames_ + 1, n + 1) : 0;

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -53,6 +54,9 @@ TEST(FrameSignatureTest, AnUnchangedSceneKeepsItsSignature) {
 TEST(FrameSignatureTest, EveryChangeThePlayerCouldSeeChangesIt) {
     const std::pair<const char*, std::function<void(Picture&)>> changes[] = {
         {"a block moves", [](Picture& p) { p.block.setLocalPosition({0, 0.5f, 0}); }},
+        {"a block turns", [](Picture& p) { p.block.setLocalEulerAngles({0, 0, 90}); }},
+        {"a block is scaled", [](Picture& p) { p.block.setLocalScale({1, 0.5f, 1}); }},
+        {"what a label hangs from moves", [](Picture& p) { p.canvas.setLocalPosition({3, 0, 0}); }},
         {"a block is recoloured", [](Picture& p) { p.block.getComponent<MeshRenderer>()->material = nullptr; }},
         {"a block's face gets a picture", [](Picture& p) { p.red->face = std::make_shared<Sprite>(); }},
         {"a block vanishes", [](Picture& p) { p.block.getComponent<MeshRenderer>()->enabled = false; }},
@@ -74,6 +78,24 @@ TEST(FrameSignatureTest, EveryChangeThePlayerCouldSeeChangesIt) {
         change(p);
         EXPECT_NE(p.signature(), before) << what;
     }
+}
+
+TEST(FrameSignatureTest, WorkDoneOnTheWayCountsAsDoneBeforeAndReachesEveryLiveObjectOnceInOrder) {
+    Picture p;
+    p.scene.destroy(p.button);
+    p.scene.flushDestroyed();
+    const std::uint64_t before = p.signature();
+    EXPECT_EQ(FrameSignature::of(p.scene, 540, 960, [](GameObject&) {}), before) << "nothing done, nothing changed";
+
+    std::vector<const GameObject*> seen;
+    const std::uint64_t signature = FrameSignature::of(p.scene, 540, 960, [&](GameObject& object) {
+        seen.push_back(&object);
+        if (&object == &p.block) object.setLocalPosition({0, 0.5f, 0});
+        if (&object == &p.label) object.getComponent<Text>()->text = "11";
+    });
+    EXPECT_EQ(seen, (std::vector<const GameObject*>{&p.block, &p.canvas, &p.label}));
+    EXPECT_NE(signature, before) << "the work was seen";
+    EXPECT_EQ(signature, p.signature()) << "as if it had been done before the walk";
 }
 
 }  // namespace
