@@ -2,12 +2,15 @@
 #include "app/HeadlessRunner.h"
 #include "app/Report.h"
 #include "app/WindowRunner.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // Before any thread starts: an arena limit is read once, when a second arena is first wanted.
+    engine::HeapPolicy::returnFreedMemory();
     using huedrop::app::CommandLine;
     CommandLine::Result cli = CommandLine::parse(argc, argv);
     if (cli.mode == CommandLine::Result::Mode::Exit) {

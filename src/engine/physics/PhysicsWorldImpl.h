@@ -40,7 +40,16 @@ struct PhysicsWorld::Impl {
     PhysicsBody* bodyOf(const GameObject& object) const;
     void erase(PhysicsBody* body);
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools (4,096 contact manifolds and as many collision
+    // algorithms, written through at once) cost 4.4 MB of memory where play at
+    // the hardest levels keeps at most some ten manifolds; past the pools Bullet takes memory from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 128;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
