@@ -20,6 +20,9 @@ public:
     /// Keeps the GL driver loaded until the process ends once a context has
     /// loaded it, so that what the driver holds is never taken for leaked memory.
     static void keepDriverLoaded();
+    /// Lets the driver free its shader compiler's own memory once every program
+    /// is made; a later compile makes it again.
+    static void releaseShaderCompiler();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSignature.h"
+#include "engine/render/GlPlatform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -46,7 +47,11 @@ void Renderer::draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::warmUp() { world_->warmUp(); }
+void Renderer::warmUp() {
+    world_->warmUp();
+    // The last program is made: the compiler is not needed again.
+    GlPlatform::releaseShaderCompiler();
+}
 
 std::uint64_t Renderer::advance(int width, int height) {
     Scene* scene = SceneManager::current().activeScene();

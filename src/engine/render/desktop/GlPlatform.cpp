@@ -45,4 +45,10 @@ void GlPlatform::keepDriverLoaded() {
     for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+void GlPlatform::releaseShaderCompiler() {
+    // Mesa keeps the compiler's built-in functions (some 3 MB) for the context's
+    // life unless told; the call is core from 4.1 and in every 3.3 driver that has ES 2 support.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+}
+
 }  // namespace engine

@@ -34,4 +34,7 @@ const char* GlPlatform::shaderPrelude(bool fragment) {
     return fragment ? "#version 300 es\nprecision highp float;\n" : "#version 300 es\n";
 }
 
+// The browser compiles the shaders and keeps its compiler as it sees fit.
+void GlPlatform::releaseShaderCompiler() {}
+
 }  // namespace engine
