@@ -21,10 +21,13 @@ constexpr int blockColorCount = int(BlockColor::Stone) + 1;
 using Painting = std::shared_future<engine::SpriteRef>;
 
 // Painted one after another, the pictures cost the menu tens of milliseconds
-// before its first frame; the first request starts them all at once, each as a
-// task of its own (painting shares nothing), and each request waits for its own.
+// before its first frame; the first request starts a whole group at once, each
+// picture as a task of its own (painting shares nothing), and each request waits
+// for its own. The decorations are a group of their own: only the menu and the
+// game-over screen show them, and a game begun straight away (--level) never
+// holds their 3.7 MB, nor the 15 MB their painting takes while it runs.
 struct Pictures {
-    std::array<Painting, 4> backgrounds, decorations;
+    std::array<Painting, 4> backgrounds;
     std::array<Painting, iconCount> icons;
     Painting glyphs;
 };
@@ -34,11 +37,19 @@ Painting paint(std::function<engine::SpriteRef()> maker) { return engine::Tasks:
 Pictures& pictures() {
     static Pictures all = [] {
         Pictures p;
-        for (int t = 0; t < 4; ++t) p.decorations[std::size_t(t)] = paint([t] { return make::decoration(t); });
         for (int i = 0; i < iconCount; ++i) p.icons[std::size_t(i)] = paint([i] { return make::icon(Icon(i)); });
         for (int t = 0; t < 4; ++t) p.backgrounds[std::size_t(t)] = paint([t] { return make::background(t); });
         p.glyphs = paint([] { return make::glyphSheet(); });
         return p;
+    }();
+    return all;
+}
+
+std::array<Painting, 4>& decorations() {
+    static std::array<Painting, 4> all = [] {
+        std::array<Painting, 4> d;
+        for (int t = 0; t < 4; ++t) d[std::size_t(t)] = paint([t] { return make::decoration(t); });
+        return d;
     }();
     return all;
 }
@@ -56,7 +67,7 @@ engine::SpriteRef background(int theme) { return pictures().backgrounds[themeInd
 
 std::vector<engine::SpriteRef> backgrounds() { return {background(0), background(1), background(2), background(3), background(0)}; }
 
-engine::SpriteRef decoration(int theme) { return pictures().decorations[themeIndex(theme)].get(); }
+engine::SpriteRef decoration(int theme) { return decorations()[themeIndex(theme)].get(); }
 
 engine::SpriteRef icon(Icon which) {
     const int i = int(which);
