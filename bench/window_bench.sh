@@ -11,7 +11,9 @@
 #   frames of play longer than 20 ms (of N),
 #   peak memory (maximum resident set),
 #   a paused game's share of a core (a run paused from 0.5 s on, N + 120 frames
-#     less 120 frames, over N frames of 1/60 s).
+#     less 120 frames, over N frames of 1/60 s), beside the same figure for the
+#     empty program standing still with a sound device playing silence (what
+#     reading events, waiting out each frame and feeding the sound cost alone).
 #
 #   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N] [--threads LIST]
 #
@@ -87,24 +89,26 @@ for t in $threads; do
     m1=$(measure "${menu[@]}" --frames 1); mn=$(measure "${menu[@]}" --frames "$frames")
     p1=$(measure "${play[@]}" --frames 1); pn=$(measure "${play[@]}" --frames "$frames")
     q1=$(measure "${paused[@]}" --frames 120); qn=$(measure "${paused[@]}" --frames $((frames + 120)))
+    s1=$(measure "$empty" --still --sound --frames 120); sn=$(measure "$empty" --still --sound --frames $((frames + 120)))
     awk -v n="$frames" -v e1="$(field 1 "$e1")" -v en="$(field 1 "$en")" -v m1="$(field 1 "$m1")" -v mn="$(field 1 "$mn")" \
         -v p1="$(field 1 "$p1")" -v pn="$(field 1 "$pn")" -v q1="$(field 1 "$q1")" -v qn="$(field 1 "$qn")" \
+        -v s1="$(field 1 "$s1")" -v sn="$(field 1 "$sn")" \
         -v es="$(field 3 "$e1")" -v gs="$(field 3 "$m1")" -v el="$(field 4 "$en")" -v pl="$(field 4 "$pn")" \
         -v er="$(field 2 "$en")" -v pr="$(field 2 "$pn")" -v mr="$(field 2 "$mn")" 'BEGIN {
       print (en - e1) / (n - 1) * 1000, (pn - p1) / (n - 1) * 1000, (mn - m1) / (n - 1) * 1000, es, gs, el, pl,
-            er / 1024, pr / 1024, mr / 1024, (qn - q1) / (n / 60) * 100
+            er / 1024, pr / 1024, mr / 1024, (qn - q1) / (n / 60) * 100, (sn - s1) / (n / 60) * 100
     }' >> "$scratch/rows"
   done
   col() { awk -v c="$1" '{ print $c }' "$scratch/rows" | median; }
-  ef=$(col 1) pf=$(col 2) mf=$(col 3) es=$(col 4) gs=$(col 5) el=$(col 6) pl=$(col 7) er=$(col 8) pr=$(col 9) mr=$(col 10) q=$(col 11)
+  ef=$(col 1) pf=$(col 2) mf=$(col 3) es=$(col 4) gs=$(col 5) el=$(col 6) pl=$(col 7) er=$(col 8) pr=$(col 9) mr=$(col 10) q=$(col 11) sq=$(col 12)
   echo "LP_NUM_THREADS=$shown"
   awk -v ef="$ef" -v pf="$pf" -v mf="$mf" -v es="$es" -v gs="$gs" -v el="$el" -v pl="$pl" -v er="$er" -v pr="$pr" -v mr="$mr" \
-      -v q="$q" -v n="$frames" 'BEGIN {
+      -v q="$q" -v sq="$sq" -v n="$frames" 'BEGIN {
     printf "  start-up to first frame  empty %6.0f ms   game (menu) %6.0f ms   ratio %.2f (target 1.5)\n", es, gs, gs / es
     printf "  CPU per frame            empty %6.3f ms   game (play) %6.3f ms   ratio %.2f (target 1.3)\n", ef, pf, pf / ef
     printf "                                            game (menu) %6.3f ms   ratio %.2f (target 1.1)\n", mf, mf / ef
     printf "  frames over 20 ms        empty %6d of %d  game (play) %6d        (target 0)\n", el, n, pl
     printf "  peak memory              empty %6.1f MB   game (play) %6.1f MB   menu %.1f MB (target %.1f MB)\n", er, pr, mr, er + 40
-    printf "  paused game              %.2f%% of a core (target below 1%%)\n", q
+    printf "  paused game              %.2f%% of a core (target below 1%%); empty, still, silent sound %.2f%%\n", q, sq
   }'
 done
