@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
+#include "scenes/Art.h"
 
 #include <cstdio>
 #include <exception>
@@ -85,6 +86,10 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     std::string why = "unknown cause";
+    // The pictures need no window: one worker paints them (and one the menu's
+    // decorations) while the window and its GL context open, which leaves the
+    // rest of the cores to those.
+    huedrop::art::paintAhead(1, !options.level);
     // The window comes first: when it cannot open, nothing has run and nothing is written.
     std::unique_ptr<engine::Window> window = engine::Window::open(windowOptions, &why);
     if (!window) {

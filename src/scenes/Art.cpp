@@ -5,11 +5,15 @@
 #include "engine/core/Tasks.h"
 #include "play/BlockPalette.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace huedrop::art {
 
@@ -21,36 +25,67 @@ constexpr int blockColorCount = int(BlockColor::Stone) + 1;
 using Painting = std::shared_future<engine::SpriteRef>;
 
 // Painted one after another, the pictures cost the menu tens of milliseconds
-// before its first frame; the first request starts a whole group at once, each
-// picture as a task of its own (painting shares nothing), and each request waits
-// for its own. The decorations are a group of their own: only the menu and the
-// game-over screen show them, and a game begun straight away (--level) never
-// holds their 3.7 MB, nor the 15 MB their painting takes while it runs.
+// before its first frame. Each is a piece of work of its own (painting shares
+// nothing) that runs once, in whichever thread first wants it: workers walk a
+// group's list in order, and a request for one no worker has reached yet paints
+// it there and then. The decorations are a group of their own: only the menu
+// and the game-over screen show them, and a game begun straight away (--level)
+// never holds their 3.7 MB, nor the 15 MB their painting takes while it runs.
+struct PaintingQueue {
+    std::vector<Painting> order;
+    std::atomic<std::size_t> next{0};
+    // Last, so that at exit the workers are done before the paintings go.
+    std::vector<std::shared_future<void>> workers;
+
+    Painting add(std::function<engine::SpriteRef()> maker) {
+        order.push_back(std::async(std::launch::deferred, std::move(maker)).share());
+        return order.back();
+    }
+    void start(std::size_t workerCount) {
+        workerCount = std::min(workerCount, order.size());
+        for (std::size_t w = 0; w < workerCount; ++w) workers.push_back(engine::Tasks::start([this] { paintNext(); }));
+    }
+    void paintNext() {
+        for (std::size_t i = next++; i < order.size(); i = next++) order[i].wait();
+    }
+};
+
+// By default (a first request) a group has one worker for every picture.
+constexpr std::size_t everyPicture = std::numeric_limits<std::size_t>::max();
+
 struct Pictures {
     std::array<Painting, 4> backgrounds;
     std::array<Painting, iconCount> icons;
     Painting glyphs;
+    PaintingQueue queue;  // last: see PaintingQueue::workers
+
+    explicit Pictures(std::size_t workers) {
+        backgrounds[0] = queue.add([] { return make::background(0); });
+        for (int i = 0; i < iconCount; ++i) icons[std::size_t(i)] = queue.add([i] { return make::icon(Icon(i)); });
+        for (int t = 1; t < 4; ++t) backgrounds[std::size_t(t)] = queue.add([t] { return make::background(t); });
+        glyphs = queue.add([] { return make::glyphSheet(); });
+        queue.start(workers);
+    }
 };
 
-Painting paint(std::function<engine::SpriteRef()> maker) { return engine::Tasks::start(std::move(maker)); }
+struct Decorations {
+    std::array<Painting, 4> each;
+    PaintingQueue queue;  // last: see PaintingQueue::workers
 
-Pictures& pictures() {
-    static Pictures all = [] {
-        Pictures p;
-        for (int i = 0; i < iconCount; ++i) p.icons[std::size_t(i)] = paint([i] { return make::icon(Icon(i)); });
-        for (int t = 0; t < 4; ++t) p.backgrounds[std::size_t(t)] = paint([t] { return make::background(t); });
-        p.glyphs = paint([] { return make::glyphSheet(); });
-        return p;
-    }();
+    explicit Decorations(std::size_t workers) {
+        for (int t = 0; t < 4; ++t) each[std::size_t(t)] = queue.add([t] { return make::decoration(t); });
+        queue.start(workers);
+    }
+};
+
+// The first call of each decides how many workers paint its group.
+Pictures& pictures(std::size_t workers = everyPicture) {
+    static Pictures all(workers);
     return all;
 }
 
-std::array<Painting, 4>& decorations() {
-    static std::array<Painting, 4> all = [] {
-        std::array<Painting, 4> d;
-        for (int t = 0; t < 4; ++t) d[std::size_t(t)] = paint([t] { return make::decoration(t); });
-        return d;
-    }();
+Decorations& decorations(std::size_t workers = everyPicture) {
+    static Decorations all(workers);
     return all;
 }
 
@@ -67,7 +102,7 @@ engine::SpriteRef background(int theme) { return pictures().backgrounds[themeInd
 
 std::vector<engine::SpriteRef> backgrounds() { return {background(0), background(1), background(2), background(3), background(0)}; }
 
-engine::SpriteRef decoration(int theme) { return decorations()[themeIndex(theme)].get(); }
+engine::SpriteRef decoration(int theme) { return decorations().each[themeIndex(theme)].get(); }
 
 engine::SpriteRef icon(Icon which) {
     const int i = int(which);
@@ -103,6 +138,12 @@ engine::AudioClipRef sound(Sound which) {
     auto& c = cache[which];
     if (!c) c = make::sound(which);
     return c;
+}
+
+void paintAhead(std::size_t workers, bool withDecorations) {
+    workers = std::max<std::size_t>(1, workers);
+    pictures(workers);
+    if (withDecorations) decorations(workers);
 }
 
 void prepare() {

@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/render/Material.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace huedrop {
@@ -41,6 +42,10 @@ engine::SpriteRef glyphSheet();
 /// Both looks of a colour share its name and colour; only the face differs.
 engine::MaterialRef material(BlockColor color, bool withGlyph = false);
 engine::AudioClipRef sound(Sound sound);
+/// Starts painting the pictures on this many workers beside the caller (where
+/// the platform has threads), before anything asks for one, the decorations too
+/// when asked (a menu shows them); a group already asked for stays as it is.
+void paintAhead(std::size_t workers, bool withDecorations);
 /// Makes every picture and sound now (at start-up), so no scene waits for them later.
 void prepare();
 
