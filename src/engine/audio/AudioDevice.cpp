@@ -5,11 +5,11 @@
 #include "engine/core/Tasks.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -38,7 +38,7 @@ std::atomic<long long> mixedFrames{0};
 std::atomic<int> mixedPeak{0};
 
 // Sees the finished output, after every sound has been summed.
-void countMixed(void*, Uint8* stream, int bytes) {
+void countMixed(const Uint8* stream, int bytes) {
     mixedFrames += bytes / 4;
     const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
     int peak = mixedPeak.load();
@@ -50,12 +50,18 @@ void countMixed(void*, Uint8* stream, int bytes) {
 
 AudioDevice::AudioDevice() : mixer_(std::make_unique<Mixer>(outputRate)) {}
 
-// Every sound goes through the one mixer, in place of SDL_mixer's channels:
-// they would add clips in 16 bits and clip the sum before any limiter saw it.
+// Every sound goes through the one mixer, which sums in floating point and
+// limits the sum before it becomes 16 bits. SDL's sound thread calls this
+// holding the device's lock, under which the game also lets go of it.
 void AudioDevice::fill(void* device, unsigned char* stream, int bytes) {
     auto* self = static_cast<AudioDevice*>(device);
-    const std::lock_guard<std::mutex> lock(self->lock_);
-    self->mixer_->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    std::memset(stream, 0, std::size_t(bytes));  // silence, in signed 16 bits
+    if (!self->feeding_) return;
+    {
+        const std::lock_guard<std::mutex> lock(self->lock_);
+        self->mixer_->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    }
+    countMixed(stream, bytes);
 }
 
 AudioDevice* AudioDevice::current() {
@@ -75,13 +81,23 @@ bool AudioDevice::start() {
         return false;
     }
     // Exactly 16-bit stereo at 44.1 kHz (SDL converts for the hardware), as the mixer writes.
-    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        setOpenFailure(std::string("no sound: ") + Mix_GetError());
+    SDL_AudioSpec wanted{};
+    wanted.freq = outputRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    feeding_ = true;  // the device starts paused: its thread calls nothing yet
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (device_ == 0) {
+        feeding_ = false;
+        setOpenFailure(std::string("no sound: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_HookMusic(fill, this);
-    Mix_SetPostMix(countMixed, nullptr);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
@@ -129,10 +145,11 @@ void AudioDevice::closeForExit() {
     if (device->opening_.valid()) device->opening_.wait();
     if (device->started_) {
         // Closing the device joins SDL's sound thread, which may be asleep for a
-        // buffer's length: the process's end stops it anyway. Unhooked, it no
-        // longer sees the mixer, which goes now.
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HookMusic(nullptr, nullptr);
+        // buffer's length: the process's end stops it anyway. Let go of under
+        // the device's lock, it no longer sees the mixer, which goes now.
+        SDL_LockAudioDevice(device->device_);
+        device->feeding_ = false;
+        SDL_UnlockAudioDevice(device->device_);
         device->started_ = false;
     }
     device.reset();
@@ -141,9 +158,7 @@ void AudioDevice::closeForExit() {
 AudioDevice::~AudioDevice() {
     if (opening_.valid()) opening_.wait();
     if (!started_) return;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <atomic>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -11,8 +12,8 @@ namespace engine {
 
 class Mixer;
 
-/// The sound output, on SDL2_mixer, with every sound summed by the Mixer (its
-/// master gain and limiter). Absent (current() is nullptr) when headless or
+/// The sound output, on SDL's own audio device, with every sound summed by the
+/// Mixer (its master gain and limiter). Absent (current() is nullptr) when headless or
 /// when no device could be opened; then every source is silent.
 class AudioDevice {
 public:
@@ -39,7 +40,7 @@ public:
     void fadeOut(int ticket, float seconds);
     bool isPlaying(int ticket) const;
 
-    /// Sample frames mixed so far (seen through the mixer's post-mix hook).
+    /// Sample frames mixed so far (seen as each buffer goes to the hardware).
     long long framesMixed() const;
     /// The largest magnitude of any output sample so far, 1.0 being full scale.
     float peakMixed() const;
@@ -60,6 +61,10 @@ private:
     std::shared_future<bool> opening_;
     std::atomic<bool> failed_{false};
     bool started_ = false;
+    std::uint32_t device_ = 0;  // SDL's audio device id
+    // Whether SDL's sound thread takes the mixer's output; changed only while it is
+    // stopped or under the device's lock.
+    bool feeding_ = false;
 };
 
 }  // namespace engine
