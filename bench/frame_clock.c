@@ -11,7 +11,9 @@
  * first_frame_ms runs from FRAME_CLOCK_T0 (seconds of the real clock, as bash's
  * EPOCHREALTIME gives it, taken just before the program was started) to the
  * return of the first buffer swap; late frames are those longer than 20 ms
- * from their start to the next frame's. */
+ * from their start to the next frame's. With FRAME_CLOCK_LATE naming a file,
+ * each late frame is also listed there, one a line: its number (the first
+ * frame is 1) and its length in ms. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -26,6 +28,10 @@ static double frame_start = -1.0;
 static long frames = 0, late = 0, swaps = 0;
 static double longest = 0.0;
 static int drained = 1;
+/* The first late frames, for FRAME_CLOCK_LATE. */
+#define LISTED 64
+static long late_frame[LISTED];
+static double late_length[LISTED];
 
 static double now_seconds(void) {
     struct timespec t;
@@ -48,7 +54,13 @@ int SDL_PollEvent(void *event) {
         const double t = now_seconds();
         if (frame_start >= 0.0) {
             const double length = t - frame_start;
-            if (length > 0.020) ++late;
+            if (length > 0.020) {
+                if (late < LISTED) {
+                    late_frame[late] = frames;
+                    late_length[late] = length;
+                }
+                ++late;
+            }
             if (length > longest) longest = length;
         }
         frame_start = t;
@@ -71,4 +83,10 @@ __attribute__((destructor)) static void report(void) {
     const double first = first_frame >= 0.0 && start > 0.0 ? (first_frame - start) * 1000.0 : -1.0;
     fprintf(f, "%.1f %ld %ld %.1f %ld\n", first, frames, late, longest * 1000.0, swaps);
     fclose(f);
+    const char *list = getenv("FRAME_CLOCK_LATE");
+    if (!list || !*list) return;
+    FILE *l = fopen(list, "w");
+    if (!l) return;
+    for (long i = 0; i < late && i < LISTED; ++i) fprintf(l, "%ld %.1f\n", late_frame[i], late_length[i] * 1000.0);
+    fclose(l);
 }

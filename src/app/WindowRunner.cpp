@@ -7,7 +7,9 @@
 #include "engine/app/Window.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Tasks.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Clock.h"
 #include "scenes/Art.h"
 
@@ -86,10 +88,12 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     std::string why = "unknown cause";
-    // The pictures need no window: one worker paints them (and one the menu's
-    // decorations) while the window and its GL context open, which leaves the
+    // Neither the pictures nor the physics world (Bullet's pools, a few ms) need
+    // the window: one worker paints (and one the menu's decorations) and another
+    // makes the world while the window and its GL context open, which leaves the
     // rest of the cores to those.
     huedrop::art::paintAhead(1, !options.level);
+    const auto physics = engine::Tasks::start([] { engine::PhysicsWorld::current(); });
     // The window comes first: when it cannot open, nothing has run and nothing is written.
     std::unique_ptr<engine::Window> window = engine::Window::open(windowOptions, &why);
     if (!window) {
