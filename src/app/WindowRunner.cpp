@@ -39,6 +39,7 @@ struct WindowRun {
             // drawable the window really has (a high-DPI screen, a page's canvas at its
             // device pixels, a window the system made larger than asked).
             session.begin([this] { engine::Screen::setSize(window->drawableWidth(), window->drawableHeight()); });
+            window->prime();
             engine::Engine::loop().draw = [this] { window->present(); };
             return true;
         } catch (const std::exception& e) {

@@ -138,6 +138,10 @@ void Window::present() {
     w.pace();
 }
 
+void Window::prime() {
+    Framebuffer::bindDefault();
+    impl_->renderer->prime();
+}
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     Impl& w = *impl_;

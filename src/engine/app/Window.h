@@ -35,6 +35,9 @@ public:
     /// already what it would draw (and no window event spoiled it); waits so
     /// that frames come at most 60 a second.
     void present();
+    /// Once the first scene is there, before the first frame: the driver makes
+    /// its code for what that scene draws with, so the first frame is no longer than the rest.
+    void prime();
     /// Saves what was drawn last as a PNG; false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
 

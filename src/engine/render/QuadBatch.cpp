@@ -110,6 +110,19 @@ void QuadBatch::addOpaqueGradient(glm::vec2 p, glm::vec2 s, Color top, Color bot
     vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
 }
 
+void QuadBatch::prime() {
+    flush();
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A triangle of no area: it reaches no pixel, but the draw is real to the driver.
+    const Vertex nowhere{glm::vec3(0.0f), glm::vec2(0.0f), glm::vec4(0.0f)};
+    for (const bool opaque : {true, false}) {
+        texture_ = white_;
+        opaque_ = opaque;
+        vertices_.assign(3, nowhere);
+        flush();
+    }
+}
+
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
     // Blending reads the target back: skip it for what covers it anyway.

@@ -34,6 +34,10 @@ public:
     void addOpaqueGradient(glm::vec2 topLeft, glm::vec2 size, Color top, Color bottom);
     /// Draws what was collected; call before changing GL state the quads depend on.
     void flush();
+    /// Draws nothing in each state its batches draw with (opaque, and blended
+    /// from the atlas), so that the driver makes its code for them now rather
+    /// than in the first frame that needs them. Leaves blending as batches use it.
+    void prime();
     /// The atlas, told when a draw samples it; opaque gradients are drawn with its texture bound.
     void setAtlas(TextureAtlas* atlas);
     /// Draw calls issued since construction (for tests and benchmarks).

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/GlPlatform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -51,6 +52,16 @@ void Renderer::warmUp() {
     world_->warmUp();
     // The last program is made: the compiler is not needed again.
     GlPlatform::releaseShaderCompiler();
+}
+
+void Renderer::prime() {
+    quads_->prime();
+    // A menu's first frame has no mesh: the lit program waits for warmUp(), after it.
+    const Scene* scene = SceneManager::current().activeScene();
+    if (scene && scene->findComponent<MeshRenderer>()) world_->warmUp();
+    // Sent off now: the first frame's pictures go into the atlas these draws read,
+    // and a write into a texture with draws still queued waits for them.
+    glFlush();
 }
 
 std::uint64_t Renderer::advance(int width, int height) {

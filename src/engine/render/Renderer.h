@@ -36,6 +36,10 @@ public:
     /// Makes what the first frame did not need (the program of meshes, on a menu)
     /// after it, into the bound framebuffer, leaving its picture as it is.
     void warmUp();
+    /// Before the first frame: has the driver make its code for what the active
+    /// scene will draw with (quads, and meshes where it holds any), into the bound
+    /// framebuffer, drawing no pixel. The first frame then costs what any frame does.
+    void prime();
 
     /// Draw calls so far, and textures held (for benchmarks).
     long long drawCalls() const;
