@@ -58,7 +58,11 @@ void Renderer::prime() {
     quads_->prime();
     // A menu's first frame has no mesh: the lit program waits for warmUp(), after it.
     const Scene* scene = SceneManager::current().activeScene();
-    if (scene && scene->findComponent<MeshRenderer>()) world_->warmUp();
+    if (scene && scene->findComponent<MeshRenderer>()) {
+        world_->warmUp();
+        // Every program is made: the compiler goes now rather than in the first frame.
+        GlPlatform::releaseShaderCompiler();
+    }
     // Sent off now: the first frame's pictures go into the atlas these draws read,
     // and a write into a texture with draws still queued waits for them.
     glFlush();
