@@ -28,7 +28,7 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${host_headers})
 # A single-threaded build: nothing to link for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-foreach(name sdl2 sdl2_ttf sdl2_mixer sdl2_image)
+foreach(name sdl2 sdl2_ttf sdl2_image)
   add_library(huedrop_${name} INTERFACE)
   target_link_libraries(huedrop_${name} INTERFACE huedrop_web_sdl)
 endforeach()

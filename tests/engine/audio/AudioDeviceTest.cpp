@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         device_ = AudioDevice::open();
-        if (!device_) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
+        if (!device_) GTEST_SKIP() << "SDL does not open even the dummy sound driver here";
     }
     void TearDown() override { AudioDevice::close(); }
     AudioDevice* device_ = nullptr;
@@ -125,13 +125,13 @@ TEST(AudioDeviceInBackground, PlaysFromBeforeTheDeviceOpenedAreHeard) {
     AudioDevice::openInBackground();
     AudioDevice* device = AudioDevice::current();
     // Without threads the device opens at once, or fails to as the others find.
-    if (!device && !Tasks::parallel()) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
+    if (!device && !Tasks::parallel()) GTEST_SKIP() << "SDL does not open even the dummy sound driver here";
     ASSERT_NE(device, nullptr) << "the device is there at once, opening or not";
     const long long before = device->framesMixed();
     const int held = device->play(tone(5.0), false, 1.0f);
     ASSERT_GE(held, 0);
     waitMs(400);
-    if (!AudioDevice::current()) GTEST_SKIP() << "SDL2_mixer does not open even the dummy driver here";
+    if (!AudioDevice::current()) GTEST_SKIP() << "SDL does not open even the dummy sound driver here";
     EXPECT_GT(device->framesMixed(), before) << "nothing went through the mixer";
     EXPECT_GT(device->peakMixed(), 0.1f) << "the tone was not heard";
     EXPECT_TRUE(device->isPlaying(held));
