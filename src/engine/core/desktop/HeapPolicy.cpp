@@ -10,10 +10,11 @@ namespace engine {
 
 void HeapPolicy::returnFreedMemory() {
 #if defined(__GLIBC__)
-    // One arena: the threads allocate little once started, and share its free memory.
-    mallopt(M_ARENA_MAX, 1);
-    // A fixed threshold also keeps the trim threshold at its small default, so
-    // freed memory at the top of the heap goes back too.
+    // Large blocks straight from and back to the system. A fixed threshold also
+    // keeps the trim threshold at its small default, so freed memory at the top
+    // of the heap goes back too. (The arenas are left as they are: capped at one,
+    // the painting workers and the main thread waited on its lock at start-up,
+    // about 8 ms of it, for no memory saved.)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
