@@ -9,7 +9,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    // Before any thread starts: an arena limit is read once, when a second arena is first wanted.
+    // Before any thread starts, so that every allocation is made under it.
     engine::HeapPolicy::returnFreedMemory();
     using huedrop::app::CommandLine;
     CommandLine::Result cli = CommandLine::parse(argc, argv);
