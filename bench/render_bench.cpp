@@ -23,15 +23,19 @@ namespace {
 
 using huedrop::test::GameHarness;
 
-// Draws the scene the game has loaded, over and over.
-void drawFrames(benchmark::State& state) {
+// A software GL context from SDL's offscreen driver; none (the benchmark skipped) where there is no GL.
+std::unique_ptr<engine::GlContext> offscreenGl(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     auto gl = engine::GlContext::offscreen(&error);
-    if (!gl) {
-        state.SkipWithError(("no OpenGL: " + error).c_str());
-        return;
-    }
+    if (!gl) state.SkipWithError(("no OpenGL: " + error).c_str());
+    return gl;
+}
+
+// Draws the scene the game has loaded, over and over.
+void drawFrames(benchmark::State& state) {
+    const auto gl = offscreenGl(state);
+    if (!gl) return;
     {
         engine::Renderer renderer;
         engine::Framebuffer target(540, 960);
@@ -74,11 +78,9 @@ BENCHMARK(BM_DrawPlayFrame)->ArgName("glyphs")->Arg(1)->Arg(0)->Unit(benchmark::
 
 void BM_PausedFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    auto gl = engine::GlContext::offscreen(&error);
+    const auto gl = offscreenGl(state);
     if (!gl) {
-        state.SkipWithError(("no OpenGL: " + error).c_str());
+        engine::Log::setQuiet(false);
         return;
     }
     {
