@@ -17,7 +17,7 @@ namespace {
 
 using engine::RestingBoxWorld;
 
-struct BodySpec {
+struct BodyPlan {
     btVector3 position;
     btVector3 halfExtents;
     btScalar mass;  // 0: static
@@ -30,13 +30,13 @@ struct BodySpec {
 /// One Bullet world (the engine's or Bullet's own) holding the bodies of a scene.
 class World {
 public:
-    World(bool engines, const std::vector<BodySpec>& specs) {
+    World(bool engines, const std::vector<BodyPlan>& plans) {
         if (engines)
             world_ = std::make_unique<RestingBoxWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
         else
             world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
         world_->setGravity(btVector3(0, -300, 0));
-        for (const BodySpec& s : specs) add(s);
+        for (const BodyPlan& s : plans) add(s);
     }
     ~World() {
         for (auto& b : bodies_) world_->removeRigidBody(b.get());
@@ -49,7 +49,7 @@ public:
     std::size_t size() const { return bodies_.size(); }
 
 private:
-    void add(const BodySpec& s) {
+    void add(const BodyPlan& s) {
         shapes_.push_back(std::make_unique<btBoxShape>(s.halfExtents));
         btBoxShape& shape = *shapes_.back();
         btVector3 inertia(0, 0, 0);
@@ -104,7 +104,7 @@ bool samePose(const btRigidBody& a, const btRigidBody& b) {
 
 struct SceneCase {
     const char* name;
-    std::vector<BodySpec> bodies;
+    std::vector<BodyPlan> bodies;
     std::size_t watched;  // the fast body that something must stop
     int axis;             // along which it moves
     btScalar stopsAbove;  // where it must still be beyond at the end: stopped, not let through
