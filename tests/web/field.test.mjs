@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage } from './support/game.mjs';
+import { withGamePage } from './support/game.mjs';
 import { openFromMenu, tapEachColumn } from './support/field.mjs';
 import { Player } from './support/player.mjs';
 
@@ -17,15 +17,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function withGame(query, body) {
-  const game = await GamePage.open(browser, query);
-  try {
-    await body(game);
-    assert.deepEqual(game.errors, [], 'no errors in the page');
-  } finally {
-    await game.close();
-  }
-}
+const withGame = (query, body) => withGamePage(browser, query, body);
 
 describe('the play field', () => {
   test('a tap on a column recolours the block falling in it, once per tap', async () => {

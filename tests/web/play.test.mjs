@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, sleep, crossFade } from './support/game.mjs';
+import { sleep, crossFade, withGamePage } from './support/game.mjs';
 import { levelButtonCentre } from './support/layout.mjs';
 
 let browser;
@@ -16,15 +16,7 @@ after(async () => {
 });
 
 
-async function withGame(query, body) {
-  const game = await GamePage.open(browser, query);
-  try {
-    await body(game);
-    assert.deepEqual(game.errors, [], 'no errors in the page');
-  } finally {
-    await game.close();
-  }
-}
+const withGame = (query, body) => withGamePage(browser, query, body);
 
 describe('from the menu', () => {
   test('a tap on Level 1 starts its play, and that first tap starts the sound', async () => {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, sleep, crossFade } from './support/game.mjs';
+import { sleep, crossFade, withGamePage } from './support/game.mjs';
 import { readGuide } from './support/field.mjs';
 import { gearCentre, levelButtonCentre, settingsButtonCentre, settingsSwitchCentre } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
@@ -22,12 +22,9 @@ after(async () => {
 // A fresh profile for each test: the guide and the records start unseen and empty.
 async function withFreshGame(query, body) {
   const context = await browser.createBrowserContext();
-  const game = await GamePage.open(context, query);
   try {
-    await body(game);
-    assert.deepEqual(game.errors, [], 'no errors in the page');
+    await withGamePage(context, query, body);
   } finally {
-    await game.close();
     await context.close();
   }
 }

@@ -1,5 +1,6 @@
 // The game's page in a phone-sized tab: open it, read its event log, tap it,
 // read its pixels.
+import assert from 'node:assert/strict';
 import { decodePng } from './png.mjs';
 import { phone } from './browser.mjs';
 
@@ -305,6 +306,18 @@ export class GamePage {
 }
 
 /// Mean colour and spread of a rectangle of an image.
+/// Opens the game on a browser or a browser context, runs the body with the page
+/// and asks that the page reported no error; the page closes however it ends.
+export async function withGamePage(opener, query, body) {
+  const game = await GamePage.open(opener, query);
+  try {
+    await body(game);
+    assert.deepEqual(game.errors, [], 'no errors in the page');
+  } finally {
+    await game.close();
+  }
+}
+
 export function regionStats(image, { x = 0, y = 0, width = image.width, height = image.height } = {}) {
   const x0 = Math.max(0, Math.round(x)), y0 = Math.max(0, Math.round(y));
   const x1 = Math.min(image.width, Math.round(x + width)), y1 = Math.min(image.height, Math.round(y + height));
