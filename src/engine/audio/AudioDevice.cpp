@@ -46,6 +46,12 @@ void countMixed(const Uint8* stream, int bytes) {
     mixedPeak = peak;
 }
 
+// The device SDL's sound thread feeds from, or none. Not the callback's own
+// pointer: SDL's thread may outlive the device (it is let go at exit without
+// being joined), and then must find nothing to read. Changed only while that
+// thread is stopped or under the device's lock, which it holds while it calls.
+std::atomic<AudioDevice*> fed{nullptr};
+
 }  // namespace
 
 AudioDevice::AudioDevice() : mixer_(std::make_unique<Mixer>(outputRate)) {}
@@ -53,10 +59,10 @@ AudioDevice::AudioDevice() : mixer_(std::make_unique<Mixer>(outputRate)) {}
 // Every sound goes through the one mixer, which sums in floating point and
 // limits the sum before it becomes 16 bits. SDL's sound thread calls this
 // holding the device's lock, under which the game also lets go of it.
-void AudioDevice::fill(void* device, unsigned char* stream, int bytes) {
-    auto* self = static_cast<AudioDevice*>(device);
+void AudioDevice::fill(void*, unsigned char* stream, int bytes) {
     std::memset(stream, 0, std::size_t(bytes));  // silence, in signed 16 bits
-    if (!self->feeding_) return;
+    AudioDevice* self = fed.load();
+    if (!self) return;
     {
         const std::lock_guard<std::mutex> lock(self->lock_);
         self->mixer_->mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
@@ -87,12 +93,12 @@ bool AudioDevice::start() {
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = fill;
-    wanted.userdata = this;
+    wanted.userdata = nullptr;
     SDL_AudioSpec got{};
-    feeding_ = true;  // the device starts paused: its thread calls nothing yet
+    fed = this;  // the device starts paused: its thread calls nothing yet
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) {
-        feeding_ = false;
+        fed = nullptr;
         setOpenFailure(std::string("no sound: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -148,7 +154,7 @@ void AudioDevice::closeForExit() {
         // buffer's length: the process's end stops it anyway. Let go of under
         // the device's lock, it no longer sees the mixer, which goes now.
         SDL_LockAudioDevice(device->device_);
-        device->feeding_ = false;
+        fed = nullptr;
         SDL_UnlockAudioDevice(device->device_);
         device->started_ = false;
     }
@@ -158,7 +164,8 @@ void AudioDevice::closeForExit() {
 AudioDevice::~AudioDevice() {
     if (opening_.valid()) opening_.wait();
     if (!started_) return;
-    SDL_CloseAudioDevice(device_);
+    SDL_CloseAudioDevice(device_);  // joins the sound thread
+    fed = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

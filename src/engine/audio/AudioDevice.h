@@ -53,7 +53,7 @@ private:
     AudioDevice();
     /// Opens the hardware and feeds it from the mixer; false with a warning.
     bool start();
-    static void fill(void* device, unsigned char* stream, int bytes);
+    static void fill(void* unused, unsigned char* stream, int bytes);
 
     std::unique_ptr<Mixer> mixer_;
     // The mixer's voices change under this lock, taken by the sound thread too.
@@ -62,9 +62,6 @@ private:
     std::atomic<bool> failed_{false};
     bool started_ = false;
     std::uint32_t device_ = 0;  // SDL's audio device id
-    // Whether SDL's sound thread takes the mixer's output; changed only while it is
-    // stopped or under the device's lock.
-    bool feeding_ = false;
 };
 
 }  // namespace engine

@@ -154,6 +154,8 @@ TEST(AudioDeviceInBackgroundDeathTest, LettingGoAtTheEndOfTheProcessEndsItCleanl
                 waitMs(100);
             }
             AudioDevice::closeForExit();
+            // Some buffers' time for the thread to call again, as it may before the process ends.
+            waitMs(100);
             if (AudioDevice::current()) std::exit(3);
             std::exit(0);
         },
