@@ -28,6 +28,7 @@ struct WindowRun {
     RunSession session;
     std::vector<std::string> errors;
     int status = 0;
+    bool soundsStarted = false;
 
     WindowRun(std::unique_ptr<engine::Window> w, const RunOptions& options, std::optional<ScriptFile> script,
               RunSession::Listener listener)
@@ -55,6 +56,12 @@ struct WindowRun {
             const double frameTime = window->frameSeconds();
             session.feed(engine::Input::current(), engine::Time::realtimeSinceStartup() + frameTime);
             engine::Engine::loop().frame(frameTime);
+            // Once the first frame is on screen, the sounds a level needs (the music
+            // above all) are made beside the menu, not in the frame that opens the level.
+            if (!soundsStarted) {
+                soundsStarted = true;
+                huedrop::art::makeSoundsAhead();
+            }
             session.flushEvents();
             return true;
         } catch (const std::exception& e) {

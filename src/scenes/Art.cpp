@@ -133,11 +133,51 @@ engine::MaterialRef material(BlockColor color, bool withGlyph) {
     return m;
 }
 
+namespace {
+constexpr int soundCount = int(Sound::Locked) + 1;
+
+// Like the pictures, each sound is made once, in whichever thread first wants it.
+// The music takes tens of milliseconds, which a level chosen from the menu would
+// spend in one frame: makeSoundsAhead() has a worker make it, then the rest,
+// while the menu waits for a tap.
+struct Sounds {
+    std::array<std::shared_future<engine::AudioClipRef>, soundCount> made;
+    // Set as the process ends: the worker finishes the sound in hand and makes no more.
+    std::atomic<bool> leaving{false};
+    // Last, so that at exit the worker is done before the sounds go.
+    std::shared_future<void> worker;
+
+    Sounds() {
+        for (int i = 0; i < soundCount; ++i)
+            made[std::size_t(i)] = std::async(std::launch::deferred, [i] { return make::sound(Sound(i)); }).share();
+    }
+    ~Sounds() { leaving = true; }
+
+    void makeAll() {
+        made[std::size_t(Sound::Music)].wait();
+        for (const auto& s : made) {
+            if (leaving) return;
+            s.wait();
+        }
+    }
+};
+
+Sounds& sounds() {
+    static Sounds all;
+    return all;
+}
+}  // namespace
+
 engine::AudioClipRef sound(Sound which) {
-    static std::map<Sound, engine::AudioClipRef> cache;
-    auto& c = cache[which];
-    if (!c) c = make::sound(which);
-    return c;
+    const int i = int(which);
+    // A Sound that is not one of the list is made afresh, not read past the end.
+    if (i < 0 || i >= soundCount) return make::sound(which);
+    return sounds().made[std::size_t(i)].get();
+}
+
+void makeSoundsAhead() {
+    Sounds& all = sounds();
+    if (!all.worker.valid()) all.worker = engine::Tasks::start([&all] { all.makeAll(); });
 }
 
 void paintAhead(std::size_t workers, bool withDecorations) {

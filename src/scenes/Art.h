@@ -46,6 +46,10 @@ engine::AudioClipRef sound(Sound sound);
 /// the platform has threads), before anything asks for one, the decorations too
 /// when asked (a menu shows them); a group already asked for stays as it is.
 void paintAhead(std::size_t workers, bool withDecorations);
+/// Starts making every sound on a worker beside the caller (where the platform
+/// has threads), the music first; one asked for meanwhile waits for the worker
+/// if it is being made, or is made there and then if the worker has not reached it.
+void makeSoundsAhead();
 /// Makes every picture and sound now (at start-up), so no scene waits for them later.
 void prepare();
 
