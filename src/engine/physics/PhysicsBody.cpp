@@ -127,7 +127,7 @@ void PhysicsBody::settingsChanged() {
 void PhysicsBody::reconfigure() {
     if (!body_) return;
     // Bullet caches a body's filter, mass and gravity when it is added: change them outside the world.
-    const bool was = inWorld_;
+    const bool was = inWorld_ || parked_;
     if (was) removeFromWorld();
     configure();
     if (was) addToWorld();
@@ -186,12 +186,18 @@ void PhysicsBody::configure() {
 }
 
 void PhysicsBody::addToWorld() {
-    if (inWorld_ || !body_) return;
+    if (inWorld_ || parked_ || !body_) return;
     const Mode m = mode();
     int group = m == Mode::Dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
     int mask = m == Mode::Dynamic ? btBroadphaseProxy::AllFilter
                                   : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     if (!collider || (rigidbody && !rigidbody->impl().detectCollisions)) mask = 0;
+    // A body that touches nothing and that only code moves (a block buried in its
+    // stack) would still be boxed, scanned and searched by Bullet every step.
+    if (mask == 0 && m != Mode::Dynamic) {
+        parked_ = true;
+        return;
+    }
     owner_->world.addRigidBody(body_.get(), group, mask);
     inWorld_ = true;
     boxFromStep_ = false;
@@ -199,6 +205,7 @@ void PhysicsBody::addToWorld() {
 }
 
 void PhysicsBody::removeFromWorld() {
+    parked_ = false;
     if (!inWorld_) return;
     owner_->world.removeRigidBody(body_.get());
     inWorld_ = false;
@@ -220,7 +227,7 @@ void PhysicsBody::pullFromObject() {
     if (!body_) return;
     // A body at rest whose object nobody touched (the floor, walls, every landed
     // block) is left as it is: this runs for every body in every step.
-    if (inWorld_ && matchedStamp_ == object_->poseStamp() &&
+    if ((inWorld_ || parked_) && matchedStamp_ == object_->poseStamp() &&
         (!collider || (collider->size == builtSize_ && collider->center == builtColliderCenter_)))
         return;
     if (!object_->activeInHierarchy()) {

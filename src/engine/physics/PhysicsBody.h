@@ -35,6 +35,8 @@ public:
     Mode mode() const;
     btRigidBody* body() const { return body_.get(); }
     bool inWorld() const { return inWorld_; }
+    /// Kept out of the Bullet world while it would touch nothing and nothing moves it.
+    bool parked() const { return parked_; }
 
     /// Builds the Bullet body anew at the object's world pose and adds it to the world.
     void rebuild();
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<btDefaultMotionState> motion_;
     std::unique_ptr<btRigidBody> body_;
     bool inWorld_ = false;
+    bool parked_ = false;
     bool boxFromStep_ = false;
     glm::vec3 builtHalfExtents_{0.0f};
     glm::vec3 builtCenter_{0.0f};

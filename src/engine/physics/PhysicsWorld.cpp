@@ -135,7 +135,8 @@ std::vector<Contact> PhysicsWorld::step(double dt) {
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-    return static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+    return static_cast<std::size_t>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
+                                                  [](const auto& b) { return b->inWorld() || b->parked(); }));
 }
 
 }  // namespace engine
