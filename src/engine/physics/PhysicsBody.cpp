@@ -173,6 +173,10 @@ void PhysicsBody::configure() {
     body_->setAngularFactor(vertical ? 0.0f : 1.0f);
     if (vertical) body_->setLinearVelocity(body_->getLinearVelocity() * body_->getLinearFactor());
     if (vertical) body_->setAngularVelocity(zero);
+    // A body that never turns gets exactly nothing from Bullet's gyroscopic term,
+    // which still costs a Newton step for every moving body in every step.
+    if (vertical) body_->setFlags(body_->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else body_->setFlags(body_->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 
     const float smallest = std::min({builtHalfExtents_.x, builtHalfExtents_.y, builtHalfExtents_.z});
     if (m == Mode::Dynamic && collider && rigidbody->impl().continuous) {

@@ -93,6 +93,26 @@ TEST_F(ContactEventTest, DetectionOffIsPassedThrough) {
     EXPECT_NEAR(lander.gameObject().position().y, 5.0f, 0.1f);
 }
 
+// A fixed body that touches nothing is moved by code (a column's blocks shift
+// after a break) while switched off: switched on, it is met where it now is.
+TEST_F(ContactEventTest, ABodyMovedWhileDetectionIsOffIsMetWhereItNowIs) {
+    floor();
+    GameObject& shelf = block("Shelf", {0.0f, 20.0f, 0.0f}, 10.0f, true);
+    auto& shelfLog = shelf.addComponent<Recorder>();
+    shelf.getComponent<Rigidbody>()->setDetectCollisions(false);
+    steps(5);
+    EXPECT_EQ(world().bodyCount(), 2u) << "a switched-off body still counts as one of the world's";
+    shelf.setPosition({0.0f, 40.0f, 0.0f});
+    steps(5);
+    shelf.getComponent<Rigidbody>()->setDetectCollisions(true);
+    auto& lander = block("A", {0.0f, 90.0f, 0.0f}).addComponent<Lander>();
+    steps(150);
+    ASSERT_EQ(lander.hits.size(), 1u);
+    EXPECT_EQ(lander.hits[0].other, "Shelf");
+    EXPECT_NEAR(lander.gameObject().position().y, 50.0f, 0.1f);
+    EXPECT_EQ(shelfLog.hits.size(), 1u);
+}
+
 TEST_F(ContactEventTest, DynamicBodyWithDetectionOffFallsThroughTheFloor) {
     floor();
     GameObject& ghost = block("Ghost", {0.0f, 20.0f, 0.0f});
