@@ -60,6 +60,7 @@ void BlockLook::update() {
         sincePulse_ = 0.0f;
     }
     material_ = mesh->material;
+    const bool resting = landed_ && sinceLanding_ < 0;
 
     glm::vec3 scale{1.0f};
     glm::vec3 offset{0.0f};
@@ -77,6 +78,9 @@ void BlockLook::update() {
     }
     mesh->drawScale = scale;
     mesh->drawOffset = offset;
+    // A landed block never swells again: once its squash is over, its picture
+    // rests as just written, and each landed block would cost a step every frame.
+    if (resting) enabled = false;
 }
 
 }  // namespace huedrop

@@ -29,6 +29,9 @@ void ParticleSystem::emit(int count, float speedScale) {
         return (state & 0xffffff) / float(0xffffff) * 2.0f - 1.0f;
     };
     const glm::vec3 origin = gameObject().position();
+    // A burst arrives whole: one allocation for it, not one per doubling.
+    if (count > 0 && particles_.size() + std::size_t(count) > particles_.capacity())
+        particles_.reserve(std::max(particles_.size() + std::size_t(count), 2 * particles_.capacity()));
     for (int i = 0; i < count; ++i) {
         glm::vec3 dir{next(), next(), next() * 0.3f};
         if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
