@@ -10,10 +10,14 @@
 #     of the same kind, over N - 1 frames),
 #   frames of play longer than 20 ms (of N),
 #   peak memory (maximum resident set),
-#   a paused game's share of a core (a run paused from 0.5 s on, N + 120 frames
-#     less 120 frames, over N frames of 1/60 s), beside the same figure for the
-#     empty program standing still with a sound device playing silence (what
-#     reading events, waiting out each frame and feeding the sound cost alone).
+#   a paused game's share of a core: a run paused from 0.5 s on that stops after
+#     32 s of real time less one that stops after 2 s, over the difference of
+#     their wall times (an unchanged paused frame waits for input, so frames are
+#     no clock here; and time(1) gives CPU in hundredths of a second, which over
+#     less than half a minute cannot tell 0.8 % from 1 %). Beside it the empty
+#     program standing still with a sound device playing silence, 1,920 frames
+#     less 120 alike: what reading events, waiting out each frame at 60 a second
+#     and feeding the sound cost alone.
 #
 #   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N] [--threads LIST]
 #
@@ -59,16 +63,16 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 printf '0.5 back\n' > "$scratch/pause.script"
 
-# One run of a program: prints "cpu_s maxrss_kb first_frame_ms late_frames".
+# One run of a program: prints "cpu_s maxrss_kb first_frame_ms late_frames wall_s".
 measure() {
   rm -f "$scratch/prefs" "$scratch/clock"
   FRAME_CLOCK_T0=$EPOCHREALTIME FRAME_CLOCK_OUT="$scratch/clock" LD_PRELOAD="$clock" \
-    /usr/bin/time -f "%U %S %M" -o "$scratch/time" "$@" > /dev/null 2> "$scratch/err" || {
+    /usr/bin/time -f "%U %S %M %e" -o "$scratch/time" "$@" > /dev/null 2> "$scratch/err" || {
     echo "window_bench: failed: $*" >&2; cat "$scratch/err" >&2; exit 1; }
   [ -s "$scratch/clock" ] || { echo "window_bench: no frame clock from $*" >&2; exit 1; }
-  read -r user sys rss < "$scratch/time"
+  read -r user sys rss wall < "$scratch/time"
   read -r first _ late _ < "$scratch/clock"
-  echo "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $rss $first $late"
+  echo "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $rss $first $late $wall"
 }
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 field() { awk -v c="$1" '{ print $c }' <<< "$2"; }
@@ -88,15 +92,18 @@ for t in $threads; do
     e1=$(measure "$empty" --frames 1); en=$(measure "$empty" --frames "$frames")
     m1=$(measure "${menu[@]}" --frames 1); mn=$(measure "${menu[@]}" --frames "$frames")
     p1=$(measure "${play[@]}" --frames 1); pn=$(measure "${play[@]}" --frames "$frames")
-    q1=$(measure "${paused[@]}" --frames 120); qn=$(measure "${paused[@]}" --frames $((frames + 120)))
-    s1=$(measure "$empty" --still --sound --frames 120); sn=$(measure "$empty" --still --sound --frames $((frames + 120)))
+    q1=$(measure "${paused[@]}" --seconds 2); qn=$(measure "${paused[@]}" --seconds 32)
+    s1=$(measure "$empty" --still --sound --frames 120); sn=$(measure "$empty" --still --sound --frames 1920)
     awk -v n="$frames" -v e1="$(field 1 "$e1")" -v en="$(field 1 "$en")" -v m1="$(field 1 "$m1")" -v mn="$(field 1 "$mn")" \
         -v p1="$(field 1 "$p1")" -v pn="$(field 1 "$pn")" -v q1="$(field 1 "$q1")" -v qn="$(field 1 "$qn")" \
-        -v s1="$(field 1 "$s1")" -v sn="$(field 1 "$sn")" \
+        -v s1="$(field 1 "$s1")" -v sn="$(field 1 "$sn")" -v qw="$(field 5 "$qn") $(field 5 "$q1")" \
+        -v sw="$(field 5 "$sn") $(field 5 "$s1")" \
         -v es="$(field 3 "$e1")" -v gs="$(field 3 "$m1")" -v el="$(field 4 "$en")" -v pl="$(field 4 "$pn")" \
-        -v er="$(field 2 "$en")" -v pr="$(field 2 "$pn")" -v mr="$(field 2 "$mn")" 'BEGIN {
+        -v er="$(field 2 "$en")" -v pr="$(field 2 "$pn")" -v mr="$(field 2 "$mn")" '
+    function span(pair,  w) { split(pair, w, " "); return w[1] - w[2] }
+    BEGIN {
       print (en - e1) / (n - 1) * 1000, (pn - p1) / (n - 1) * 1000, (mn - m1) / (n - 1) * 1000, es, gs, el, pl,
-            er / 1024, pr / 1024, mr / 1024, (qn - q1) / (n / 60) * 100, (sn - s1) / (n / 60) * 100
+            er / 1024, pr / 1024, mr / 1024, (qn - q1) / span(qw) * 100, (sn - s1) / span(sw) * 100
     }' >> "$scratch/rows"
   done
   col() { awk -v c="$1" '{ print $c }' "$scratch/rows" | median; }

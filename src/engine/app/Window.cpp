@@ -11,6 +11,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,18 @@ struct Window::Impl {
     // Where the platform paces frames (the browser) a wait here would only hold up its frame.
     void pace() {
         if (!MainLoop::platformPaces()) pacer.endFrame();
+    }
+
+    // With the game clock stopped only input (or the little that runs on the real
+    // clock, such as a stop signal) can change the picture, so an unchanged frame
+    // waits for input instead of a deadline. The cap bounds how late those others are seen.
+    static constexpr double longestIdleSeconds = 0.1;
+    void paceUnchanged() {
+        if (MainLoop::platformPaces()) return;
+        if (Clock::current().timeScale() == 0)
+            pacer.idle(longestIdleSeconds);
+        else
+            pacer.endFrame();
     }
 
     ~Impl() {
@@ -123,7 +136,7 @@ void Window::present() {
     const Scene* scene = SceneManager::current().activeScene();
     const std::uint64_t signature = w.renderer->advance(w.drawableWidth, w.drawableHeight);
     if (scene && !w.contentsLost && signature == w.shown) {
-        w.pace();
+        w.paceUnchanged();
         return;
     }
     w.shown = signature;

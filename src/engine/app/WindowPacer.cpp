@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -30,6 +32,36 @@ void WindowPacer::endFrame() {
     // out so that rounding never makes a frame miss the display's refresh.
     const double wait = deadline_ - t;
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+namespace {
+// The drivers on which SDL_WaitEventTimeout sleeps until the display connection
+// has something; on the others (offscreen, framebuffer) SDL looks every millisecond.
+bool videoDriverWaits() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* waits : {"x11", "wayland", "windows", "cocoa"})
+        if (std::strcmp(driver, waits) == 0) return true;
+    return false;
+}
+}  // namespace
+
+void WindowPacer::idle(double longestSeconds) {
+    const double longest = std::max(0.0, longestSeconds);
+    if (videoDriverWaits()) {
+        // A null event leaves what woke us in the queue for the next frame to read.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(longest * 1000.0)));
+    } else {
+        // Looking once a period answers input as quickly as a normal frame would.
+        const double until = now() + longest;
+        while (now() + period_ <= until) {
+            SDL_Delay(static_cast<Uint32>(period_ * 1000.0));
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+        }
+    }
+    // Whatever came wants an answer now, not at the end of a period counted from before the wait.
+    deadline_ = now();
 }
 
 }  // namespace engine

@@ -15,6 +15,12 @@ public:
     double beginFrame();
     /// Call right after the buffer swap: waits for the frame's deadline.
     void endFrame();
+    /// Instead of endFrame(), for a frame that put nothing new on screen while
+    /// nothing moves without input (a paused game): sleeps until an event
+    /// arrives or longestSeconds pass, then lets the next frame follow at once.
+    /// Waking sixty times a second to find the same picture costs a phone more
+    /// than the frames themselves.
+    void idle(double longestSeconds);
     double periodSeconds() const { return period_; }
 
     static double now();

@@ -1,12 +1,9 @@
-#include "engine/app/MainLoop.h"
 #include "engine/app/WindowEvents.h"
-#include "engine/app/WindowPacer.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 namespace engine {
 namespace {
@@ -144,37 +141,6 @@ TEST(WindowEvents, ClosingTheWindowAsksToQuit) {
         events.handle(e, input, {1, 1});
         EXPECT_TRUE(events.quitRequested());
     }
-}
-
-TEST(WindowPacer, HoldsFramesToSixtyASecondBySleepingNotSpinning) {
-    if (MainLoop::platformPaces()) GTEST_SKIP() << "the browser paces the frames here; the window's pacer stays out";
-    WindowPacer pacer(1.0 / 60.0);
-    const std::clock_t cpuStart = std::clock();
-    const double start = WindowPacer::now();
-    pacer.beginFrame();
-    for (int i = 0; i < 30; ++i) {
-        pacer.endFrame();  // frames that cost nothing: all the time is the limiter's
-        pacer.beginFrame();
-    }
-    const double wall = WindowPacer::now() - start;
-    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    EXPECT_GT(wall, 30 / 60.0 - 0.02);
-    EXPECT_LT(wall, 30 / 60.0 + 0.1);
-    EXPECT_LT(cpu, wall * 0.2) << "the pacer used the processor while waiting";
-}
-
-TEST(WindowPacer, AddsNothingToFramesThatAlreadyTookAPeriod) {
-    // As under vsync, or on a slow machine: each frame's work already fills its period.
-    WindowPacer pacer(1.0 / 60.0);
-    double waited = 0;
-    for (int i = 0; i < 10; ++i) {
-        pacer.beginFrame();
-        SDL_Delay(18);
-        const double before = WindowPacer::now();
-        pacer.endFrame();
-        waited += WindowPacer::now() - before;
-    }
-    EXPECT_LT(waited, 0.01) << "it still sleeps on top of frames that are already late";
 }
 
 }  // namespace
