@@ -28,6 +28,8 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
     const bool onBlock = other.compareTag("Block");
     if (!onBlock && !other.compareTag("Ground")) return;
     collided = true;
+    // Landed, it pushes itself down no more.
+    endFixedUpdates();
     collisionAudio->play();
     auto& body = gameObject().requireComponent<engine::Rigidbody>();
     body.setUseGravity(false);

@@ -20,10 +20,12 @@ public:
 
     /// Set-up step, once, before the first frame in which the object is active.
     virtual void start() {}
-    /// Per-frame step.
-    virtual void update() {}
-    /// Physics step, every 0.02 s of game time, before the world steps.
-    virtual void fixedUpdate() {}
+    /// Per-frame step. This one does nothing, and a behaviour that keeps it is
+    /// not called for it again (an override has no reason to call it).
+    virtual void update() { updates_ = false; }
+    /// Physics step, every 0.02 s of game time, before the world steps. This one
+    /// does nothing, and a behaviour that keeps it is not called for it again.
+    virtual void fixedUpdate() { fixedUpdates_ = false; }
     /// First contact of this object's body with another body.
     virtual void onCollisionEnter(GameObject& /*other*/) {}
 
@@ -33,6 +35,8 @@ public:
     /// started after the call (the usual restart) run on.
     void stopAllRoutines();
     std::size_t runningRoutines() const;
+    /// From now on this behaviour's physics step would do nothing: the engine calls it no more.
+    void endFixedUpdates() { fixedUpdates_ = false; }
 
     bool started() const { return started_; }
     /// The behaviour's class name, for error lines.
@@ -57,6 +61,10 @@ private:
     void reportError(const char* step, const std::exception& e);
     void resumeRoutines(double gameTime, std::int64_t frame);
     bool started_ = false;
+    // Whether update() and fixedUpdate() still have anything to do: scenes walk
+    // every behaviour every frame and every physics step.
+    bool updates_ = true;
+    bool fixedUpdates_ = true;
     std::vector<Routine> routines_;
     std::uint64_t stops_ = 0;  // stopAllRoutines calls so far
 };

@@ -105,7 +105,7 @@ void Scene::runFixedUpdates() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && eligible(*b)) b->guarded("physics step", [b] { b->fixedUpdate(); });
+        if (b->fixedUpdates_ && b->started_ && eligible(*b)) b->guarded("physics step", [b] { b->fixedUpdate(); });
     }
 }
 
@@ -125,7 +125,7 @@ void Scene::runUpdates() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && eligible(*b)) b->guarded("per-frame step", [b] { b->update(); });
+        if (b->updates_ && b->started_ && eligible(*b)) b->guarded("per-frame step", [b] { b->update(); });
     }
 }
 
