@@ -18,27 +18,49 @@ void ParticleSystem::play(float count, float speed) {
     }
 }
 
+namespace {
+
+// Particle look is cosmetic: drawn from a private generator so that effects
+// never shift the game's own random sequence.
+std::uint32_t generator = 0x9e3779b9u;
+
+std::uint32_t step(std::uint32_t state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// Every particle takes this many draws, whatever they come to.
+constexpr int drawsPerParticle = 4;
+
+}  // namespace
+
 void ParticleSystem::emit(int count, float speedScale) {
-    // Particle look is cosmetic: draw from a private generator so that effects
-    // never shift the game's own random sequence.
-    static std::uint32_t state = 0x9e3779b9u;
-    auto next = [] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return (state & 0xffffff) / float(0xffffff) * 2.0f - 1.0f;
-    };
-    const glm::vec3 origin = gameObject().position();
-    // A burst arrives whole: one allocation for it, not one per doubling.
-    if (count > 0 && particles_.size() + std::size_t(count) > particles_.capacity())
-        particles_.reserve(std::max(particles_.size() + std::size_t(count), 2 * particles_.capacity()));
-    for (int i = 0; i < count; ++i) {
-        glm::vec3 dir{next(), next(), next() * 0.3f};
-        if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
-        dir = glm::normalize(dir);
-        float life = settings.lifetime * (0.7f + 0.3f * (next() + 1) * 0.5f);
-        particles_.push_back({origin, dir * settings.speed * speedScale, 0.0f, life, startColor});
+    if (count <= 0) return;
+    bursts_.push_back({generator, count, gameObject().position(), settings.speed, speedScale, settings.lifetime, startColor});
+    for (int i = 0; i < count * drawsPerParticle; ++i) generator = step(generator);
+}
+
+void ParticleSystem::makeBursts() const {
+    std::size_t total = particles_.size();
+    for (const Burst& b : bursts_) total += std::size_t(b.count);
+    if (total > particles_.capacity()) particles_.reserve(std::max(total, 2 * particles_.capacity()));
+    for (const Burst& b : bursts_) {
+        std::uint32_t state = b.state;
+        auto next = [&state] {
+            state = step(state);
+            return (state & 0xffffff) / float(0xffffff) * 2.0f - 1.0f;
+        };
+        for (int i = 0; i < b.count; ++i) {
+            glm::vec3 dir{next(), next(), next() * 0.3f};
+            if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
+            dir = glm::normalize(dir);
+            float life = b.lifetime * (0.7f + 0.3f * (next() + 1) * 0.5f);
+            particles_.push_back({b.origin, dir * b.speed * b.speedScale, 0.0f, life, b.color});
+        }
     }
+    bursts_.clear();
 }
 
 void ParticleSystem::simulate(float dt) {
@@ -48,6 +70,7 @@ void ParticleSystem::simulate(float dt) {
         emitDebt_ -= n;
         emit(n);
     }
+    if (!bursts_.empty()) makeBursts();
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y -= settings.gravity * dt;

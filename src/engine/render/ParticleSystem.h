@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -45,14 +46,32 @@ public:
     int playCount() const { return playCount_; }
     /// Advances the particles by dt seconds of game time (the renderer calls it each frame).
     void simulate(float dt);
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        if (!bursts_.empty()) makeBursts();
+        return particles_;
+    }
 
 private:
+    // A burst as it was played: its particles are made when first looked at or
+    // moved, from the generator's state at the time, so they come out the same.
+    // Nothing looks at them in a run without a window, where bursts come several
+    // times a second and their particles would pile up until their object goes.
+    struct Burst {
+        std::uint32_t state;
+        int count;
+        glm::vec3 origin;
+        float speed;
+        float speedScale;
+        float lifetime;
+        Color color;
+    };
     void emit(int count, float speedScale = 1.0f);
+    void makeBursts() const;
     bool playing_ = false;
     int playCount_ = 0;
     float emitDebt_ = 0;
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Burst> bursts_;
 };
 
 }  // namespace engine

@@ -46,5 +46,42 @@ TEST(ParticleSystemTest, AnEmptyBurstStaysEmptyAndAStreamIgnoresTheScale) {
     EXPECT_TRUE(stream.particles().empty()) << "a stream emits as it runs, not at once";
 }
 
+// A burst's particles are what it was played with, however the effect has
+// changed by the time they are first looked at.
+TEST(ParticleSystemTest, ABurstKeepsWhereAndHowItWasPlayed) {
+    Scene scene("Bursts");
+    GameObject& object = scene.createObject("Burst");
+    object.setPosition({1.0f, 2.0f, 3.0f});
+    auto& effect = object.addComponent<ParticleSystem>();
+    effect.settings.burstCount = 30;
+    effect.settings.speed = 8.0f;
+    effect.settings.lifetime = 0.5f;
+    effect.startColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    effect.play(1.0f, 0.5f);
+    object.setPosition({9.0f, 9.0f, 9.0f});
+    effect.settings.speed = 100.0f;
+    effect.settings.lifetime = 9.0f;
+    effect.startColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    effect.play(0.5f, 1.0f);
+
+    const auto& particles = effect.particles();
+    ASSERT_EQ(particles.size(), 45u);
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const bool first = i < 30;
+        const auto& p = particles[i];
+        EXPECT_EQ(p.position, first ? glm::vec3(1.0f, 2.0f, 3.0f) : glm::vec3(9.0f)) << i;
+        EXPECT_NEAR(glm::length(p.velocity), first ? 4.0f : 100.0f, 1e-3f) << i;
+        EXPECT_GE(p.lifetime, first ? 0.35f : 6.3f) << i;
+        EXPECT_LE(p.lifetime, first ? 0.5f : 9.0f) << i;
+        EXPECT_EQ(p.color.b, first ? 0.0f : 1.0f) << i;
+        EXPECT_EQ(p.age, 0.0f) << i;
+    }
+    // Two bursts draw apart: no particle of the second repeats one of the first.
+    EXPECT_NE(glm::normalize(particles[0].velocity), glm::normalize(particles[30].velocity));
+    effect.simulate(0.1f);
+    EXPECT_EQ(effect.particles().size(), 45u);
+    EXPECT_NEAR(effect.particles()[0].age, 0.1f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace engine
