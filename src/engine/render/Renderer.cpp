@@ -30,6 +30,10 @@ Renderer::Renderer()
       quads_(std::make_unique<QuadBatch>()), world_(std::make_unique<WorldPass>(*quads_, *textures_)),
       ui_(std::make_unique<UiPass>(*quads_, *textures_, *text_)) {
     quads_->setAtlas(&textures_->atlas());
+    // Every program is made: the compiler goes before any picture, label or frame
+    // is, so that the memory it held (several MB, with its built-in functions) is
+    // what they reuse rather than what they come on top of.
+    GlPlatform::releaseShaderCompiler();
 }
 
 Renderer::~Renderer() = default;
@@ -48,21 +52,13 @@ void Renderer::draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::warmUp() {
-    world_->warmUp();
-    // The last program is made: the compiler is not needed again.
-    GlPlatform::releaseShaderCompiler();
-}
+void Renderer::warmUp() { world_->warmUp(); }
 
 void Renderer::prime() {
     quads_->prime();
-    // A menu's first frame has no mesh: the lit program waits for warmUp(), after it.
+    // A menu's first frame has no mesh: the driver's code for them waits for warmUp(), after it.
     const Scene* scene = SceneManager::current().activeScene();
-    if (scene && scene->findComponent<MeshRenderer>()) {
-        world_->warmUp();
-        // Every program is made: the compiler goes now rather than in the first frame.
-        GlPlatform::releaseShaderCompiler();
-    }
+    if (scene && scene->findComponent<MeshRenderer>()) world_->warmUp();
     // Sent off now: the first frame's pictures go into the atlas these draws read,
     // and a write into a texture with draws still queued waits for them.
     glFlush();

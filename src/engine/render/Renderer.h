@@ -33,8 +33,8 @@ public:
     /// drawn at that size (FrameSignature; 0 without an active scene).
     std::uint64_t advance(int width, int height);
     void drawScene(Scene& scene, int width, int height);
-    /// Makes what the first frame did not need (the program of meshes, on a menu)
-    /// after it, into the bound framebuffer, leaving its picture as it is.
+    /// Has the driver make the code the first frame did not need (that of meshes,
+    /// on a menu) after it, into the bound framebuffer, leaving its picture as it is.
     void warmUp();
     /// Before the first frame: has the driver make its code for what the active
     /// scene will draw with (quads, and meshes where it holds any), into the bound

@@ -104,26 +104,21 @@ glm::mat4 withoutScale(const GameObject& object) {
 }  // namespace
 
 WorldPass::WorldPass(QuadBatch& quads, TextureCache& textures)
-    : quads_(quads), textures_(textures) {}
+    : quads_(quads), textures_(textures), lit_(std::make_unique<ShaderProgram>(litVertex, litFragment)) {
+    uViewProjection_ = lit_->uniform("uViewProjection");
+    lit_->use();
+    glUniform1i(lit_->uniform("uFace"), 0);
+}
 
 WorldPass::~WorldPass() = default;
 
-const ShaderProgram& WorldPass::lit() {
-    if (!lit_) {
-        lit_ = std::make_unique<ShaderProgram>(litVertex, litFragment);
-        uViewProjection_ = lit_->uniform("uViewProjection");
-        lit_->use();
-        glUniform1i(lit_->uniform("uFace"), 0);
-    }
-    return *lit_;
-}
-
 void WorldPass::warmUp() {
-    if (lit_) return;
+    if (warm_ || drawCalls_ > 0) return;
+    warm_ = true;
     // One copy of a mesh squeezed to a point: nothing reaches the target, but the
     // driver makes the program's code for the state meshes are drawn with.
     instances_.assign(1, {glm::mat4(0.0f), glm::mat3(1.0f), glm::vec4(0.0f), 1.0f, glm::vec4(0.0f)});
-    lit().use();
+    lit_->use();
     bindFace(0);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
     glDisable(GL_DEPTH_TEST);
@@ -265,7 +260,7 @@ void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& 
         instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
                               std::max(1.0f, material.shininess), face});
     }
-    lit().use();
+    lit_->use();
     bindFace(faces);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
     buffers_.draw(meshes_[first].mesh->mesh, instances_);

@@ -25,7 +25,8 @@ class TextureCache;
 /// so what lies behind a block's front face is hidden by it.
 class WorldPass {
 public:
-    /// The lit program is made when meshes are first drawn (or warmed up), not before.
+    /// Makes the lit program at once, while the shader compiler is loaded for the
+    /// quads' programs anyway; the driver's code for it waits for the first meshes or warmUp().
     explicit WorldPass(QuadBatch& quads, TextureCache& textures);
     ~WorldPass();
     WorldPass(const WorldPass&) = delete;
@@ -37,7 +38,7 @@ public:
     static glm::mat4 viewProjection(const Camera& camera, int width, int height);
 
     void draw(const Scene& scene, const Camera& camera, int width, int height);
-    /// Makes the lit program, and the driver's code for it, if no mesh was drawn
+    /// Has the driver make its code for the lit program, if no mesh was drawn
     /// yet: off the first frame, so that the first meshes do not wait for it.
     void warmUp();
     /// Draw calls of meshes since construction (for benchmarks).
@@ -66,8 +67,8 @@ private:
 
     QuadBatch& quads_;
     TextureCache& textures_;
-    const ShaderProgram& lit();
     std::unique_ptr<ShaderProgram> lit_;
+    bool warm_ = false;
     MeshBuffers buffers_;
     std::vector<MeshItem> meshes_;
     std::vector<Flat> flats_;
