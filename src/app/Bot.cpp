@@ -65,9 +65,8 @@ int Bot::colorOf(const engine::Material* material) {
 
 template <typename Seen>
 void Bot::eachSeenBlock(const engine::GameObject& anchor, Seen&& seen) {
-    const int count = anchor.childCount();
-    for (int i = 0; i < count; ++i) {
-        const engine::GameObject& block = anchor.child(i);
+    for (const engine::GameObject* child : anchor.children()) {
+        const engine::GameObject& block = *child;
         // A broken block is hidden before it goes: the player no longer sees it.
         if (block.destroyed() || !block.activeInHierarchy()) continue;
         const BlockParts& p = parts(block);

@@ -31,7 +31,8 @@ void DangerWarning::update() {
             if (int(i) < columns->gameObject().childCount()) {
                 engine::GameObject& object = glow->gameObject();
                 const glm::vec3 at = object.position();
-                object.setPosition({columns->gameObject().child(int(i)).position().x, at.y, at.z});
+                const float x = columns->gameObject().child(int(i)).position().x;
+                if (x != at.x) object.setPosition({x, at.y, at.z});
             }
         }
     }

@@ -5,7 +5,9 @@
 #include "engine/core/Parse.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <typeinfo>
 
 namespace engine {
@@ -21,7 +23,9 @@ void Behaviour::reportError(const char* step, const std::exception& e) {
 void Behaviour::startRoutine(Routine routine) {
     if (!routine.valid()) return;
     guarded("routine", [&] { routine.resume(); });
-    if (!routine.done()) routines_.push_back(std::move(routine));
+    if (routine.done()) return;
+    routines_.push_back(std::move(routine));
+    routinesWakeAt_ = std::min(routinesWakeAt_, routines_.back().wakesAt());
 }
 
 void Behaviour::stopAllRoutines() {
@@ -51,6 +55,8 @@ void Behaviour::resumeRoutines(double gameTime, std::int64_t frame) {
         routines_[i] = std::move(current);
     }
     std::erase_if(routines_, [](const Routine& r) { return r.done(); });
+    routinesWakeAt_ = std::numeric_limits<double>::infinity();
+    for (const Routine& r : routines_) routinesWakeAt_ = std::min(routinesWakeAt_, r.wakesAt());
 }
 
 }  // namespace engine

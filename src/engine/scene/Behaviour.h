@@ -66,6 +66,9 @@ private:
     bool updates_ = true;
     bool fixedUpdates_ = true;
     std::vector<Routine> routines_;
+    // No routine of this behaviour is ready before this game time: most wait
+    // for a second or more, and every frame would look at each of them.
+    double routinesWakeAt_ = 0;
     std::uint64_t stops_ = 0;  // stopAllRoutines calls so far
 };
 

@@ -55,6 +55,7 @@ public:
     // The tree.
     GameObject* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<GameObject*>& children() const { return children_; }
     /// Child by index; throws std::out_of_range naming this object when there is none.
     GameObject& child(int index) const;
     /// First direct child with that name, or nullptr.

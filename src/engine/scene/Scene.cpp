@@ -134,7 +134,7 @@ void Scene::runRoutines() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->routines_.empty()) continue;
+        if (b->routines_.empty() || !Routine::due(clock.time(), b->routinesWakeAt_)) continue;
         const GameObject& o = b->gameObject();
         if (!o.destroyed() && o.activeInHierarchy()) b->resumeRoutines(clock.time(), clock.frameCount());
     }

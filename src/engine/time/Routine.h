@@ -45,6 +45,11 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     /// True when the routine's current wait has ended at this game time and frame.
     bool ready(double gameTime, std::int64_t frame) const;
+    /// The game time its timed wait ends at: -infinity when the next frame may
+    /// already wake it, +infinity when it has ended.
+    double wakesAt() const;
+    /// Whether at this game time a timed wait that ends at `wake` is over.
+    static bool due(double gameTime, double wake);
     /// Runs the routine up to its next wait. Rethrows what the routine threw.
     void resume();
 

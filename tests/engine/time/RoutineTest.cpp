@@ -58,6 +58,33 @@ TEST_F(RoutineTest, AOneSecondWaitEndsInTheFrameWhereASecondOfGameTimeHasPassed)
     EXPECT_EQ(flags.resumedAtFrame, 60);
 }
 
+Routine waitThenMark(double seconds, Flags& flags) {
+    co_await waitSeconds(seconds);
+    flags.resumedAtFrame = int(Time::frameCount());
+    flags.ended = true;
+}
+
+// A behaviour whose routines all wait long is passed over until the soonest is
+// due: a routine it is given meanwhile, shorter than those, keeps its own time.
+TEST_F(RoutineTest, AShortWaitStartedBesideALongOneEndsOnItsOwnTime) {
+    loadWaiter(5.0);
+    frames(10);
+    auto& waiter = SceneManager::current().activeScene()->require("waiter").requireComponent<Waiter>();
+    Flags shortFlags, nextFlags;
+    waiter.startRoutine(waitThenMark(0.5, shortFlags));
+    frames(29);
+    EXPECT_FALSE(shortFlags.ended);
+    frame();
+    EXPECT_EQ(shortFlags.resumedAtFrame, 40);
+    waiter.startRoutine(waitThenMark(0.25, nextFlags));
+    frames(15);
+    EXPECT_EQ(nextFlags.resumedAtFrame, 55);
+    frames(244);
+    EXPECT_FALSE(flags.ended);
+    frame();
+    EXPECT_EQ(flags.resumedAtFrame, 300);
+}
+
 TEST_F(RoutineTest, AWaitStandsStillWhileTheTimeScaleIsZero) {
     loadWaiter(0.5);
     frames(10);
