@@ -15,10 +15,12 @@ void BlockController::start() {
     auto& source = gameObject().addComponent<engine::AudioSource>();
     collisionAudio = source.handleAs(&source);
     source.clip = clip1;
+    // Nothing to do each frame until the block is removed.
+    if (!remove_) pauseUpdates();
 }
 
 void BlockController::fixedUpdate() {
-    if (remove || collided) return;
+    if (remove_ || collided) return;
     const float g = engine::Physics::gravity().y;
     gameObject().requireComponent<engine::Rigidbody>().addForce({0.0f, g, 0.0f}, engine::ForceMode::Force);
 }
@@ -49,7 +51,7 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
 }
 
 void BlockController::update() {
-    if (!remove || particlesPlayed) return;
+    if (!remove_ || particlesPlayed) return;
     gameObject().requireComponent<engine::MeshRenderer>().enabled = false;
     MotionSetting::playBurst(gameObject().child(2).requireComponent<engine::ParticleSystem>());
     particlesPlayed = true;

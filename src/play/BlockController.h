@@ -17,7 +17,6 @@ public:
     engine::AudioClipRef clip1;  // the landing sound, set on the template
     int column = 0;
     bool collided = false;
-    bool remove = false;
     bool particlesPlayed = false;
 
     /// Adds the block's own sound source with the landing clip.
@@ -29,10 +28,15 @@ public:
     /// The first contact with a "Block" or "Ground" object lands the block.
     void onCollisionEnter(engine::GameObject& other) override;
 
-    /// Marks the block for removal.
-    void Remove() { remove = true; }
+    /// Marks the block for removal: its next frame hides it.
+    void Remove() {
+        remove_ = true;
+        resumeUpdates();
+    }
+    bool removed() const { return remove_; }
 
 private:
+    bool remove_ = false;
     engine::Routine WaitForDestroy();
 };
 

@@ -110,7 +110,7 @@ void ColumnsController::deleteObjectFromColumn(int column, int index, int amount
         auto record = list[std::size_t(index)];
         list.erase(list.begin() + index);
         if (engine::GameObject* block = record->Type.get()) {
-            block->requireComponent<BlockController>().remove = true;
+            block->requireComponent<BlockController>().Remove();
             // A removed block stays in the world, hidden, for its last second; the
             // column's next block must fall past it, not land on it in mid-air.
             block->requireComponent<engine::Rigidbody>().setDetectCollisions(false);

@@ -102,7 +102,7 @@ TEST_F(Breaking, BrokenBlocksVanishNextFrameBurstOnceAndGoASecondLater) {
         landAs(0, 1);
     }
     for (auto& b : broken) {
-        EXPECT_TRUE(b->requireComponent<BlockController>().remove);
+        EXPECT_TRUE(b->requireComponent<BlockController>().removed());
         EXPECT_FALSE(b->requireComponent<engine::Rigidbody>().detectCollisions()) << "nothing lands on a broken block";
     }
     h->frame();

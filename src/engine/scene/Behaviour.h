@@ -37,6 +37,9 @@ public:
     std::size_t runningRoutines() const;
     /// From now on this behaviour's physics step would do nothing: the engine calls it no more.
     void endFixedUpdates() { fixedUpdates_ = false; }
+    /// Until resumeUpdates(), this behaviour's per-frame step would do nothing: the engine skips it.
+    void pauseUpdates() { updates_ = false; }
+    void resumeUpdates() { updates_ = true; }
 
     bool started() const { return started_; }
     /// The behaviour's class name, for error lines.
