@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlPlatform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -153,7 +154,9 @@ void Window::present() {
 
 void Window::prime() {
     Framebuffer::bindDefault();
+    GlPlatform::touchWindowBuffer();
     impl_->renderer->prime();
+    impl_->renderer->prepare(impl_->drawableWidth, impl_->drawableHeight);
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {

@@ -36,7 +36,9 @@ public:
     /// that frames come at most 60 a second.
     void present();
     /// Once the first scene is there, before the first frame: the driver makes
-    /// its code for what that scene draws with, so the first frame is no longer than the rest.
+    /// its code for what that scene draws with, the scene's labels and pictures
+    /// go into the atlas and the window's buffer is written once, so the first
+    /// frame is no longer than the rest.
     void prime();
     /// Saves what was drawn last as a PNG; false with a message on failure.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);

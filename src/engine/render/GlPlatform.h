@@ -23,6 +23,10 @@ public:
     /// Lets the driver free its shader compiler's own memory once every program
     /// is made; a later compile makes it again.
     static void releaseShaderCompiler();
+    /// Before the first frame, into the window's bound buffer: writes each of its
+    /// pixels once where the first writes cost the first frame (a software
+    /// driver faults the buffer's pages in then). What it holds then is never shown.
+    static void touchWindowBuffer();
 };
 
 }  // namespace engine

@@ -95,6 +95,28 @@ void Renderer::advanceParticles(Scene& scene) {
 void Renderer::drawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     advanceParticles(scene);
+    drawPasses(scene, width, height);
+    text_->endFrame();
+    if (++frames_ % 300 == 0) textures_->collect();
+}
+
+void Renderer::prepare(int width, int height) {
+    Scene* scene = SceneManager::current().activeScene();
+    if (!scene || width <= 0 || height <= 0) return;
+    // The frame as the driver would take it, every primitive dropped before a
+    // pixel: its labels are made and its pictures uploaded now, not in the first
+    // frame. The particles stay where they are, and the frame is not counted.
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawPasses(*scene, width, height);
+    glDisable(GL_RASTERIZER_DISCARD);
+    // What that pass drew from textures of their own joins the atlas, as at the
+    // start of a second frame, and in the same order: the first frame draws as every later one does.
+    textures_->beginFrame();
+    text_->beginFrame();
+    glFlush();
+}
+
+void Renderer::drawPasses(Scene& scene, int width, int height) {
     textures_->beginFrame();
     text_->beginFrame();
 
@@ -121,9 +143,6 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
     for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
     ui_->clearIfPending();
     quads_->flush();
-
-    text_->endFrame();
-    if (++frames_ % 300 == 0) textures_->collect();
 }
 
 }  // namespace engine

@@ -40,6 +40,10 @@ public:
     /// scene will draw with (quads, and meshes where it holds any), into the bound
     /// framebuffer, drawing no pixel. The first frame then costs what any frame does.
     void prime();
+    /// Before the first frame, after prime(): makes what the active scene's first
+    /// frame at this size would make (its labels, its pictures in the atlas),
+    /// drawing no pixel and moving no particle, so that frame draws as every later one does.
+    void prepare(int width, int height);
 
     /// Draw calls so far, and textures held (for benchmarks).
     long long drawCalls() const;
@@ -48,6 +52,8 @@ public:
 
 private:
     void advanceParticles(Scene& scene);
+    // The frame's passes into the bound framebuffer, without its particle step or its count.
+    void drawPasses(Scene& scene, int width, int height);
     // Whether this frame's particle step is still to come (and from now on, taken).
     bool startParticleStep();
     static void simulate(GameObject& object, float dt);

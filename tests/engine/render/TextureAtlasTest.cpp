@@ -155,39 +155,43 @@ TEST_F(TextureAtlasTest, ALabelFirstSeenAfterTheFrameDrewFromTheAtlasMovesInNext
     EXPECT_NE(wide->region.texture, atlas.texture());
 }
 
+// A world that draws from the atlas (a sprite, then a block) before an
+// interface of two pictures and a label that it has not seen yet.
+void worldBeforeNewPictures(Scene& s) {
+    GameObject& cam = s.createObject("Camera");
+    cam.setPosition({0, 0, 50});
+    cam.addComponent<Camera>().orthographicSize = 10.0f;
+    GameObject& dot = s.createObject("Dot");
+    dot.setPosition({-6, 6, 0});
+    auto& sprite = dot.addComponent<SpriteRenderer>();
+    sprite.sprite = solid("dot", 8, 8, whitePixel);
+    sprite.size = {2, 2};
+    // A block after the sprite ends its batch: the atlas has been drawn from.
+    GameObject& block = s.createObject("Block");
+    block.setLocalScale(glm::vec3(2.0f));
+    block.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"m", Color{0, 0, 1, 1}});
+    GameObject& root = s.createObject("Canvas");
+    root.addComponent<Canvas>();
+    root.addComponent<RectTransform>().stretch();
+    // A clear corner: a picture, not a gradient the interface would draw without a texture.
+    for (auto [name, colour, x] : {std::tuple{"red", redPixel, 135.0f}, {"green", greenPixel, 405.0f}}) {
+        auto picture = solid(name, 16, 16, colour);
+        picture->pixels[0] = 0;
+        image(root, picture, {x, 240}, {100, 100});
+    }
+    GameObject& label = s.createObject("Label", &root);
+    auto& rect = label.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {270, 800};
+    rect.sizeDelta = {400, 100};
+    label.addComponent<Text>().text = "SCORE";
+}
+
 // In a real frame the world draws from the atlas before the interface asks for
 // its pictures and labels: what is first seen then must still move in, at the
 // start of a later frame, or it costs a draw of its own in every frame after.
 TEST_F(TextureAtlasTest, PicturesAndLabelsFirstSeenLateInAFrameJoinTheAtlasFromTheNextFrame) {
-    loadScene([&](Scene& s) {
-        GameObject& cam = s.createObject("Camera");
-        cam.setPosition({0, 0, 50});
-        cam.addComponent<Camera>().orthographicSize = 10.0f;
-        GameObject& dot = s.createObject("Dot");
-        dot.setPosition({-6, 6, 0});
-        auto& sprite = dot.addComponent<SpriteRenderer>();
-        sprite.sprite = solid("dot", 8, 8, whitePixel);
-        sprite.size = {2, 2};
-        // A block after the sprite ends its batch: the atlas has been drawn from.
-        GameObject& block = s.createObject("Block");
-        block.setLocalScale(glm::vec3(2.0f));
-        block.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"m", Color{0, 0, 1, 1}});
-        GameObject& root = s.createObject("Canvas");
-        root.addComponent<Canvas>();
-        root.addComponent<RectTransform>().stretch();
-        // A clear corner: a picture, not a gradient the interface would draw without a texture.
-        for (auto [name, colour, x] : {std::tuple{"red", redPixel, 135.0f}, {"green", greenPixel, 405.0f}}) {
-            auto picture = solid(name, 16, 16, colour);
-            picture->pixels[0] = 0;
-            image(root, picture, {x, 240}, {100, 100});
-        }
-        GameObject& label = s.createObject("Label", &root);
-        auto& rect = label.addComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = {270, 800};
-        rect.sizeDelta = {400, 100};
-        label.addComponent<Text>().text = "SCORE";
-    });
+    loadScene(worldBeforeNewPictures);
     long long before = renderer_->drawCalls();
     const Picture first = draw(90, 160);
     const long long firstDraws = renderer_->drawCalls() - before;
@@ -202,6 +206,34 @@ TEST_F(TextureAtlasTest, PicturesAndLabelsFirstSeenLateInAFrameJoinTheAtlasFromT
     int differing = 0;
     for (std::size_t i = 0; i < first.pixels.size(); ++i) differing += first.pixels[i] != second.pixels[i];
     EXPECT_LE(differing, 8) << "the atlas draws what the picture's own texture drew";
+}
+
+// Prepared before its first frame, a scene's new pictures and labels are in the
+// atlas already: the first frame is drawn as every later one, and preparing
+// leaves the target's pixels as they were.
+TEST_F(TextureAtlasTest, APreparedSceneDrawsItsFirstFrameAsEveryLaterOne) {
+    constexpr int width = 90, height = 160;
+    loadScene(worldBeforeNewPictures);
+    long long before = renderer_->drawCalls();
+    draw(width, height);
+    ASSERT_GT(renderer_->drawCalls() - before, 3) << "the first frame drew from the atlas alone: nothing to prepare";
+    const Picture steady = draw(width, height);
+
+    renderer_.reset();  // first: text goes with the last renderer
+    renderer_ = std::make_unique<Renderer>();
+    Screen::setSize(width, height);
+    Framebuffer target(width, height);
+    target.bind();
+    const std::vector<std::uint32_t> untouched = Framebuffer::readPixels(width, height);
+    renderer_->prime();
+    renderer_->prepare(width, height);
+    EXPECT_EQ(Framebuffer::readPixels(width, height), untouched) << "preparing drew into the target";
+    Framebuffer::bindDefault();
+
+    before = renderer_->drawCalls();
+    const Picture first = draw(width, height);
+    EXPECT_EQ(renderer_->drawCalls() - before, 3) << "sprite, block and the interface in one batch";
+    EXPECT_EQ(first.pixels, steady.pixels);
 }
 
 }  // namespace

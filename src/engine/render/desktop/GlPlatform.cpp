@@ -51,4 +51,11 @@ void GlPlatform::releaseShaderCompiler() {
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
 }
 
+void GlPlatform::touchWindowBuffer() {
+    // Mesa's software driver draws into shared memory given to the X server; its
+    // pages come in on the first writes, some ms of the first frame's swap otherwise.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 }  // namespace engine

@@ -37,4 +37,7 @@ const char* GlPlatform::shaderPrelude(bool fragment) {
 // The browser compiles the shaders and keeps its compiler as it sees fit.
 void GlPlatform::releaseShaderCompiler() {}
 
+// A canvas drawn into is shown when the script yields: a clear here would be a frame of its own.
+void GlPlatform::touchWindowBuffer() {}
+
 }  // namespace engine
