@@ -143,12 +143,13 @@ void Window::present() {
     w.shown = signature;
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
-    w.gl->swap();
-    w.contentsLost = false;
+    // Before the swap, which waits for the frame's pixels: the code is made while they are filled.
     if (!w.warm) {
         w.warm = true;
         w.renderer->warmUp();
     }
+    w.gl->swap();
+    w.contentsLost = false;
     w.pace();
 }
 
