@@ -33,13 +33,13 @@ std::string fromEnv(const char* name, const char* fallback) {
 
 TextRenderer::TextRenderer(TextureAtlas* atlas)
     : atlas_(atlas), boldPath_(fromEnv("HUEDROP_FONT", HUEDROP_FONT)), regularPath_(fromEnv("HUEDROP_FONT_REGULAR", HUEDROP_FONT_REGULAR)) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            Log::warning(std::string("text is not drawn: SDL_ttf does not start: ") + TTF_GetError());
-            return;
-        }
-        ownsTtf_ = true;
+    // SDL_ttf counts its starts and stops: each renderer holds one of its own, so
+    // the library stays up for another renderer, or anyone else, when this one goes.
+    if (TTF_Init() != 0) {
+        Log::warning(std::string("text is not drawn: SDL_ttf does not start: ") + TTF_GetError());
+        return;
     }
+    ownsTtf_ = true;
     std::error_code ec;
     // A missing regular face falls back to the bold one, so labels still show.
     if (!std::filesystem::exists(regularPath_, ec)) regularPath_ = boldPath_;
