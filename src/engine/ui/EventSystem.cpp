@@ -27,18 +27,27 @@ struct Hit {
 void walk(GameObject& o, glm::vec2 point, std::optional<Rect> clip, int sortingOrder, bool interactable,
           Hit& best) {
     if (o.destroyed() || !o.activeSelf()) return;
+    // One pass over the components finds all four kinds: a press walks every
+    // element of every interface root, most of them pictures and labels.
     bool blocks = true;
+    const Canvas* canvas = nullptr;
+    const Button* button = nullptr;
+    const ScrollSnap* carousel = nullptr;
     for (const auto& c : o.components()) {
         if (const auto* group = c->as<CanvasGroup>()) {
             blocks = blocks && group->blocksRaycasts;
             interactable = interactable && group->interactable;
+        } else if (const auto* asCanvas = c->as<Canvas>()) {
+            if (!canvas) canvas = asCanvas;
+        } else if (const auto* asButton = c->as<Button>()) {
+            if (!button) button = asButton;
+        } else if (const auto* asCarousel = c->as<ScrollSnap>()) {
+            if (!carousel) carousel = asCarousel;
         }
     }
     if (!blocks) return;
-    if (const auto* canvas = o.getComponent<Canvas>()) sortingOrder = canvas->sortingOrder;
+    if (canvas) sortingOrder = canvas->sortingOrder;
 
-    const auto* button = o.getComponent<Button>();
-    const auto* carousel = o.getComponent<ScrollSnap>();
     const bool control = (button && button->interactable) || (carousel && carousel->enabled);
     if (control && interactable && sortingOrder >= best.sortingOrder) {
         const Rect rect = RectTransform::rectOf(o);
@@ -46,7 +55,7 @@ void walk(GameObject& o, glm::vec2 point, std::optional<Rect> clip, int sortingO
     }
     // What lies outside a carousel's viewport is not on show there.
     if (carousel) clip = clip ? clip->intersect(carousel->viewportRect()) : carousel->viewportRect();
-    for (int i = 0; i < o.childCount(); ++i) walk(o.child(i), point, clip, sortingOrder, interactable, best);
+    for (GameObject* child : o.children()) walk(*child, point, clip, sortingOrder, interactable, best);
 }
 
 ScrollSnap* carouselOf(GameObject* hit) {

@@ -16,7 +16,7 @@ namespace engine {
 /// laid out in a slot the size of the carousel's own rectangle (the viewport),
 /// i viewports to the right, and the whole row is shifted by contentOffset().
 /// Its per-frame step moves it on unscaled time, so it also runs during a pause.
-class ScrollSnap : public Behaviour {
+class ScrollSnap final : public Behaviour {
 public:
     std::function<void()> onPanelChanged;
     /// How fast it closes in on the target: the remaining distance shrinks by e^(-snapRate) per second.
