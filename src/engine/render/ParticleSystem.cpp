@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/ParticleDraws.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -22,14 +23,7 @@ namespace {
 
 // Particle look is cosmetic: drawn from a private generator so that effects
 // never shift the game's own random sequence.
-std::uint32_t generator = 0x9e3779b9u;
-
-std::uint32_t step(std::uint32_t state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
+ParticleDraws draws(0x9e3779b9u);
 
 // Every particle takes this many draws, whatever they come to.
 constexpr int drawsPerParticle = 4;
@@ -38,8 +32,8 @@ constexpr int drawsPerParticle = 4;
 
 void ParticleSystem::emit(int count, float speedScale) {
     if (count <= 0) return;
-    bursts_.push_back({generator, count, gameObject().position(), settings.speed, speedScale, settings.lifetime, startColor});
-    for (int i = 0; i < count * drawsPerParticle; ++i) generator = step(generator);
+    const std::uint64_t firstDraw = draws.take(std::uint64_t(count) * drawsPerParticle);
+    bursts_.push_back({firstDraw, count, gameObject().position(), settings.speed, speedScale, settings.lifetime, startColor});
 }
 
 void ParticleSystem::makeBursts() const {
@@ -47,9 +41,9 @@ void ParticleSystem::makeBursts() const {
     for (const Burst& b : bursts_) total += std::size_t(b.count);
     if (total > particles_.capacity()) particles_.reserve(std::max(total, 2 * particles_.capacity()));
     for (const Burst& b : bursts_) {
-        std::uint32_t state = b.state;
+        std::uint32_t state = draws.stateAfter(b.firstDraw);
         auto next = [&state] {
-            state = step(state);
+            state = ParticleDraws::step(state);
             return (state & 0xffffff) / float(0xffffff) * 2.0f - 1.0f;
         };
         for (int i = 0; i < b.count; ++i) {

@@ -53,11 +53,11 @@ public:
 
 private:
     // A burst as it was played: its particles are made when first looked at or
-    // moved, from the generator's state at the time, so they come out the same.
+    // moved, from the draws it was given when played, so they come out the same.
     // Nothing looks at them in a run without a window, where bursts come several
     // times a second and their particles would pile up until their object goes.
     struct Burst {
-        std::uint32_t state;
+        std::uint64_t firstDraw;  // the number of the generator draw its first particle takes
         int count;
         glm::vec3 origin;
         float speed;
