@@ -38,16 +38,14 @@ int Bot::colorOfMaterial(const std::string& name) {
     return -1;
 }
 
-const Bot::BlockParts& Bot::parts(const engine::GameObject& block) {
-    BlockParts& p = parts_[&block];
-    // A block made where a destroyed one was has a new lifeline: look its parts up again.
+Bot::BlockParts& Bot::parts(const engine::GameObject& block, int column, std::size_t place) {
+    if (parts_.size() <= std::size_t(column)) parts_.resize(std::size_t(column) + 1);
+    std::vector<BlockParts>& kept = parts_[std::size_t(column)];
+    if (kept.size() <= place) kept.resize(place + 1);
+    BlockParts& p = kept[place];
+    // Another block in this place, or a new one made where a destroyed one was (it has a new lifeline).
     if (p.object.get() != &block) {
-        // Forget destroyed blocks now and then: a small table stays in the cache.
-        if (parts_.size() > pruneAt_) {
-            std::erase_if(parts_, [](const auto& entry) { return !entry.second.object.alive(); });
-            pruneAt_ = std::max<std::size_t>(256, 2 * parts_.size());
-            return parts(block);
-        }
+        p = {};
         p.object = const_cast<engine::GameObject&>(block).handle();
         p.body = block.getComponent<engine::Rigidbody>();
         p.renderer = block.getComponent<engine::MeshRenderer>();
@@ -64,14 +62,20 @@ int Bot::colorOf(const engine::Material* material) {
 }
 
 template <typename Seen>
-void Bot::eachSeenBlock(const engine::GameObject& anchor, Seen&& seen) {
-    for (const engine::GameObject* child : anchor.children()) {
-        const engine::GameObject& block = *child;
+void Bot::eachSeenBlock(const engine::GameObject& anchor, int column, Seen&& seen) {
+    const std::vector<engine::GameObject*>& children = anchor.children();
+    for (std::size_t place = 0; place < children.size(); ++place) {
+        const engine::GameObject& block = *children[place];
         // A broken block is hidden before it goes: the player no longer sees it.
         if (block.destroyed() || !block.activeInHierarchy()) continue;
-        const BlockParts& p = parts(block);
+        BlockParts& p = parts(block, column, place);
         if (!p.body || !p.renderer || !p.renderer->enabled || !p.renderer->material) continue;
-        const int color = colorOf(p.renderer->material.get());
+        // A tap gives the block another material: its colour is read again then.
+        if (const engine::Material* material = p.renderer->material.get(); material != p.material) {
+            p.material = material;
+            p.color = colorOf(material);
+        }
+        const int color = p.color;
         if (color < 0) continue;
         // Heights within the anchor: the anchors stand level with one another.
         seen(color, block.localPosition().y, p.body->isKinematic());
@@ -85,7 +89,7 @@ std::vector<Bot::ColumnView> Bot::look(const engine::GameObject& columnsObject, 
     for (int c = 0; c < anchors; ++c) {
         ColumnView view;
         landed.clear();
-        eachSeenBlock(columnsObject.child(c), [&](int color, float y, bool isLanded) {
+        eachSeenBlock(columnsObject.child(c), c, [&](int color, float y, bool isLanded) {
             if (isLanded) {
                 landed.emplace_back(y, color);
             } else if (!view.falling || y < view.fallingHeight) {
@@ -155,7 +159,7 @@ void Bot::feed(engine::Input& input) {
     glances_.assign(std::size_t(std::max(anchors, 0)), Glance{});
     for (int c = 0; c < anchors; ++c) {
         Glance& g = glances_[std::size_t(c)];
-        eachSeenBlock(field->child(c), [&g](int color, float y, bool isLanded) {
+        eachSeenBlock(field->child(c), c, [&g](int color, float y, bool isLanded) {
             if (isLanded) {
                 // The last of those level with the highest, as look() orders them.
                 if (!g.top || y >= g.topHeight) {

@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -57,10 +56,13 @@ public:
 
 private:
     // What a block is made of, looked up once per block: the bot looks at every block every frame.
+    // Kept by place in its column, so that finding it again is a comparison, not a search.
     struct BlockParts {
         engine::Handle<engine::GameObject> object;
         const engine::Rigidbody* body = nullptr;
         const engine::MeshRenderer* renderer = nullptr;
+        const engine::Material* material = nullptr;  // the material the colour was read from
+        int color = -1;
     };
     // What a frame's choice needs of a column: the top landed block and the lowest falling one.
     struct Glance {
@@ -69,17 +71,16 @@ private:
         std::optional<int> falling;
         float fallingHeight = 0;
     };
-    const BlockParts& parts(const engine::GameObject& block);
+    BlockParts& parts(const engine::GameObject& block, int column, std::size_t place);
     int colorOf(const engine::Material* material);
     engine::GameObject* columnsObject(engine::Scene& scene);
-    /// Calls seen(colour, height, landed) for every block of the anchor a player sees.
+    /// Calls seen(colour, height, landed) for every block of the column's anchor a player sees.
     template <typename Seen>
-    void eachSeenBlock(const engine::GameObject& anchor, Seen&& seen);
+    void eachSeenBlock(const engine::GameObject& anchor, int column, Seen&& seen);
     /// The level's column and colour counts, read once per parameter set.
     bool fieldSize(int& columns, int& colors);
 
-    std::unordered_map<const engine::GameObject*, BlockParts> parts_;
-    std::size_t pruneAt_ = 256;
+    std::vector<std::vector<BlockParts>> parts_;  // [column][place among the anchor's children]
     std::vector<std::pair<const engine::Material*, int>> materials_;
     std::vector<Glance> glances_;
     // The parameter texts the counts were read from: a new play brings a new set.
