@@ -16,11 +16,11 @@ void BlockController::start() {
     collisionAudio = source.handleAs(&source);
     source.clip = clip1;
     // Nothing to do each frame until the block is removed.
-    if (!remove_) pauseUpdates();
+    if (!remove) pauseUpdates();
 }
 
 void BlockController::fixedUpdate() {
-    if (remove_ || collided) return;
+    if (remove || collided) return;
     const float g = engine::Physics::gravity().y;
     gameObject().requireComponent<engine::Rigidbody>().addForce({0.0f, g, 0.0f}, engine::ForceMode::Force);
 }
@@ -51,7 +51,7 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
 }
 
 void BlockController::update() {
-    if (!remove_ || particlesPlayed) return;
+    if (!remove || particlesPlayed) return;
     gameObject().requireComponent<engine::MeshRenderer>().enabled = false;
     MotionSetting::playBurst(gameObject().child(2).requireComponent<engine::ParticleSystem>());
     particlesPlayed = true;

@@ -30,13 +30,14 @@ public:
 
     /// Marks the block for removal: its next frame hides it.
     void Remove() {
-        remove_ = true;
+        remove = true;
         resumeUpdates();
     }
-    bool removed() const { return remove_; }
+    bool removed() const { return remove; }
 
 private:
-    bool remove_ = false;
+    // Set only through Remove(), which wakes the per-frame step that hides the block.
+    bool remove = false;
     engine::Routine WaitForDestroy();
 };
 
