@@ -18,8 +18,8 @@ public:
     /// Instead of endFrame(), for a frame that put nothing new on screen while
     /// nothing moves without input (a paused game): sleeps until an event
     /// arrives or longestSeconds pass, then lets the next frame follow at once.
-    /// Waking sixty times a second to find the same picture costs a phone more
-    /// than the frames themselves.
+    /// Waking sixty times a second to find the same picture costs more than
+    /// the paused frames' own work.
     void idle(double longestSeconds);
     double periodSeconds() const { return period_; }
 
