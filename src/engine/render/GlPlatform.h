@@ -23,6 +23,10 @@ public:
     /// Lets the driver free its shader compiler's own memory once every program
     /// is made; a later compile makes it again.
     static void releaseShaderCompiler();
+    /// Gives the bound 2D texture RGBA8 storage for `levels` mip levels from
+    /// width x height down, all at once where the driver can: level by level a
+    /// driver may make the storage again at each level that does not fit what it guessed.
+    static void allocateTexture(int width, int height, int levels);
     /// Before the first frame, into the window's bound buffer: writes each of its
     /// pixels once where the first writes cost the first frame (a software
     /// driver faults the buffer's pages in then). What it holds then is never shown.

@@ -1,5 +1,6 @@
 #include "engine/render/TextureAtlas.h"
 
+#include "engine/render/GlPlatform.h"
 #include "engine/render/Mipmaps.h"
 
 #include "engine/render/Gl.h"
@@ -15,8 +16,7 @@ int roundUp(int value, int step) { return (value + step - 1) / step * step; }
 TextureAtlas::TextureAtlas() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    for (int level = 0; level < levels; ++level)
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size >> level, size >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GlPlatform::allocateTexture(size, size, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,17 @@ void GlPlatform::releaseShaderCompiler() {
     // Mesa keeps the compiler's built-in functions (some 3 MB) for the context's
     // life unless told; the call is core from 4.1 and in every 3.3 driver that has ES 2 support.
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+}
+
+void GlPlatform::allocateTexture(int width, int height, int levels) {
+    // Immutable storage is core from 4.2; Mesa has it in every 3.3 context too.
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage")) {
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+        return;
+    }
+    for (int level = 0; level < levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, width >> level), std::max(1, height >> level), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
 }
 
 void GlPlatform::touchWindowBuffer() {

@@ -37,6 +37,10 @@ const char* GlPlatform::shaderPrelude(bool fragment) {
 // The browser compiles the shaders and keeps its compiler as it sees fit.
 void GlPlatform::releaseShaderCompiler() {}
 
+void GlPlatform::allocateTexture(int width, int height, int levels) {
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+}
+
 // A canvas drawn into is shown when the script yields: a clear here would be a frame of its own.
 void GlPlatform::touchWindowBuffer() {}
 
