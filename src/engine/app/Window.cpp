@@ -143,13 +143,14 @@ void Window::present() {
     w.shown = signature;
     Framebuffer::bindDefault();
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
-    // Before the swap, which waits for the frame's pixels: the code is made while they are filled.
+    w.gl->swap();
+    w.contentsLost = false;
+    // After the first frame is shown, not before: the code it did not need is
+    // made in the time the frame would wait out anyway.
     if (!w.warm) {
         w.warm = true;
         w.renderer->warmUp();
     }
-    w.gl->swap();
-    w.contentsLost = false;
     w.pace();
 }
 
