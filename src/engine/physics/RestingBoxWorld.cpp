@@ -30,9 +30,32 @@ void RestingBoxWorld::updateAabbs() {
     }
 }
 
+void RestingBoxWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // Damping scales each velocity by (1 - damping) to the power of the step:
+        // exactly one for an undamped body, and two calls of powf a body a step.
+        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void RestingBoxWorld::createPredictiveContacts(btScalar timeStep) {
     sweeps_.skipIdle(*this, timeStep);
-    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    // Bullet's own pass works out every moving body's next pose before it asks
+    // whether the body sweeps at all; the bodies it would pass over are left out
+    // here, and the others go through that same pass in the same order.
+    releasePredictiveContacts();
+    sweeping_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (getDispatchInfo().m_useContinuous && body->isActive() && !body->isStaticOrKinematicObject() &&
+            body->getCcdSquareMotionThreshold() != 0)
+            sweeping_.push_back(body);
+    }
+    if (!sweeping_.empty()) createPredictiveContactsInternal(sweeping_.data(), int(sweeping_.size()), timeStep);
     sweeps_.restore();
 }
 

@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine {
 
 /// Bullet's dynamics world, cheaper where the game's bodies allow it while
@@ -15,7 +17,9 @@ namespace engine {
 ///   pose from the body itself, and a kinematic body, whose motion state Bullet
 ///   does read, is never written here anyway;
 /// - a moving body's continuous-collision sweep is left out where it cannot
-///   come near anything (IdleSweepSkip).
+///   come near anything (IdleSweepSkip), and then so is the pose it would sweep to;
+/// - an undamped body's velocities are not scaled by one. This takes Bullet's
+///   "additional damping" to be off, as it is for every body the engine makes.
 class RestingBoxWorld : public btDiscreteDynamicsWorld {
 public:
     RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
@@ -23,6 +27,7 @@ public:
 
     void updateAabbs() override;
     void synchronizeMotionStates() override {}
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
 
@@ -33,6 +38,7 @@ private:
 
     btDbvtBroadphase* tree_;
     IdleSweepSkip sweeps_;
+    std::vector<btRigidBody*> sweeping_;  // this pass's bodies whose sweep is still on
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct BodyPlan {
     btVector3 spin;
     bool kinematic = false;
     bool sweeps = true;  // a moving body's continuous-collision sweep
+    btScalar damping = 0;  // linear and angular
 };
 
 /// One Bullet world (the engine's or Bullet's own) holding the bodies of a scene.
@@ -74,6 +75,7 @@ private:
             body.setCcdSweptSphereRadius(smallest);
         }
         if (s.mass > 0) {
+            body.setDamping(s.damping, s.damping);
             body.setLinearVelocity(s.velocity);
             body.setAngularVelocity(s.spin);
             body.setActivationState(DISABLE_DEACTIVATION);
@@ -164,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"SpinningFall",
                   {{{0, -0.5f, 0}, {40, 0.5f, 40}, 0, none, none},
                    {{0, 90, 0}, cube, 1, {0, -700, 0}, {3, 5, 1}}},
+                  1, 1, 0},
+        // A damped box, spinning as it falls: its velocities shrink every step.
+        SceneCase{"DampedSpinningFall",
+                  {{{0, -0.5f, 0}, {40, 0.5f, 40}, 0, none, none},
+                   {{0, 90, 0}, cube, 1, {0, -700, 0}, {3, 5, 1}, false, true, 0.4f}},
                   1, 1, 0},
         // A kinematic box moved by nobody but awake, in the way of a falling one.
         SceneCase{"AwakeKinematicInTheWay",
