@@ -38,19 +38,18 @@ int Bot::colorOfMaterial(const std::string& name) {
     return -1;
 }
 
-Bot::BlockParts& Bot::parts(const engine::GameObject& block, int column, std::size_t place) {
+std::vector<Bot::BlockParts>& Bot::columnParts(int column, std::size_t places) {
     if (parts_.size() <= std::size_t(column)) parts_.resize(std::size_t(column) + 1);
     std::vector<BlockParts>& kept = parts_[std::size_t(column)];
-    if (kept.size() <= place) kept.resize(place + 1);
-    BlockParts& p = kept[place];
-    // Another block in this place, or a new one made where a destroyed one was (it has a new lifeline).
-    if (p.object.get() != &block) {
-        p = {};
-        p.object = const_cast<engine::GameObject&>(block).handle();
-        p.body = block.getComponent<engine::Rigidbody>();
-        p.renderer = block.getComponent<engine::MeshRenderer>();
-    }
-    return p;
+    if (kept.size() < places) kept.resize(places);
+    return kept;
+}
+
+void Bot::readParts(BlockParts& kept, const engine::GameObject& block) {
+    kept = {};
+    kept.object = const_cast<engine::GameObject&>(block).handle();
+    kept.body = block.getComponent<engine::Rigidbody>();
+    kept.renderer = block.getComponent<engine::MeshRenderer>();
 }
 
 int Bot::colorOf(const engine::Material* material) {
@@ -64,11 +63,14 @@ int Bot::colorOf(const engine::Material* material) {
 template <typename Seen>
 void Bot::eachSeenBlock(const engine::GameObject& anchor, int column, Seen&& seen) {
     const std::vector<engine::GameObject*>& children = anchor.children();
+    std::vector<BlockParts>& kept = columnParts(column, children.size());
     for (std::size_t place = 0; place < children.size(); ++place) {
         const engine::GameObject& block = *children[place];
         // A broken block is hidden before it goes: the player no longer sees it.
         if (block.destroyed() || !block.activeInHierarchy()) continue;
-        BlockParts& p = parts(block, column, place);
+        BlockParts& p = kept[place];
+        // Another block in this place, or a new one made where a destroyed one was (it has a new lifeline).
+        if (p.object.get() != &block) readParts(p, block);
         if (!p.body || !p.renderer || !p.renderer->enabled || !p.renderer->material) continue;
         // A tap gives the block another material: its colour is read again then.
         if (const engine::Material* material = p.renderer->material.get(); material != p.material) {

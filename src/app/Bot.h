@@ -71,7 +71,10 @@ private:
         std::optional<int> falling;
         float fallingHeight = 0;
     };
-    BlockParts& parts(const engine::GameObject& block, int column, std::size_t place);
+    /// The kept parts of a column's places, room made for `places` of them.
+    std::vector<BlockParts>& columnParts(int column, std::size_t places);
+    /// Reads what the block in a place is made of, when another block took the place.
+    static void readParts(BlockParts& kept, const engine::GameObject& block);
     int colorOf(const engine::Material* material);
     engine::GameObject* columnsObject(engine::Scene& scene);
     /// Calls seen(colour, height, landed) for every block of the column's anchor a player sees.
