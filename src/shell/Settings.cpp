@@ -4,6 +4,8 @@
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace huedrop {
@@ -28,7 +30,26 @@ int Settings::defaultOf(Switch which) {
     throw std::invalid_argument("no such setting");
 }
 
-bool Settings::isOn(Switch which) { return engine::Prefs::getInt(keyOf(which), defaultOf(which)) == 1; }
+bool Settings::isOn(Switch which) {
+    // Asked by several parts of a play in every frame, while the records change
+    // far less often: an answer is read again only once the store has changed.
+    struct Known {
+        bool read = false;
+        std::uint64_t revision = 0;
+        bool on = false;
+    };
+    static Known known[switchCount];
+    const auto index = std::size_t(which);
+    if (index >= std::size_t(switchCount)) return engine::Prefs::getInt(keyOf(which), defaultOf(which)) == 1;  // keyOf throws
+    Known& k = known[index];
+    const std::uint64_t revision = engine::PrefStore::current().revision();
+    if (!k.read || k.revision != revision) {
+        k.on = engine::Prefs::getInt(keyOf(which), defaultOf(which)) == 1;
+        k.read = true;
+        k.revision = revision;
+    }
+    return k.on;
+}
 
 void Settings::set(Switch which, bool on) { engine::Prefs::setInt(keyOf(which), on ? 1 : 0); }
 

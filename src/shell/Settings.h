@@ -10,6 +10,7 @@ class Settings {
 public:
     /// The switches of the settings panel.
     enum class Switch { Music, Sounds, Glyphs, ReducedMotion };
+    static constexpr int switchCount = 4;
 
     static const std::string& keyOf(Switch which);
     static int defaultOf(Switch which);

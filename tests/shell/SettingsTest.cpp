@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 namespace huedrop {
 namespace {
 
@@ -45,6 +49,39 @@ TEST_F(SettingsTest, OnlyOneIsOnAndASwitchWritesOneOrZeroUnderItsOwnKey) {
         Settings::set(which, true);
         EXPECT_EQ(engine::Prefs::getInt(Settings::keyOf(which), -1), 1);
     }
+}
+
+TEST_F(SettingsTest, ASwitchFollowsItsRecordThroughEveryChangeOfTheStore) {
+    // Asked before and after each change, so an answer kept from before would show.
+    const auto file = std::filesystem::path(::testing::TempDir()) / "huedrop-settings-follow.prefs";
+    std::filesystem::remove(file);
+    engine::PrefStore& store = engine::PrefStore::current();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool on;
+    };
+    const std::vector<Step> steps{
+        {"written straight to the store", [] { engine::Prefs::setInt(RecordKeys::reducedMotion, 1); }, true},
+        {"written again, another value", [] { engine::Prefs::setInt(RecordKeys::reducedMotion, 3); }, false},
+        {"switched by the settings", [] { Settings::set(Switch::ReducedMotion, true); }, true},
+        {"taken out: its default", [] { engine::Prefs::deleteKey(RecordKeys::reducedMotion); }, false},
+        {"written to a file", [&] {
+             store.open(file);
+             engine::Prefs::setInt(RecordKeys::reducedMotion, 1);
+             ASSERT_TRUE(store.flush());
+         }, true},
+        {"the store closed: no records", [&] { store.close(); }, false},
+        {"the file opened again", [&] { store.open(file); }, true},
+    };
+    for (const Step& step : steps) {
+        (void)Settings::isOn(Switch::ReducedMotion);
+        step.change();
+        EXPECT_EQ(Settings::isOn(Switch::ReducedMotion), step.on) << step.what;
+        EXPECT_TRUE(Settings::isOn(Switch::Music)) << step.what;
+    }
+    store.close();
+    std::filesystem::remove(file);
 }
 
 TEST_F(SettingsTest, AResetTakesOutEveryBestAndKeepsTheRest) {

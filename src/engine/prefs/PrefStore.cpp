@@ -41,6 +41,7 @@ std::string repairOutcome(const PrefFile::Committed& done) {
 
 struct PrefStore::Impl {
     std::map<std::string, int> values;
+    std::uint64_t revision = 0;  // of values
     std::set<std::string> dirty;          // changed since the last hand-over
     std::set<std::string> unstorable;     // keys the file cannot hold
     std::set<std::string> ownUndeclared;  // undeclared keys this process writes: they take room
@@ -116,6 +117,7 @@ void PrefStore::open(const std::filesystem::path& file) {
     for (const std::string& warning : PrefPlatform::beforeLoad(*prefFile)) Log::warning(warning);
     PrefFile::Loaded loaded = prefFile->load();
     s.values = std::move(loaded.records);
+    ++s.revision;
     if (!loaded.writable()) {
         Log::warning("prefs: " + file.string() + " " + loaded.problem);
         return;
@@ -145,6 +147,7 @@ void PrefStore::close() {
     }
     s.file.reset();
     s.values.clear();
+    ++s.revision;
     s.dirty.clear();
     s.unstorable.clear();
     s.ownUndeclared.clear();
@@ -161,9 +164,12 @@ int PrefStore::getInt(const std::string& key, int defaultValue) const {
 
 bool PrefStore::hasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
 
+std::uint64_t PrefStore::revision() const { return impl_->revision; }
+
 void PrefStore::setInt(const std::string& key, int value) {
     Impl& s = *impl_;
     s.values[key] = value;
+    ++s.revision;
     // Every write counts, an unchanged value too: another process may have written the key since.
     if (s.storable(key)) s.dirty.insert(key);
     // A new best comes with most scores: its fields are built only for a log that is kept.
@@ -173,6 +179,7 @@ void PrefStore::setInt(const std::string& key, int value) {
 void PrefStore::remove(const std::string& key) {
     Impl& s = *impl_;
     s.values.erase(key);
+    ++s.revision;
     // Removed on disk even when this process never held it: another game may have written it since.
     if (s.storable(key)) s.dirty.insert(key);
     EventLog::emit("record", {{"key", key}, {"removed", true}});

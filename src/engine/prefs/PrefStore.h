@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefKeyRules.h"
 #include "engine/prefs/PrefWritePacing.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     /// The stored value, or 0 when the key is absent.
     int getInt(const std::string& key) const { return getInt(key, 0); }
     bool hasKey(const std::string& key) const;
+    /// Grows with every change of the records held (a write, a removal, an open, a close):
+    /// while it stays the same, every read gives what it gave before.
+    std::uint64_t revision() const;
     /// Creates or replaces the value. A key the file cannot hold (empty, longer than
     /// PrefFileFormat::maxKeyLength once escaped, or an undeclared key beyond the room
     /// the declared ones leave) lives in memory for this run only, with one warning.
