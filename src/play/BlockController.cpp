@@ -55,6 +55,8 @@ void BlockController::update() {
     gameObject().requireComponent<engine::MeshRenderer>().enabled = false;
     MotionSetting::playBurst(gameObject().child(2).requireComponent<engine::ParticleSystem>());
     particlesPlayed = true;
+    // What is left is the routine's: a second's wait, then the block goes.
+    pauseUpdates();
     startRoutine(WaitForDestroy());
 }
 
