@@ -201,9 +201,13 @@ void ColumnsController::gameOver() {
 }
 
 bool ColumnsController::spawningStopped() {
-    for (int i = 0; i < int(columns.size()); ++i)
-        for (auto& record : objectsForColumn(i))
-            if (record->Type && !isLanded(*record)) return false;
+    // Newest first: a column's falling block is its last, below it lie the landed
+    // ones, and an endless play asks this every frame.
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const BlockList& list = objectsForColumn(i);
+        for (auto record = list.rbegin(); record != list.rend(); ++record)
+            if ((*record)->Type && !isLanded(**record)) return false;
+    }
     return true;
 }
 
