@@ -30,11 +30,9 @@ bool GameObject::computeActiveInHierarchy() const {
     return true;
 }
 
-GameObject& GameObject::child(int index) const {
-    if (index < 0 || index >= childCount())
-        throw std::out_of_range("\"" + name_ + "\" has no child " + std::to_string(index) + " (it has " +
-                                std::to_string(childCount()) + ")");
-    return *children_[static_cast<std::size_t>(index)];
+void GameObject::throwNoChild(int index) const {
+    throw std::out_of_range("\"" + name_ + "\" has no child " + std::to_string(index) + " (it has " +
+                            std::to_string(childCount()) + ")");
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {

@@ -57,7 +57,11 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     const std::vector<GameObject*>& children() const { return children_; }
     /// Child by index; throws std::out_of_range naming this object when there is none.
-    GameObject& child(int index) const;
+    GameObject& child(int index) const {
+        // Asked many times a frame: only the message of a missing child is made out of line.
+        if (index < 0 || index >= childCount()) throwNoChild(index);
+        return *children_[static_cast<std::size_t>(index)];
+    }
     /// First direct child with that name, or nullptr.
     GameObject* findChild(const std::string& name) const;
     /// Descendant by a "/"-separated path of names below this object, or nullptr.
@@ -143,6 +147,7 @@ private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     [[noreturn]] void throwMissing(const char* type) const;
+    [[noreturn]] void throwNoChild(int index) const;
     bool computeActiveInHierarchy() const;
     void markDead() {
         dead_ = true;
