@@ -30,9 +30,17 @@ void DangerWarning::update() {
             // Over its column's anchor (an anchor's children are its blocks alone).
             if (int(i) < columns->gameObject().childCount()) {
                 engine::GameObject& object = glow->gameObject();
-                const glm::vec3 at = object.position();
-                const float x = columns->gameObject().child(int(i)).position().x;
-                if (x != at.x) object.setPosition({x, at.y, at.z});
+                const engine::GameObject& anchor = columns->gameObject().child(int(i));
+                // Both stand still nearly always: lined up again only once either has moved.
+                if (linedUp_.size() <= i) linedUp_.resize(i + 1);
+                LinedUp& last = linedUp_[i];
+                if (last.glow != &object || last.anchor != &anchor || last.glowStamp != object.poseStamp() ||
+                    last.anchorStamp != anchor.poseStamp()) {
+                    const glm::vec3 at = object.position();
+                    const float x = anchor.position().x;
+                    if (x != at.x) object.setPosition({x, at.y, at.z});
+                    last = {&object, &anchor, object.poseStamp(), anchor.poseStamp()};
+                }
             }
         }
     }

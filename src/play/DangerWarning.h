@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "play/ColumnsController.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace huedrop {
@@ -28,6 +29,13 @@ public:
 
 private:
     std::vector<bool> warned_;  // per column: the warning sounded since it last fell below warnAt
+    // Per column: the glow and anchor last lined up, and their pose stamps then.
+    struct LinedUp {
+        const engine::GameObject* glow = nullptr;
+        const engine::GameObject* anchor = nullptr;
+        std::uint64_t glowStamp = 0, anchorStamp = 0;
+    };
+    std::vector<LinedUp> linedUp_;
     float time_ = 0;
 };
 

@@ -90,6 +90,13 @@ TEST_F(Feel, AColumnNearTwelveLightsItsGlowAndTheDangerLineAndSoundsOnce) {
     EXPECT_EQ(sound.playCount(), 1);
     // Over the anchor of its column, wherever the two-column shift put it.
     EXPECT_EQ(warning.glows.at(0)->gameObject().position().x, columns().columns.at(0)->position().x);
+    // And after the anchor when it moves, once the glow has been lined up with it.
+    for (const float dx : {7.0f, -7.0f}) {
+        engine::GameObject& anchor = *columns().columns.at(0);
+        anchor.setPosition(anchor.position() + glm::vec3(dx, 0.0f, 0.0f));
+        h->frames(1);
+        EXPECT_EQ(warning.glows.at(0)->gameObject().position().x, anchor.position().x) << dx;
+    }
     landAs(0, 0);  // the eleventh: still warning, no second sound
     h->frames(10);
     EXPECT_EQ(sound.playCount(), 1);
