@@ -227,13 +227,7 @@ void PhysicsBody::rememberObjectPose() {
     matchedStamp_ = object_->poseStamp();
 }
 
-void PhysicsBody::pullFromObject() {
-    if (!body_) return;
-    // A body at rest whose object nobody touched (the floor, walls, every landed
-    // block) is left as it is: this runs for every body in every step.
-    if ((inWorld_ || parked_) && matchedStamp_ == object_->poseStamp() &&
-        (!collider || (collider->size == builtSize_ && collider->center == builtColliderCenter_)))
-        return;
+void PhysicsBody::followObject() {
     if (!object_->activeInHierarchy()) {
         removeFromWorld();
         return;
@@ -261,8 +255,7 @@ void PhysicsBody::pullFromObject() {
     matchedStamp_ = object_->poseStamp();
 }
 
-void PhysicsBody::pushToObject() {
-    if (!body_ || !inWorld_ || mode() != Mode::Dynamic) return;
+void PhysicsBody::writePose() {
     const btTransform& pose = body_->getWorldTransform();
     object_->setPosition(toGlm(pose.getOrigin()));
     if (!rigidbody->impl().verticalOnly) {

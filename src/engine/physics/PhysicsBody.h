@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidbodyImpl.h"
+#include "engine/scene/GameObject.h"
 
 #include <glm/glm.hpp>
 
@@ -13,9 +16,6 @@ class btRigidBody;
 
 namespace engine {
 
-class BoxCollider;
-class GameObject;
-class Rigidbody;
 
 /// One scene object's presence in the Bullet world: the body made from its
 /// Rigidbody (dynamic or kinematic) and BoxCollider (its shape, or a static
@@ -47,9 +47,15 @@ public:
     /// Applies the Rigidbody's settings by taking the body out of the world and adding it back.
     void reconfigure();
     /// Before a step: follow the object where code moved, resized, hid or showed it.
-    void pullFromObject();
+    void pullFromObject() {
+        // A body at rest whose object nobody touched (the floor, walls, every landed
+        // block) is left as it is: this runs for every body in every step.
+        if (body_ && !untouched()) followObject();
+    }
     /// After a step: a dynamic body writes its pose into its object.
-    void pushToObject();
+    void pushToObject() {
+        if (body_ && inWorld_ && rigidbody && !rigidbody->impl().kinematic) writePose();
+    }
     /// The world's gravity changed.
     void applyWorldGravity();
     /// Whether the broadphase holds the box a step made for this body (with
@@ -61,6 +67,12 @@ public:
     BoxCollider* collider = nullptr;
 
 private:
+    bool untouched() const {
+        return (inWorld_ || parked_) && matchedStamp_ == object_->poseStamp() &&
+               (!collider || (collider->size == builtSize_ && collider->center == builtColliderCenter_));
+    }
+    void followObject();
+    void writePose();
     void makeShape();
     void configure();
     void addToWorld();
