@@ -77,7 +77,8 @@ void Scene::destroy(GameObject& object, double delaySeconds) {
     anyMarked_ = true;
 }
 
-bool Scene::eligible(const Behaviour& b) {
+// Asked for behaviour after behaviour in every walk of a frame, in this file alone.
+inline bool Scene::eligible(const Behaviour& b) {
     const GameObject& o = b.gameObject();
     return b.enabled && !o.destroyed() && o.activeInHierarchy();
 }
