@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -43,17 +44,33 @@ public:
 
     bool valid() const { return static_cast<bool>(handle_); }
     bool done() const { return !handle_ || handle_.done(); }
+    // The three below are asked of every routine of every behaviour in every frame.
     /// True when the routine's current wait has ended at this game time and frame.
-    bool ready(double gameTime, std::int64_t frame) const;
+    bool ready(double gameTime, std::int64_t frame) const {
+        if (done()) return false;
+        const promise_type& p = handle_.promise();
+        if (p.wakeTime >= 0) return due(gameTime, p.wakeTime);
+        if (p.wakeFrame >= 0) return frame > p.wakeFrame;
+        return true;
+    }
     /// The game time its timed wait ends at: -infinity when the next frame may
     /// already wake it, +infinity when it has ended.
-    double wakesAt() const;
+    double wakesAt() const {
+        if (done()) return std::numeric_limits<double>::infinity();
+        const promise_type& p = handle_.promise();
+        return p.wakeTime >= 0 ? p.wakeTime : -std::numeric_limits<double>::infinity();
+    }
     /// Whether at this game time a timed wait that ends at `wake` is over.
-    static bool due(double gameTime, double wake);
+    static bool due(double gameTime, double wake) { return gameTime + timeTolerance >= wake; }
     /// Runs the routine up to its next wait. Rethrows what the routine threw.
     void resume();
 
 private:
+    // Game time accumulates frame durations in floating point; a one-second wait
+    // at 60 frames per second must not slip a frame because 60 * (1/60) lands a
+    // hair below 1.
+    static constexpr double timeTolerance = 1e-6;
+
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};
