@@ -33,6 +33,8 @@ struct Window::Impl {
     bool openedAudio = false;
     bool contentsLost = true;  // a window event since the last present may have spoiled the picture
     bool warm = false;         // what the first frame did not need is made
+    long long framesShown = 0;
+    static constexpr long long warmUpLatestFrame = 60;
     std::uint64_t shown = 0;   // signature of the picture on screen
 
     void measure() {
@@ -43,6 +45,14 @@ struct Window::Impl {
         drawableHeight = std::max(1, dh);
         pixelScale = {w > 0 ? float(dw) / float(w) : 1.0f, h > 0 ? float(dh) / float(h) : 1.0f};
         Screen::setSize(drawableWidth, drawableHeight);
+    }
+
+    // The driver's code for what the first frame did not draw (meshes, on a menu).
+    void warmUp() {
+        if (warm) return;
+        warm = true;
+        Framebuffer::bindDefault();
+        renderer->warmUp();
     }
 
     // Where the platform paces frames (the browser) a wait here would only hold up its frame.
@@ -137,6 +147,8 @@ void Window::present() {
     const Scene* scene = SceneManager::current().activeScene();
     const std::uint64_t signature = w.renderer->advance(w.drawableWidth, w.drawableHeight);
     if (scene && !w.contentsLost && signature == w.shown) {
+        // What the first frame did not need is made in a frame that draws nothing.
+        w.warmUp();
         w.paceUnchanged();
         return;
     }
@@ -145,12 +157,9 @@ void Window::present() {
     w.renderer->draw(w.drawableWidth, w.drawableHeight);
     w.gl->swap();
     w.contentsLost = false;
-    // After the first frame is shown, not before: the code it did not need is
-    // made in the time the frame would wait out anyway.
-    if (!w.warm) {
-        w.warm = true;
-        w.renderer->warmUp();
-    }
+    // A scene that never stands still has it made after a swap, once its first
+    // second is on screen (the first frames are often an animation).
+    if (++w.framesShown > Impl::warmUpLatestFrame) w.warmUp();
     w.pace();
 }
 

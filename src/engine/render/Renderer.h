@@ -34,7 +34,8 @@ public:
     std::uint64_t advance(int width, int height);
     void drawScene(Scene& scene, int width, int height);
     /// Has the driver make the code the first frame did not need (that of meshes,
-    /// on a menu) once that frame is shown, into the bound framebuffer, reaching no pixel.
+    /// on a menu), into the bound framebuffer, reaching no pixel: called once that
+    /// frame is shown, in a frame that draws nothing where one comes soon.
     void warmUp();
     /// Before the first frame: has the driver make its code for what the active
     /// scene will draw with (quads, and meshes where it holds any), into the bound
