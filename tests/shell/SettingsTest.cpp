@@ -1,6 +1,7 @@
 // The settings' records: their defaults, what counts as on, the reset.
 #include "support/engine/EngineFixture.h"
 
+#include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 #include "shell/FirstPlay.h"
 #include "shell/LevelCatalogue.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -66,10 +68,10 @@ TEST_F(SettingsTest, ASwitchFollowsItsRecordThroughEveryChangeOfTheStore) {
         {"written again, another value", [] { engine::Prefs::setInt(RecordKeys::reducedMotion, 3); }, false},
         {"switched by the settings", [] { Settings::set(Switch::ReducedMotion, true); }, true},
         {"taken out: its default", [] { engine::Prefs::deleteKey(RecordKeys::reducedMotion); }, false},
-        {"written to a file", [&] {
+        // Written as another run would have left it: the web's writer writes only between frames.
+        {"a file opened", [&] {
+             std::ofstream(file) << engine::PrefFileFormat::write({{RecordKeys::reducedMotion, 1}});
              store.open(file);
-             engine::Prefs::setInt(RecordKeys::reducedMotion, 1);
-             ASSERT_TRUE(store.flush());
          }, true},
         {"the store closed: no records", [&] { store.close(); }, false},
         {"the file opened again", [&] { store.open(file); }, true},
