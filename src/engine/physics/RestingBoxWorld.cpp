@@ -3,11 +3,31 @@
 #include "engine/physics/IdleSweepSkip.h"
 #include "engine/physics/PhysicsBody.h"
 
+#include <cstring>
+
 namespace engine {
+
+namespace {
+
+// Bit for bit, so that a negative zero or any other look-alike is never taken for another.
+bool sameRows(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(&a[r], &b[r], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
+bool noSpin(const btVector3& spin) {
+    static const btScalar zero[3] = {0, 0, 0};
+    return std::memcmp(&spin, zero, sizeof zero) == 0;
+}
+
+}  // namespace
 
 RestingBoxWorld::RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
                                  btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), tree_(broadphase) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), tree_(broadphase) {
+    unturned_.reserve(4);  // never more: what unturnedBasis() hands out stays where it is
+}
 
 void RestingBoxWorld::updateAabbs() {
     // Every box is still handed to the broadphase every step, in the same order:
@@ -37,8 +57,38 @@ void RestingBoxWorld::predictUnconstraintMotion(btScalar timeStep) {
         // Damping scales each velocity by (1 - damping) to the power of the step:
         // exactly one for an undamped body, and two calls of powf a body a step.
         if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
-        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        btTransform& predicted = body->getInterpolationWorldTransform();
+        const btTransform& pose = body->getWorldTransform();
+        const btMatrix3x3* basis = noSpin(body->getAngularVelocity()) ? unturnedBasis(pose.getBasis()) : nullptr;
+        if (!basis) {
+            body->predictIntegratedTransform(timeStep, predicted);
+            continue;
+        }
+        // Bullet's prediction moves the origin so, and turns the basis by a spin
+        // of zero: what that gives depends on the basis alone.
+        predicted.setOrigin(pose.getOrigin() + body->getLinearVelocity() * timeStep);
+        predicted.setBasis(*basis);
     }
+}
+
+const btMatrix3x3* RestingBoxWorld::unturnedBasis(const btMatrix3x3& from) {
+    for (const Unturned& u : unturned_)
+        if (sameRows(u.from, from)) return &u.to;
+    if (unturned_.size() >= 4) return nullptr;
+    // Asked of Bullet itself, twice, from two different earlier predictions:
+    // a basis it leaves as it was (a degenerate one) is not kept.
+    btBoxShape shape(btVector3(1, 1, 1));
+    btRigidBody probe(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &shape));
+    btTransform pose(from, btVector3(0, 0, 0));
+    probe.setWorldTransform(pose);
+    probe.setAngularVelocity(btVector3(0, 0, 0));
+    btTransform first = pose;
+    btTransform second(btQuaternion(btVector3(0, 0, 1), btScalar(1)), btVector3(0, 0, 0));
+    probe.predictIntegratedTransform(btScalar(1) / 60, first);
+    probe.predictIntegratedTransform(btScalar(1) / 60, second);
+    if (!sameRows(first.getBasis(), second.getBasis())) return nullptr;
+    unturned_.push_back({from, first.getBasis()});
+    return &unturned_.back().to;
 }
 
 void RestingBoxWorld::createPredictiveContacts(btScalar timeStep) {

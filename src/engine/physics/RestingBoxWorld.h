@@ -19,7 +19,10 @@ namespace engine {
 /// - a moving body's continuous-collision sweep is left out where it cannot
 ///   come near anything (IdleSweepSkip), and then so is the pose it would sweep to;
 /// - an undamped body's velocities are not scaled by one. This takes Bullet's
-///   "additional damping" to be off, as it is for every body the engine makes.
+///   "additional damping" to be off, as it is for every body the engine makes;
+/// - a body that does not turn gets the basis Bullet's prediction would give it
+///   from a table made by Bullet's own prediction, instead of a round trip
+///   through a quaternion in every step.
 class RestingBoxWorld : public btDiscreteDynamicsWorld {
 public:
     RestingBoxWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
@@ -36,6 +39,14 @@ private:
     /// rest of its update: false where that box needs the full update.
     bool keepResting(btBroadphaseProxy* proxy);
 
+    /// The basis Bullet's prediction gives a body with this basis and no spin,
+    /// or null when it depends on more than the two (then Bullet is asked).
+    const btMatrix3x3* unturnedBasis(const btMatrix3x3& from);
+
+    struct Unturned {
+        btMatrix3x3 from, to;
+    };
+    std::vector<Unturned> unturned_;  // the few bases met, each worked out once
     btDbvtBroadphase* tree_;
     IdleSweepSkip sweeps_;
     std::vector<btRigidBody*> sweeping_;  // this pass's bodies whose sweep is still on

@@ -95,13 +95,21 @@ private:
 
 bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof(btScalar) * 3) == 0; }
 
-bool samePose(const btRigidBody& a, const btRigidBody& b) {
-    const btTransform& x = a.getWorldTransform();
-    const btTransform& y = b.getWorldTransform();
+bool sameTransform(const btTransform& x, const btTransform& y) {
     for (int r = 0; r < 3; ++r)
         if (!sameBits(x.getBasis()[r], y.getBasis()[r])) return false;
-    return sameBits(x.getOrigin(), y.getOrigin()) && sameBits(a.getLinearVelocity(), b.getLinearVelocity()) &&
-           sameBits(a.getAngularVelocity(), b.getAngularVelocity());
+    return sameBits(x.getOrigin(), y.getOrigin());
+}
+
+// And the box the broadphase holds: a step boxes a moving body over where it
+// is and where it is predicted to be, which no pose shows once the step is over.
+bool samePose(const btRigidBody& a, const btRigidBody& b) {
+    const btBroadphaseProxy* boxA = a.getBroadphaseHandle();
+    const btBroadphaseProxy* boxB = b.getBroadphaseHandle();
+    return sameTransform(a.getWorldTransform(), b.getWorldTransform()) &&
+           sameBits(a.getLinearVelocity(), b.getLinearVelocity()) &&
+           sameBits(a.getAngularVelocity(), b.getAngularVelocity()) && boxA && boxB &&
+           sameBits(boxA->m_aabbMin, boxB->m_aabbMin) && sameBits(boxA->m_aabbMax, boxB->m_aabbMax);
 }
 
 struct SceneCase {
