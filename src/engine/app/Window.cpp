@@ -147,8 +147,9 @@ void Window::present() {
     const Scene* scene = SceneManager::current().activeScene();
     const std::uint64_t signature = w.renderer->advance(w.drawableWidth, w.drawableHeight);
     if (scene && !w.contentsLost && signature == w.shown) {
-        // What the first frame did not need is made in a frame that draws nothing.
-        w.warmUp();
+        // What the first frame did not need is made in a frame that draws nothing;
+        // not where the platform shows a canvas once anything is drawn into it.
+        if (!MainLoop::platformPaces()) w.warmUp();
         w.paceUnchanged();
         return;
     }
