@@ -58,17 +58,19 @@ void RestingBoxWorld::predictUnconstraintMotion(btScalar timeStep) {
         // exactly one for an undamped body, and two calls of powf a body a step.
         if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(timeStep);
         btTransform& predicted = body->getInterpolationWorldTransform();
-        const btTransform& pose = body->getWorldTransform();
-        const btMatrix3x3* basis = noSpin(body->getAngularVelocity()) ? unturnedBasis(pose.getBasis()) : nullptr;
-        if (!basis) {
-            body->predictIntegratedTransform(timeStep, predicted);
-            continue;
-        }
-        // Bullet's prediction moves the origin so, and turns the basis by a spin
-        // of zero: what that gives depends on the basis alone.
-        predicted.setOrigin(pose.getOrigin() + body->getLinearVelocity() * timeStep);
-        predicted.setBasis(*basis);
+        if (!predictUnturned(*body, timeStep, predicted)) body->predictIntegratedTransform(timeStep, predicted);
     }
+}
+
+bool RestingBoxWorld::predictUnturned(const btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+    const btTransform& pose = body.getWorldTransform();
+    const btMatrix3x3* basis = noSpin(body.getAngularVelocity()) ? unturnedBasis(pose.getBasis()) : nullptr;
+    if (!basis) return false;
+    // Bullet's prediction moves the origin so, and turns the basis by a spin
+    // of zero: what that gives depends on the basis alone.
+    predicted.setOrigin(pose.getOrigin() + body.getLinearVelocity() * timeStep);
+    predicted.setBasis(*basis);
+    return true;
 }
 
 const btMatrix3x3* RestingBoxWorld::unturnedBasis(const btMatrix3x3& from) {
@@ -111,7 +113,28 @@ void RestingBoxWorld::createPredictiveContacts(btScalar timeStep) {
 
 void RestingBoxWorld::integrateTransforms(btScalar timeStep) {
     sweeps_.skipIdle(*this, timeStep);
-    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    if (getApplySpeculativeContactRestitution()) {
+        // Bullet's own pass, for what it adds after the poses.
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    } else {
+        // Bullet's pass, body by body in its order: one that does not sweep and
+        // does not turn takes its pose as Bullet's pass would give it; any other
+        // goes through Bullet's pass by itself. (Bullet's pass hands a body with a
+        // degenerate basis whatever basis the body before it was given; alone,
+        // such a body gets none of another's.)
+        const bool continuous = getDispatchInfo().m_useContinuous;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            btTransform predicted;
+            if ((continuous && body->getCcdSquareMotionThreshold() != 0) || !body->isActive() ||
+                body->isStaticOrKinematicObject() || !predictUnturned(*body, timeStep, predicted)) {
+                integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+                continue;
+            }
+            body->setHitFraction(1);
+            body->proceedToTransform(predicted);
+        }
+    }
     sweeps_.restore();
 }
 

@@ -39,6 +39,9 @@ private:
     /// rest of its update: false where that box needs the full update.
     bool keepResting(btBroadphaseProxy* proxy);
 
+    /// Bullet's prediction of where a body that does not turn is after the step;
+    /// false (nothing written) for any other body.
+    bool predictUnturned(const btRigidBody& body, btScalar timeStep, btTransform& predicted);
     /// The basis Bullet's prediction gives a body with this basis and no spin,
     /// or null when it depends on more than the two (then Bullet is asked).
     const btMatrix3x3* unturnedBasis(const btMatrix3x3& from);
