@@ -16,7 +16,6 @@ class btRigidBody;
 
 namespace engine {
 
-
 /// One scene object's presence in the Bullet world: the body made from its
 /// Rigidbody (dynamic or kinematic) and BoxCollider (its shape, or a static
 /// collider when there is no Rigidbody), kept in step with the object's transform.
