@@ -115,9 +115,6 @@ WorldPass::~WorldPass() = default;
 void WorldPass::warmUp() {
     if (warm_ || drawCalls_ > 0) return;
     warm_ = true;
-    // What is drawn so far goes to the driver first: a software driver fills
-    // its pixels on its own threads while this one has the code made.
-    glFlush();
     // One copy of a mesh squeezed to a point: nothing reaches the target, but the
     // driver makes the program's code for the state meshes are drawn with.
     instances_.assign(1, {glm::mat4(0.0f), glm::mat3(1.0f), glm::vec4(0.0f), 1.0f, glm::vec4(0.0f)});
