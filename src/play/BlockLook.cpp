@@ -59,7 +59,9 @@ void BlockLook::update() {
         // A new colour is a tap; the same colour with or without its glyph is not.
         sincePulse_ = 0.0f;
     }
-    material_ = mesh->material;
+    // Kept only to tell a tap's new colour: taken again only once it changed, as
+    // a copy of the reference costs two atomic counts every frame of a falling block.
+    if (material_ != mesh->material) material_ = mesh->material;
     const bool resting = landed_ && sinceLanding_ < 0;
 
     glm::vec3 scale{1.0f};

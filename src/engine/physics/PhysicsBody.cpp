@@ -39,7 +39,7 @@ PhysicsBody::~PhysicsBody() {
 
 PhysicsBody::Mode PhysicsBody::mode() const {
     if (!rigidbody) return Mode::Static;
-    return rigidbody->impl().kinematic ? Mode::Kinematic : Mode::Dynamic;
+    return rigidbody->isKinematic() ? Mode::Kinematic : Mode::Dynamic;
 }
 
 glm::vec3 PhysicsBody::worldScale() const {

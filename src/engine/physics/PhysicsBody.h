@@ -53,7 +53,7 @@ public:
     }
     /// After a step: a dynamic body writes its pose into its object.
     void pushToObject() {
-        if (body_ && inWorld_ && rigidbody && !rigidbody->impl().kinematic) writePose();
+        if (body_ && inWorld_ && rigidbody && !rigidbody->isKinematic()) writePose();
     }
     /// The world's gravity changed.
     void applyWorldGravity();

@@ -46,11 +46,9 @@ void Rigidbody::setMass(float mass) {
     if (impl_->body) impl_->body->settingsChanged();
 }
 
-bool Rigidbody::isKinematic() const { return impl_->kinematic; }
-
 void Rigidbody::setKinematic(bool kinematic) {
-    if (kinematic == impl_->kinematic) return;
-    impl_->kinematic = kinematic;
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
     if (kinematic) {
         impl_->pendingForce = glm::vec3{0.0f};
         impl_->pendingVelocity = glm::vec3{0.0f};
@@ -89,7 +87,7 @@ void Rigidbody::setContinuous(bool continuous) {
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     if (!finite(force)) throw std::invalid_argument("Rigidbody::addForce: the force is not finite: " + text(force));
     Impl& s = *impl_;
-    if (s.kinematic) return;
+    if (kinematic_) return;
     btRigidBody* body = movingBody(s);
     if (!body && s.body) return;  // built but out of the world (its object is inactive)
     switch (mode) {
@@ -121,7 +119,7 @@ glm::vec3 Rigidbody::velocity() const {
 void Rigidbody::setVelocity(glm::vec3 velocity) {
     if (!finite(velocity)) throw std::invalid_argument("Rigidbody::setVelocity: not finite: " + text(velocity));
     Impl& s = *impl_;
-    if (s.kinematic) return;
+    if (kinematic_) return;
     if (s.body && s.body->body()) {
         btRigidBody* body = s.body->body();
         body->setLinearVelocity(toBt(velocity) * body->getLinearFactor());

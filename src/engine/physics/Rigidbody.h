@@ -24,7 +24,8 @@ public:
     float mass() const;
     void setMass(float mass);
     /// A kinematic body stays where it is put and is not moved by forces or contacts.
-    bool isKinematic() const;
+    /// Kept on the component itself: play and every physics step ask it of many bodies.
+    bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
     bool useGravity() const;
     void setUseGravity(bool use);
@@ -45,6 +46,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    bool kinematic_ = false;
 };
 
 }  // namespace engine

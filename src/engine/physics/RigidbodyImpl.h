@@ -10,7 +10,6 @@ class PhysicsBody;
 /// what was asked before the body joined is handed over when it does.
 struct Rigidbody::Impl {
     float mass = 1.0f;
-    bool kinematic = false;
     bool useGravity = true;
     bool detectCollisions = true;
     bool verticalOnly = false;
