@@ -75,6 +75,7 @@ void Scene::destroy(GameObject& object, double delaySeconds) {
     }
     object.markedForDestroy_ = true;
     anyMarked_ = true;
+    marked_.push_back(&object);
 }
 
 // Asked for behaviour after behaviour in every walk of a frame, in this file alone.
@@ -141,31 +142,36 @@ void Scene::runRoutines() {
     }
 }
 
+void Scene::doomSubtree(GameObject& object) {
+    if (object.doomed_) return;  // already taken with a marked ancestor
+    if (object.scene_ == this) {
+        object.doomed_ = true;
+        cleanUp_.push_back(&object);
+    }
+    for (GameObject* child : object.children_) doomSubtree(*child);
+}
+
 void Scene::flushDestroyed() {
     const double now = Clock::current().time();
     for (auto& d : delayed_) {
         if (GameObject* o = d.object.get(); o && d.dueTime <= now + 1e-6) {
             o->markedForDestroy_ = true;
             anyMarked_ = true;
+            marked_.push_back(o);
         }
     }
     std::erase_if(delayed_, [now](const DelayedDestroy& d) { return !d.object || d.dueTime <= now + 1e-6; });
     if (!anyMarked_) return;
     anyMarked_ = false;
 
-    // A marked object takes its whole subtree with it.
-    for (auto& o : objects_) {
-        o->doomed_ = false;
-        for (GameObject* p = o.get(); p; p = p->parent())
-            if (p->markedForDestroy_) {
-                o->doomed_ = true;
-                break;
-            }
-    }
-    for (auto& o : objects_) {
-        if (!o->doomed_) continue;
+    // A marked object takes its whole subtree with it: this scene's objects in it
+    // are the ones that go (each of them is doomed only in the clean-up that ends it).
+    cleanUp_.clear();
+    for (GameObject* m : marked_) doomSubtree(*m);
+    marked_.clear();
+    for (GameObject* o : cleanUp_) {
         o->markDead();
-        if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o.get());
+        if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().doomed_; });
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().doomed_; });

@@ -92,6 +92,11 @@ private:
     int settingUp_ = 0;  // runSetups calls under way (a set-up may load things that set up)
     std::vector<DelayedDestroy> delayed_;
     bool anyMarked_ = false;
+    // What was marked since the last clean-up, and that clean-up's own list: a
+    // clean-up walks the marked objects' subtrees, not every object's ancestors.
+    std::vector<GameObject*> marked_;
+    std::vector<GameObject*> cleanUp_;
+    void doomSubtree(GameObject& object);
 };
 
 }  // namespace engine

@@ -203,6 +203,39 @@ TEST(GameObjectTest, AComponentBeingDestroyedIsNoLongerFoundButTheOlderOnesAre) 
     EXPECT_EQ(seen, (std::vector<std::string>{"not itself, the door"}));
 }
 
+// The clean-up takes what hangs below a marked object when the frame ends, not
+// when it was marked: a child moved away in between stays, one moved in goes.
+TEST(GameObjectTest, ADestroyedObjectTakesItsSubtreeAsItStandsAtTheCleanUp) {
+    Scene scene("t");
+    GameObject& root = scene.createObject("root");
+    GameObject& gone = scene.createObject("gone", &root);
+    GameObject& child = scene.createObject("child", &gone);
+    GameObject& grandchild = scene.createObject("grandchild", &child);
+    GameObject& movedAway = scene.createObject("movedAway", &gone);
+    GameObject& kept = scene.createObject("kept", &root);
+    GameObject& movedIn = scene.createObject("movedIn", &kept);
+    scene.destroy(gone);
+    scene.destroy(grandchild);  // marked twice over: once itself, once through its ancestor
+    movedAway.setParent(&kept);
+    movedIn.setParent(&child);
+    const Handle<GameObject> handles[] = {root.handle(),      gone.handle(),      child.handle(), grandchild.handle(),
+                                          movedAway.handle(), kept.handle(),      movedIn.handle()};
+    scene.flushDestroyed();
+    const bool alive[] = {true, false, false, false, true, true, false};
+    for (std::size_t i = 0; i < std::size(handles); ++i) EXPECT_EQ(handles[i].alive(), alive[i]) << "object " << i;
+    EXPECT_EQ(root.children(), (std::vector<GameObject*>{&kept}));
+    EXPECT_EQ(kept.children(), (std::vector<GameObject*>{&movedAway}));
+    // The next clean-up takes only what was marked after this one.
+    GameObject& later = scene.createObject("later", &kept);
+    GameObject& next = scene.createObject("next", &later);
+    scene.destroy(next);
+    scene.flushDestroyed();
+    EXPECT_TRUE(movedAway.handle().alive());
+    EXPECT_TRUE(later.handle().alive());
+    EXPECT_TRUE(later.children().empty());
+    EXPECT_EQ(kept.children(), (std::vector<GameObject*>{&movedAway, &later}));
+}
+
 class DelayedDestroyTest : public EngineFixture {};
 
 TEST_F(DelayedDestroyTest, GoesAfterTheDelayInGameTimeAndNotWhilePaused) {
