@@ -81,8 +81,12 @@ void BlockLook::update() {
     mesh->drawScale = scale;
     mesh->drawOffset = offset;
     // A landed block never swells again: once its squash is over, its picture
-    // rests as just written, and each landed block would cost a step every frame.
-    if (resting) enabled = false;
+    // rests as just written, and each landed block would cost a step every frame
+    // (and a look in the scene's walk of per-frame steps).
+    if (resting) {
+        enabled = false;
+        pauseUpdates();
+    }
 }
 
 }  // namespace huedrop

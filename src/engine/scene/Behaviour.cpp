@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,6 +27,12 @@ void Behaviour::startRoutine(Routine routine) {
     if (routine.done()) return;
     routines_.push_back(std::move(routine));
     routinesWakeAt_ = std::min(routinesWakeAt_, routines_.back().wakesAt());
+    if (!inRoutineWalk_ && scene_) scene_->rejoin(scene_->routineWalk_, *this);
+}
+
+void Behaviour::resumeUpdates() {
+    updates_ = true;
+    if (!inUpdateWalk_ && scene_) scene_->rejoin(scene_->updateWalk_, *this);
 }
 
 void Behaviour::stopAllRoutines() {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Scene;
+
 /// A component with game logic. The engine calls its hooks in creation order:
 /// start() once before its first update, update() every frame, fixedUpdate()
 /// every physics step and onCollisionEnter() on each new contact. A hook that
@@ -39,7 +41,7 @@ public:
     void endFixedUpdates() { fixedUpdates_ = false; }
     /// Until resumeUpdates(), this behaviour's per-frame step would do nothing: the engine skips it.
     void pauseUpdates() { updates_ = false; }
-    void resumeUpdates() { updates_ = true; }
+    void resumeUpdates();
 
     bool started() const { return started_; }
     /// The behaviour's class name, for error lines.
@@ -73,6 +75,13 @@ private:
     // for a second or more, and every frame would look at each of them.
     double routinesWakeAt_ = 0;
     std::uint64_t stops_ = 0;  // stopAllRoutines calls so far
+    // The scene's place for this behaviour: its rank among the scene's
+    // behaviours, and which of the scene's walks still list it.
+    Scene* scene_ = nullptr;
+    std::uint64_t rank_ = 0;
+    bool inUpdateWalk_ = false;
+    bool inFixedWalk_ = false;
+    bool inRoutineWalk_ = false;
 };
 
 }  // namespace engine

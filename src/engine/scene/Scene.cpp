@@ -8,11 +8,18 @@
 
 namespace engine {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    updateWalk_.listed = &Behaviour::inUpdateWalk_;
+    fixedWalk_.listed = &Behaviour::inFixedWalk_;
+    routineWalk_.listed = &Behaviour::inRoutineWalk_;
+}
 
 Scene::~Scene() {
     behaviours_.clear();
     unstarted_.clear();
+    updateWalk_.list.clear();
+    fixedWalk_.list.clear();
+    routineWalk_.list.clear();
     // Newest first, so children and the components that lean on older objects go first.
     while (!objects_.empty()) objects_.pop_back();
 }
@@ -103,12 +110,68 @@ void Scene::runSetups() {
     }
 }
 
-void Scene::runFixedUpdates() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->fixedUpdates_ && b->started_ && eligible(*b)) b->guarded("physics step", [b] { b->fixedUpdate(); });
+void Scene::registerBehaviour(Behaviour& behaviour) {
+    behaviour.scene_ = this;
+    behaviour.rank_ = ranked_++;
+    behaviours_.push_back(&behaviour);
+    unstarted_.push_back(&behaviour);
+    // The newest comes last in each walk that has anything for it to do.
+    const auto join = [&behaviour](Walk& w, bool wanted) {
+        if (!wanted) return;
+        w.list.push_back(&behaviour);
+        behaviour.*(w.listed) = true;
+    };
+    join(updateWalk_, behaviour.updates_);
+    join(fixedWalk_, behaviour.fixedUpdates_);
+    join(routineWalk_, !behaviour.routines_.empty());
+}
+
+void Scene::rejoin(Walk& w, Behaviour& behaviour) {
+    // One whose object goes would never be visited again.
+    if (behaviour.*(w.listed) || behaviour.gameObject().destroyed()) return;
+    const auto at = std::lower_bound(w.list.begin(), w.list.end(), behaviour.rank_,
+                                     [](const Behaviour* b, std::uint64_t rank) { return b->rank_ < rank; });
+    const std::size_t place = std::size_t(at - w.list.begin());
+    w.list.insert(at, &behaviour);
+    behaviour.*(w.listed) = true;
+    // A walk under way keeps its place: one that comes back behind it waits for the next walk, as
+    // it would in a walk of every behaviour, and one ahead of it is visited in this one.
+    if (w.at != Walk::notWalking && place <= w.at) ++w.at;
+}
+
+template <class Visit, class Keep>
+void Scene::walk(Walk& w, Visit&& visit, Keep&& keep) {
+    if (w.at != Walk::notWalking) {
+        // A walk from within the same walk: every behaviour, as the scene holds them now.
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) visit(*behaviours_[i]);
+        return;
     }
+    // Behaviours made during the walk join the next one.
+    const std::uint64_t newest = ranked_;
+    bool drops = false;
+    for (w.at = 0; w.at < w.list.size(); ++w.at) {
+        Behaviour* b = w.list[w.at];
+        if (b->rank_ >= newest) break;
+        visit(*b);
+        drops = drops || !keep(*b);
+    }
+    w.at = Walk::notWalking;
+    if (!drops) return;
+    std::erase_if(w.list, [&](Behaviour* b) {
+        if (keep(*b)) return false;
+        b->*(w.listed) = false;
+        return true;
+    });
+}
+
+void Scene::runFixedUpdates() {
+    walk(
+        fixedWalk_,
+        [](Behaviour& b) {
+            if (b.fixedUpdates_ && b.started_ && eligible(b)) b.guarded("physics step", [&b] { b.fixedUpdate(); });
+        },
+        [](const Behaviour& b) { return b.fixedUpdates_; });
 }
 
 void Scene::dispatchCollision(GameObject& a, GameObject& b) {
@@ -124,22 +187,24 @@ void Scene::dispatchCollision(GameObject& a, GameObject& b) {
 }
 
 void Scene::runUpdates() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->updates_ && b->started_ && eligible(*b)) b->guarded("per-frame step", [b] { b->update(); });
-    }
+    walk(
+        updateWalk_,
+        [](Behaviour& b) {
+            if (b.updates_ && b.started_ && eligible(b)) b.guarded("per-frame step", [&b] { b.update(); });
+        },
+        [](const Behaviour& b) { return b.updates_; });
 }
 
 void Scene::runRoutines() {
     const Clock& clock = Clock::current();
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->routines_.empty() || !Routine::due(clock.time(), b->routinesWakeAt_)) continue;
-        const GameObject& o = b->gameObject();
-        if (!o.destroyed() && o.activeInHierarchy()) b->resumeRoutines(clock.time(), clock.frameCount());
-    }
+    walk(
+        routineWalk_,
+        [&clock](Behaviour& b) {
+            if (b.routines_.empty() || !Routine::due(clock.time(), b.routinesWakeAt_)) return;
+            const GameObject& o = b.gameObject();
+            if (!o.destroyed() && o.activeInHierarchy()) b.resumeRoutines(clock.time(), clock.frameCount());
+        },
+        [](const Behaviour& b) { return !b.routines_.empty(); });
 }
 
 void Scene::doomSubtree(GameObject& object) {
@@ -174,6 +239,8 @@ void Scene::flushDestroyed() {
         if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
     }
     std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().doomed_; });
+    for (Walk* w : {&updateWalk_, &fixedWalk_, &routineWalk_})
+        std::erase_if(w->list, [](Behaviour* b) { return b->gameObject().doomed_; });
     std::erase_if(unstarted_, [](Behaviour* b) { return b->gameObject().doomed_; });
     // Destroy newest first, like the scene's own teardown.
     for (std::size_t i = objects_.size(); i-- > 0;)

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,11 +73,25 @@ public:
 
 private:
     friend class GameObject;
-    void registerBehaviour(Behaviour& behaviour) {
-        behaviours_.push_back(&behaviour);
-        unstarted_.push_back(&behaviour);
-    }
+    friend class Behaviour;
+    void registerBehaviour(Behaviour& behaviour);
     static bool eligible(const Behaviour& b);
+
+    /// The behaviours one walk still has to look at, in the scene's order: one
+    /// that has nothing left to do for the walk is dropped after a walk and
+    /// comes back in its place when it has, so a walk looks at a handful of
+    /// behaviours instead of every one of the scene.
+    struct Walk {
+        std::vector<Behaviour*> list;
+        bool Behaviour::*listed;       // the behaviour's own mark that this walk lists it
+        std::size_t at = notWalking;  // the place being looked at while the walk is under way
+        static constexpr std::size_t notWalking = ~std::size_t(0);
+    };
+    /// Calls visit(Behaviour&) for each behaviour of the walk, in order, that
+    /// was in the scene when the walk began; then drops the ones keep() refuses.
+    template <class Visit, class Keep>
+    void walk(Walk& w, Visit&& visit, Keep&& keep);
+    void rejoin(Walk& w, Behaviour& behaviour);
 
     struct DelayedDestroy {
         Handle<GameObject> object;
@@ -92,6 +107,10 @@ private:
     int settingUp_ = 0;  // runSetups calls under way (a set-up may load things that set up)
     std::vector<DelayedDestroy> delayed_;
     bool anyMarked_ = false;
+    std::uint64_t ranked_ = 0;  // behaviours registered so far: the next one's rank
+    Walk updateWalk_;
+    Walk fixedWalk_;
+    Walk routineWalk_;
     // What was marked since the last clean-up, and that clean-up's own list: a
     // clean-up walks the marked objects' subtrees, not every object's ancestors.
     std::vector<GameObject*> marked_;

@@ -163,5 +163,64 @@ TEST_F(FrameOrderTest, WaitingSetUpsRunInCreationOrderAndADestroyedOneNeverRuns)
                                                  "update last", "update new"}));
 }
 
+// Asleep from its set-up until woken; each wake-up lets it step, and start a short routine.
+class Sleeper : public Behaviour {
+public:
+    explicit Sleeper(std::string id) : id_(std::move(id)) {}
+    void start() override { pauseUpdates(); }
+    void update() override { journal.push_back("update " + id_); }
+    void wake() {
+        resumeUpdates();
+        startRoutine(once());
+    }
+
+private:
+    Routine once() {
+        co_await nextFrame();
+        journal.push_back("routine " + id_);
+    }
+    std::string id_;
+};
+
+class Waker : public Behaviour {
+public:
+    std::vector<Handle<Sleeper>> sleepers;
+    int wakeInFrame = 2;
+    void update() override {
+        journal.push_back("waker");
+        if (--wakeInFrame != 0) return;
+        for (auto& s : sleepers) s->wake();
+    }
+};
+
+// The walks pass over behaviours with nothing to do; one woken in the middle
+// of a walk is met in it only where a walk of every behaviour would meet it.
+TEST_F(FrameOrderTest, ABehaviourWokenDuringAWalkStepsInItOnlyWhenItComesLater) {
+    Waker* waker = nullptr;
+    loadScene([&](Scene& s) {
+        auto& early = s.createObject("early").addComponent<Sleeper>("early");
+        waker = &s.createObject("waker").addComponent<Waker>();
+        auto& late = s.createObject("late").addComponent<Sleeper>("late");
+        waker->sleepers = {early.handleAs(&early), late.handleAs(&late)};
+    });
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker"}));
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker", "update late"}));
+    journal.clear();
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update early", "waker", "update late", "routine early",
+                                                 "routine late"}));
+    // Their routines are over; woken again, each steps and runs a routine again, once a walk.
+    waker->wakeInFrame = 1;
+    journal.clear();
+    frame(0.005);
+    frame(0.005);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update early", "waker", "update late", "update early", "waker",
+                                                 "update late", "routine early", "routine late"}));
+}
+
 }  // namespace
 }  // namespace engine::test
