@@ -23,12 +23,8 @@ btScalar closest(const btPersistentManifold& manifold) {
 }  // namespace
 
 std::vector<Contact> ContactTracker::update(btDispatcher& dispatcher) {
-    struct Touch {
-        std::pair<std::uint64_t, std::uint64_t> key;
-        PhysicsBody* first;
-        PhysicsBody* second;
-    };
-    std::vector<Touch> now;
+    std::vector<Touch>& now = now_;
+    now.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);

@@ -70,9 +70,11 @@ void PhysicsWorld::Impl::erase(PhysicsBody* body) {
 
 void PhysicsWorld::Impl::joinPending() {
     // Taken out first: building a body never enlists, but leave() during a rebuild would.
-    std::vector<Component*> pending;
+    std::vector<Component*>& pending = joiningNow;
+    pending.clear();
     pending.swap(joining);
-    std::vector<const GameObject*> done;
+    std::vector<const GameObject*>& done = joined;
+    done.clear();
     for (Component* component : pending) {
         GameObject& object = component->gameObject();
         if (std::find(done.begin(), done.end(), &object) != done.end()) continue;

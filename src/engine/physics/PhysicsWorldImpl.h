@@ -59,6 +59,9 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
     std::uint64_t nextId = 1;
     std::vector<Component*> joining;
+    // joinPending's own lists, kept with their room: a block joins every few frames.
+    std::vector<Component*> joiningNow;
+    std::vector<const GameObject*> joined;
     std::vector<PhysicsBody*> deferred;
     // Declared after the Bullet world so bodies leave it before it goes.
     std::vector<std::unique_ptr<PhysicsBody>> bodies;

@@ -60,7 +60,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     glm::vec3 world = position();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // Room for a block's effects at once.
+        if (parent_->children_.empty()) parent_->children_.reserve(4);
+        parent_->children_.push_back(this);
+    }
     touched();
     ++treeChanges_;
     if (keepWorldPosition) setPosition(world);
@@ -126,6 +130,8 @@ glm::vec3 GameObject::eulerAngles() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
+    // Room for a block's parts at once: its list would otherwise grow three times over.
+    if (components_.empty()) components_.reserve(8);
     if (components_.size() < typesKept) firstTypes_[components_.size()] = raw->type_;
     components_.push_back(std::move(component));
     if (auto* behaviour = raw->as<Behaviour>()) scene_->registerBehaviour(*behaviour);
