@@ -80,6 +80,9 @@ void Scene::destroy(GameObject& object, double delaySeconds) {
         delayed_.push_back({object.handle(), Clock::current().time() + delaySeconds});
         return;
     }
+    // One already on its way (a part of it going may ask for others) is not kept:
+    // it is gone before the next clean-up.
+    if (object.dead_) return;
     object.markedForDestroy_ = true;
     anyMarked_ = true;
     marked_.push_back(&object);
