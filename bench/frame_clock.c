@@ -1,6 +1,10 @@
 /* Preloaded into both programs of bench/window_bench.sh, so the game and the
  * empty program are timed by the same outside clock, with nothing added to
- * either: it wraps SDL_GL_SwapWindow and SDL_PollEvent of the shared SDL2.
+ * either: it wraps SDL_GL_SwapWindow and SDL_PollEvent of the shared SDL2, and
+ * the two calls by which Mesa's software GLX puts a picture on the X server
+ * (XShmPutImage, XPutImage of the shared libX11): a swap comes to one of them,
+ * and so does a window that shows only the changed parts of its frames, which
+ * never swaps.
  *
  * A frame begins at the first SDL_PollEvent after the queue was found empty
  * (both programs drain the queue once a frame). At exit it writes one line to
@@ -10,7 +14,8 @@
  *
  * first_frame_ms runs from FRAME_CLOCK_T0 (seconds of the real clock, as bash's
  * EPOCHREALTIME gives it, taken just before the program was started) to the
- * return of the first buffer swap; late frames are those longer than 20 ms
+ * return of the first buffer swap or picture put on the X server, whichever
+ * comes first; late frames are those longer than 20 ms
  * from their start to the next frame's. With FRAME_CLOCK_LATE naming a file,
  * each late frame is also listed there, one a line: its number (the first
  * frame is 1) and its length in ms. */
@@ -22,6 +27,8 @@
 
 typedef void (*swap_fn)(void *);
 typedef int (*poll_fn)(void *);
+typedef int (*shm_put_fn)(void *, unsigned long, void *, void *, int, int, int, int, unsigned, unsigned, int);
+typedef int (*put_fn)(void *, unsigned long, void *, void *, int, int, int, int, unsigned, unsigned);
 
 static double first_frame = -1.0;
 static double frame_start = -1.0;
@@ -39,12 +46,34 @@ static double now_seconds(void) {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
+static void shown(void) {
+    if (first_frame < 0.0) first_frame = now_seconds();
+}
+
+int XShmPutImage(void *display, unsigned long drawable, void *gc, void *image, int src_x, int src_y, int dst_x,
+                 int dst_y, unsigned width, unsigned height, int send_event) {
+    static shm_put_fn real = NULL;
+    if (!real) real = (shm_put_fn)dlsym(RTLD_NEXT, "XShmPutImage");
+    const int result = real(display, drawable, gc, image, src_x, src_y, dst_x, dst_y, width, height, send_event);
+    shown();
+    return result;
+}
+
+int XPutImage(void *display, unsigned long drawable, void *gc, void *image, int src_x, int src_y, int dst_x, int dst_y,
+              unsigned width, unsigned height) {
+    static put_fn real = NULL;
+    if (!real) real = (put_fn)dlsym(RTLD_NEXT, "XPutImage");
+    const int result = real(display, drawable, gc, image, src_x, src_y, dst_x, dst_y, width, height);
+    shown();
+    return result;
+}
+
 void SDL_GL_SwapWindow(void *window) {
     static swap_fn real = NULL;
     if (!real) real = (swap_fn)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     real(window);
     ++swaps;
-    if (first_frame < 0.0) first_frame = now_seconds();
+    shown();
 }
 
 int SDL_PollEvent(void *event) {
