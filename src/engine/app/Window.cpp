@@ -155,8 +155,14 @@ void Window::present() {
     }
     w.shown = signature;
     Framebuffer::bindDefault();
-    w.renderer->draw(w.drawableWidth, w.drawableHeight);
-    w.gl->swap();
+    if (w.gl->showsParts()) {
+        // The buffer keeps the last frame: only what this one draws differently is drawn and shown.
+        if (w.contentsLost) w.renderer->forgetTarget();
+        w.gl->show(w.renderer->drawChanges(w.drawableWidth, w.drawableHeight), w.drawableHeight);
+    } else {
+        w.renderer->draw(w.drawableWidth, w.drawableHeight);
+        w.gl->swap();
+    }
     w.contentsLost = false;
     // A scene that never stands still has it made after a swap, once its first
     // second is on screen (the first frames are often an animation).

@@ -41,6 +41,7 @@ std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, std::string* er
     gl->context_ = context;
     const char* driver = SDL_GetCurrentVideoDriver();
     gl->flushBeforeSwap_ = driver && std::strcmp(driver, "offscreen") == 0;
+    gl->showsParts_ = GlPlatform::showsParts(window);
     return gl;
 }
 
@@ -82,6 +83,10 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string* error) {
 void GlContext::swap() const {
     if (flushBeforeSwap_) glFlush();
     SDL_GL_SwapWindow(window_);
+}
+
+void GlContext::show(const std::vector<FrameDamage::Box>& boxes, int height) const {
+    for (const FrameDamage::Box& box : boxes) GlPlatform::showPart(window_, box.x, height - (box.y + box.height), box.width, box.height);
 }
 
 GlContext::~GlContext() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/render/FrameDamage.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -29,6 +32,12 @@ public:
     /// draws to the driver and a software driver keeps every one of them; there
     /// they are flushed first.
     void swap() const;
+    /// Whether frames are shown a part at a time (GlPlatform::showsParts): then
+    /// the window's buffer is never swapped and keeps the last frame drawn into it.
+    bool showsParts() const { return showsParts_; }
+    /// Instead of swap(), where showsParts(): puts these boxes of the buffer on
+    /// screen (pixels from the top left of a buffer of that height).
+    void show(const std::vector<FrameDamage::Box>& boxes, int height) const;
     SDL_Window* window() const { return window_; }
     /// "major.minor" of the context, and the renderer string, for logs.
     std::string describe() const;
@@ -40,6 +49,7 @@ private:
     bool ownsWindow_ = false;
     bool ownsVideo_ = false;
     bool flushBeforeSwap_ = false;
+    bool showsParts_ = false;
 };
 
 }  // namespace engine

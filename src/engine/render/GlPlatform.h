@@ -1,5 +1,7 @@
 #pragma once
 
+struct SDL_Window;
+
 namespace engine {
 
 /// What differs between the platforms' OpenGL: desktop 3.3 core and OpenGL ES
@@ -31,6 +33,15 @@ public:
     /// pixels once where the first writes cost the first frame (a software
     /// driver faults the buffer's pages in then). What it holds then is never shown.
     static void touchWindowBuffer();
+    /// Whether the window's frames can be shown a part at a time: then its back
+    /// buffer is never swapped, so it keeps every pixel drawn into it, and showPart()
+    /// puts a box of it on screen. Only where drawing costs by the pixel (a
+    /// software driver) and the window system can copy a part of the buffer
+    /// (X11's GLX_MESA_copy_sub_buffer); elsewhere frames are swapped whole.
+    static bool showsParts(SDL_Window* window);
+    /// Puts a box of the window's back buffer on screen (pixels, from the bottom
+    /// left as GL counts), once what was drawn there is done.
+    static void showPart(SDL_Window* window, int x, int y, int width, int height);
 };
 
 }  // namespace engine

@@ -1,10 +1,14 @@
 #include "engine/render/QuadBatch.h"
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureAtlas.h"
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -73,6 +77,7 @@ void QuadBatch::begin(const glm::mat4& viewProjection) {
     flush();
     haveViewProjection_ = true;
     viewProjectionSet_ = viewProjection;
+    viewProjectionPrint_ = FrameDamage::fingerprint(glm::value_ptr(viewProjection), sizeof(glm::mat4));
     flat_->use();
     glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     program_->use();
@@ -123,8 +128,63 @@ void QuadBatch::prime() {
     }
 }
 
+void QuadBatch::recordQuads() {
+    // Each quad on its own: a batch of sparks across the screen reaches few of the tiles its bounds do.
+    std::uint64_t state = FrameDamage::combine(viewProjectionPrint_, texture_);
+    state = FrameDamage::combine(state, opaque_ ? 1 : 0);
+    for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
+        const Vertex* quad = vertices_.data() + i;
+        const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
+        recording_->addProjected(FrameDamage::fingerprint(quad, 6 * sizeof(Vertex), state), viewProjectionSet_, corners, 4);
+    }
+    vertices_.clear();
+}
+
+void QuadBatch::keepWithin(const FrameDamage::Box* box, int width, int height) {
+    flush();
+    keeping_ = box && width > 0 && height > 0;
+    if (!keeping_) return;
+    const float w = float(width), h = float(height);
+    // Widened by a pixel: a quad's edge may round into the box.
+    kept_ = {float(box->x - 1) / w * 2.0f - 1.0f, 1.0f - float(box->y + box->height + 1) / h * 2.0f,
+             float(box->x + box->width + 1) / w * 2.0f - 1.0f, 1.0f - float(box->y - 1) / h * 2.0f};
+}
+
+bool QuadBatch::mayReach(const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count) const {
+    if (!keeping_) return true;
+    glm::vec2 lo{std::numeric_limits<float>::infinity()}, hi{-std::numeric_limits<float>::infinity()};
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec4 clip = viewProjection * glm::vec4(points[i], 1.0f);
+        if (!(clip.w > 0.0f)) return true;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    return !(hi.x < kept_.x || lo.x > kept_.z || hi.y < kept_.y || lo.y > kept_.w);
+}
+
+void QuadBatch::cull() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
+        const Vertex* quad = vertices_.data() + i;
+        const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
+        if (!mayReach(viewProjectionSet_, corners, 4)) continue;
+        if (kept != i) std::copy(quad, quad + 6, vertices_.begin() + std::ptrdiff_t(kept));
+        kept += 6;
+    }
+    vertices_.resize(kept);
+}
+
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
+    if (recording_) {
+        recordQuads();
+        return;
+    }
+    if (keeping_) {
+        cull();
+        if (vertices_.empty()) return;
+    }
     // Blending reads the target back: skip it for what covers it anyway.
     if (opaque_) {
         glDisable(GL_BLEND);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/render/FrameDamage.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,15 @@ public:
     void prime();
     /// The atlas, told when a draw samples it; opaque gradients are drawn with its texture bound.
     void setAtlas(TextureAtlas* atlas);
+    /// While a record is given, flushes fold their quads into it instead of
+    /// drawing them (nullptr: draw again).
+    void record(FrameDamage* damage) { recording_ = damage; }
+    FrameDamage* recording() const { return recording_; }
+    /// Quads wholly outside this box of a target of width x height pixels (from
+    /// the top left) are left out of the draws that follow (nullptr: none is).
+    void keepWithin(const FrameDamage::Box* box, int width, int height);
+    /// Whether points seen through a view-projection can reach the box keepWithin() gave.
+    bool mayReach(const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count) const;
     /// Draw calls issued since construction (for tests and benchmarks).
     long long drawCalls() const { return drawCalls_; }
 
@@ -62,6 +73,15 @@ private:
     bool opaque_ = false;
     std::vector<Vertex> vertices_;
     long long drawCalls_ = 0;
+    FrameDamage* recording_ = nullptr;
+    std::uint64_t viewProjectionPrint_ = 0;
+    bool keeping_ = false;
+    glm::vec4 kept_{0.0f};  // the box in normalized device coordinates: left, bottom, right, top
+
+    // Leaves out the quads that cannot reach the kept box.
+    void cull();
+
+    void recordQuads();
 };
 
 }  // namespace engine

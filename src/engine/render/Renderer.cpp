@@ -8,6 +8,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureChanges.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/WorldPass.h"
 #include "engine/scene/SceneManager.h"
@@ -96,6 +97,39 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     advanceParticles(scene);
     drawPasses(scene, width, height);
+    endFrame();
+}
+
+std::vector<FrameDamage::Box> Renderer::drawChanges(int width, int height) {
+    Scene* scene = SceneManager::current().activeScene();
+    if (!scene || width <= 0 || height <= 0) {
+        draw(width, height);
+        damage_.forget();
+        return {FrameDamage::Box{0, 0, std::max(0, width), std::max(0, height)}};
+    }
+    advanceParticles(*scene);
+    // The frame's draws folded into its tiles, none sent to the driver. Labels
+    // and pictures first seen here go into the atlas before anything reads it.
+    damage_.begin(width, height);
+    quads_->record(&damage_);
+    drawPasses(*scene, width, height, nullptr);
+    quads_->record(nullptr);
+    // Texture space let go and written since may now show other pixels under a
+    // draw that looks the same. (Written where nothing was, it shows only under
+    // draws that are new.)
+    const std::uint64_t writes = TextureChanges::writes(), releases = TextureChanges::releases();
+    if (writes != writesShown_ && releases != releasesShown_) damage_.forget();
+    writesShown_ = writes;
+    releasesShown_ = releases;
+    const std::vector<FrameDamage::Box> boxes = damage_.finish();
+    for (const FrameDamage::Box& box : boxes) drawPasses(*scene, width, height, &box);
+    endFrame();
+    return boxes;
+}
+
+void Renderer::forgetTarget() { damage_.forget(); }
+
+void Renderer::endFrame() {
     text_->endFrame();
     if (++frames_ % 300 == 0) textures_->collect();
 }
@@ -116,7 +150,7 @@ void Renderer::prepare(int width, int height) {
     glFlush();
 }
 
-void Renderer::drawPasses(Scene& scene, int width, int height) {
+void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box) {
     textures_->beginFrame();
     text_->beginFrame();
 
@@ -131,7 +165,13 @@ void Renderer::drawPasses(Scene& scene, int width, int height) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    if (box) {
+        const Rect bounds{float(box->x), float(box->y), float(box->width), float(box->height)};
+        ui_->setTarget(width, height, &bounds);
+    } else {
+        ui_->setTarget(width, height, nullptr);
+    }
+    quads_->keepWithin(box, width, height);
     ui_->clearBeforeFirstDraw(camera ? camera->clearColor : emptyClear);
 
     auto behind = std::partition_point(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
@@ -143,6 +183,7 @@ void Renderer::drawPasses(Scene& scene, int width, int height) {
     for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
     ui_->clearIfPending();
     quads_->flush();
+    quads_->keepWithin(nullptr, width, height);
 }
 
 }  // namespace engine

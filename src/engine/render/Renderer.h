@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/render/FrameDamage.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +36,14 @@ public:
     /// drawn at that size (FrameSignature; 0 without an active scene).
     std::uint64_t advance(int width, int height);
     void drawScene(Scene& scene, int width, int height);
+    /// Into a target that still holds the last frame drawChanges() drew there
+    /// (at this size, with nothing drawn over it since), draws again only the
+    /// parts where this frame draws anything differently, and returns them
+    /// (none when nothing differs; the whole target when that frame is not known).
+    /// The target then holds the frame, as draw() would have left it.
+    std::vector<FrameDamage::Box> drawChanges(int width, int height);
+    /// The target of drawChanges() no longer holds its last frame.
+    void forgetTarget();
     /// Has the driver make the code the first frame did not need (that of meshes,
     /// on a menu), into the bound framebuffer, reaching no pixel: called once that
     /// frame is shown, in a frame that draws nothing where one comes soon.
@@ -53,8 +64,11 @@ public:
 
 private:
     void advanceParticles(Scene& scene);
-    // The frame's passes into the bound framebuffer, without its particle step or its count.
-    void drawPasses(Scene& scene, int width, int height);
+    // The frame's passes into the bound framebuffer, without its particle step or
+    // its count; within a box of it where one is given.
+    void drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box = nullptr);
+    // After a frame's passes: labels age, and pictures long unused go.
+    void endFrame();
     // Whether this frame's particle step is still to come (and from now on, taken).
     bool startParticleStep();
     static void simulate(GameObject& object, float dt);
@@ -64,6 +78,8 @@ private:
     std::unique_ptr<QuadBatch> quads_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<UiPass> ui_;
+    FrameDamage damage_;
+    std::uint64_t writesShown_ = 0, releasesShown_ = 0;
     std::int64_t simulatedFrame_ = -1;
     long long frames_ = 0;
 };

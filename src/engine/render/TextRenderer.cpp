@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Mipmaps.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureChanges.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -131,7 +132,10 @@ void TextRenderer::moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& p
     entry.slot = atlas_->reserve(entry.texture.width, entry.texture.height);
     if (!entry.slot) return;
     atlas_->fill(*entry.slot, Mipmaps::premultiplied(pixels.data(), pixels.size()).data());
-    if (entry.texture.region.texture) glDeleteTextures(1, &entry.texture.region.texture);
+    if (entry.texture.region.texture) {
+        glDeleteTextures(1, &entry.texture.region.texture);
+        TextureChanges::released();
+    }
     entry.texture.region = atlas_->region(*entry.slot);
 }
 
@@ -154,8 +158,12 @@ void TextRenderer::beginFrame() {
 }
 
 void TextRenderer::release(Entry& entry) {
-    if (entry.slot) atlas_->remove(*entry.slot);
-    else glDeleteTextures(1, &entry.texture.region.texture);
+    if (entry.slot) {
+        atlas_->remove(*entry.slot);
+    } else {
+        glDeleteTextures(1, &entry.texture.region.texture);
+        TextureChanges::released();
+    }
 }
 
 glm::ivec2 TextRenderer::measure(const std::vector<TextRun>& runs, int pixelSize) {

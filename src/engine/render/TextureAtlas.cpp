@@ -2,6 +2,7 @@
 
 #include "engine/render/GlPlatform.h"
 #include "engine/render/Mipmaps.h"
+#include "engine/render/TextureChanges.h"
 
 #include "engine/render/Gl.h"
 
@@ -92,6 +93,7 @@ std::optional<TextureAtlas::Slot> TextureAtlas::place(int width, int height) {
 }
 
 void TextureAtlas::remove(const Slot& slot) {
+    TextureChanges::released();
     auto shelf = std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.y == slot.y; });
     if (shelf == shelves_.end()) return;
     auto& free = shelf->free;
@@ -123,6 +125,7 @@ void TextureAtlas::fill(const Slot& slot, const std::uint32_t* premultiplied) co
     int w = slot.pictureWidth, h = slot.pictureHeight;
     std::vector<std::uint32_t> level(premultiplied, premultiplied + std::size_t(w) * std::size_t(h));
     std::vector<std::uint32_t> cell;
+    TextureChanges::written();
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     for (int k = 0; k < levels; ++k) {

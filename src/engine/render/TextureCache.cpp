@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/render/Mipmaps.h"
+#include "engine/render/TextureChanges.h"
 
 #include "engine/render/Gl.h"
 
@@ -39,6 +40,7 @@ TextureAtlas::Slot TextureCache::addToAtlas(int width, int height, const std::ui
 
 unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels, bool mipmaps, unsigned into) {
     std::vector<std::uint32_t> level = Mipmaps::premultiplied(pixels, std::size_t(width) * std::size_t(height));
+    TextureChanges::written();
     GLuint texture = into;
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -107,7 +109,10 @@ void TextureCache::moveToAtlas(Entry& entry, const Sprite& sprite) {
     if (!entry.slot) return;
     atlas_.fill(*entry.slot, Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height)).data());
     // Drawn from its own texture until now: that one is no longer needed.
-    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    if (entry.texture) {
+        glDeleteTextures(1, &entry.texture);
+        TextureChanges::released();
+    }
     entry.texture = 0;
 }
 
@@ -130,7 +135,10 @@ void TextureCache::beginFrame() {
 }
 
 void TextureCache::release(Entry& entry) {
-    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    if (entry.texture) {
+        glDeleteTextures(1, &entry.texture);
+        TextureChanges::released();
+    }
     entry.texture = 0;
     if (entry.slot) atlas_.remove(*entry.slot);
     entry.slot.reset();

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
 class Canvas;
@@ -35,6 +37,10 @@ public:
     void clearBeforeFirstDraw(Color color) { pendingClear_ = color; clearPending_ = true; }
     /// Clears now if that clear is still owed (before other passes draw, and at the end of a frame).
     void clearIfPending();
+    /// Before a frame's first canvas: the target's size, and the part of it this
+    /// pass over the frame may touch (pixels, from the top left; nullptr: all of
+    /// it). Clears and clips keep within it.
+    void setTarget(int width, int height, const Rect* bounds);
 
 private:
     /// How a branch is drawn: a tint and a scaling about a point, handed down the tree.
@@ -52,6 +58,8 @@ private:
     void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale);
     void drawFocusRing(const Rect& rect, float canvasScale);
     void setClip(const Rect& clip);
+    /// The scissor for this clip within the bounds (nullptr: the whole target).
+    void scissorTo(const Rect* clip);
     bool covers(const Rect& rect) const;
 
     QuadBatch& quads_;
@@ -59,7 +67,9 @@ private:
     TextRenderer& text_;
     int width_ = 0, height_ = 0;
     Rect clip_;
-    bool scissor_ = false;
+    bool scissor_ = false;  // a clip narrower than the target
+    bool bounded_ = false;
+    Rect bounds_;
     const GameObject* focused_ = nullptr;
     Color pendingClear_;
     bool clearPending_ = false;

@@ -1,6 +1,7 @@
 #include "engine/render/WorldPass.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
@@ -244,6 +245,23 @@ void WorldPass::bindFace(unsigned texture) {
     if (texture && bound == textures_.atlas().texture()) textures_.atlas().markDrawn();
 }
 
+void WorldPass::cornersOf(const glm::mat4& model, bool cube, glm::vec3* corners) {
+    for (int corner = 0; corner < 8; ++corner)
+        corners[corner] = glm::vec3(model * glm::vec4(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                                      cube ? (corner & 4 ? 0.5f : -0.5f) : 0.0f, 1.0f));
+}
+
+void WorldPass::recordMeshes(FrameDamage& damage, Mesh mesh, unsigned faces, const glm::mat4& vp) const {
+    const bool cube = mesh == Mesh::Cube;
+    std::uint64_t state = FrameDamage::fingerprint(glm::value_ptr(vp), sizeof(glm::mat4), faces);
+    state = FrameDamage::combine(state, cube ? 1 : 0);
+    for (const MeshBuffers::Instance& copy : instances_) {
+        glm::vec3 corners[8];
+        cornersOf(copy.model, cube, corners);
+        damage.addProjected(FrameDamage::fingerprint(&copy, sizeof copy, state), vp, corners, 8);
+    }
+}
+
 void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& vp) {
     instances_.clear();
     unsigned faces = 0;
@@ -260,6 +278,18 @@ void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& 
         instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
                               std::max(1.0f, material.shininess), face});
     }
+    if (FrameDamage* damage = quads_.recording()) {
+        recordMeshes(*damage, meshes_[first].mesh->mesh, faces, vp);
+        return;
+    }
+    // Copies that cannot reach the part of the target being drawn are left out.
+    const bool cube = meshes_[first].mesh->mesh == Mesh::Cube;
+    std::erase_if(instances_, [&](const MeshBuffers::Instance& copy) {
+        glm::vec3 corners[8];
+        cornersOf(copy.model, cube, corners);
+        return !quads_.mayReach(vp, corners, 8);
+    });
+    if (instances_.empty()) return;
     lit_->use();
     bindFace(faces);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));

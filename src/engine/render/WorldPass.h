@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class FrameDamage;
 class MeshRenderer;
 class QuadBatch;
 class Scene;
@@ -62,6 +63,10 @@ private:
     void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld);
     /// Meshes [first, end), all of one kind, in one draw call.
     void drawMeshes(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
+    /// The eight corners of a mesh's box (a quad's four, twice) in the world.
+    static void cornersOf(const glm::mat4& model, bool cube, glm::vec3* corners);
+    /// Folds the copies in instances_ into a frame's record instead of drawing them.
+    void recordMeshes(FrameDamage& damage, Mesh mesh, unsigned faces, const glm::mat4& viewProjection) const;
     /// Binds the texture the meshes' face pictures come from (0: none of them has one).
     void bindFace(unsigned texture);
 

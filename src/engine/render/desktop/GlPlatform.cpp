@@ -1,7 +1,9 @@
 #include "engine/render/GlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include "engine/render/Gl.h"
+#include <epoxy/glx.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -68,6 +70,40 @@ void GlPlatform::touchWindowBuffer() {
     // pages come in on the first writes, some ms of the first frame's swap otherwise.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+namespace {
+// The X display and window of an SDL window drawn through GLX; none for any other.
+bool glxWindow(SDL_Window* window, Display** display, ::Window* drawable) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // SDL may draw an X11 window through EGL instead.
+    if (!glXGetCurrentContext()) return false;
+    *display = info.info.x11.display;
+    *drawable = info.info.x11.window;
+    return true;
+}
+}  // namespace
+
+bool GlPlatform::showsParts(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window drawable = 0;
+    if (!glxWindow(window, &display, &drawable)) return false;
+    if (!epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer")) return false;
+    // A driver on a graphics card fills pixels for next to nothing, and its swaps
+    // keep to the display's refresh, which copies of parts do not.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string_view name(renderer);
+    return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
+}
+
+void GlPlatform::showPart(SDL_Window* window, int x, int y, int width, int height) {
+    Display* display = nullptr;
+    ::Window drawable = 0;
+    if (width > 0 && height > 0 && glxWindow(window, &display, &drawable))
+        glXCopySubBufferMESA(display, drawable, x, y, width, height);
 }
 
 }  // namespace engine

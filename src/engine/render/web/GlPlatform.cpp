@@ -44,4 +44,9 @@ void GlPlatform::allocateTexture(int width, int height, int levels) {
 // A canvas drawn into is shown when the script yields: a clear here would be a frame of its own.
 void GlPlatform::touchWindowBuffer() {}
 
+// The page shows the canvas whole after every frame, cleared unless told to keep it.
+bool GlPlatform::showsParts(SDL_Window*) { return false; }
+
+void GlPlatform::showPart(SDL_Window*, int, int, int, int) {}
+
 }  // namespace engine

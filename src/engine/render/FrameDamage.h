@@ -1,0 +1,60 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Which parts of a target two frames drawn into it one after the other draw
+/// differently, told from the draws rather than from the pixels: the target is
+/// cut into square tiles, and each draw is folded, in order, into the
+/// fingerprint of every tile it can reach. A tile with the fingerprint it had
+/// in the frame before gets the same draws in the same order over the same
+/// pixels, so it holds the same picture and need not be drawn again.
+class FrameDamage {
+public:
+    /// A box of pixels, x from the left and y from the top.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Box&) const = default;
+    };
+    static constexpr int tileSize = 32;
+    /// Each box is a pass over the frame's draws: a few small ones beat one
+    /// that spans them, but not many.
+    static constexpr std::size_t mostBoxes = 4;
+
+    /// Starts the record of a frame for a target of width x height pixels.
+    void begin(int width, int height);
+    /// Folds into every draw that follows (the clip they are drawn with, say).
+    void setSalt(std::uint64_t salt) { salt_ = salt; }
+    /// One draw, by its fingerprint and the box of pixels it can reach.
+    void add(std::uint64_t fingerprint, float left, float top, float right, float bottom);
+    /// One draw of these points seen through a view-projection (a quad, a mesh's corners).
+    void addProjected(std::uint64_t fingerprint, const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count);
+    /// One draw that reaches every pixel (a clear).
+    void addEverywhere(std::uint64_t fingerprint);
+    /// Ends the record: at most mostBoxes boxes that hold every tile whose
+    /// draws differ from the frame before's, none when nothing differs; the
+    /// whole target when no frame before is known at this size, or when most of it changed.
+    std::vector<Box> finish();
+    /// The target no longer holds the last frame (it was lost, or drawn over).
+    void forget() { known_ = false; }
+
+    /// A fingerprint of bytes, from a seed (draws fold their state and vertices into one).
+    static std::uint64_t fingerprint(const void* data, std::size_t bytes, std::uint64_t seed = 0);
+    static std::uint64_t combine(std::uint64_t a, std::uint64_t b);
+
+private:
+    std::vector<Box> dirtyBoxes() const;
+
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    std::uint64_t salt_ = 0;
+    std::vector<std::uint64_t> tiles_, shown_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    bool known_ = false;
+};
+
+}  // namespace engine
