@@ -123,5 +123,49 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// Made larger and smaller while a level plays: the window goes on drawing (a
+// part of a frame copied to the screen from a buffer of the old size would
+// end the program with an error of the display) and ends as asked.
+TEST(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
+    const char* bin = std::getenv("HUEDROP_BIN");
+    if (!bin || !fs::exists(bin)) GTEST_SKIP() << "HUEDROP_BIN does not name the game";
+    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+
+    char pattern[] = "/tmp/huedrop-xvfb-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    std::ostringstream script;
+    script << "set -u\n"
+           << "cd '" << dir.string() << "'\n"
+           << "unset SDL_VIDEODRIVER\n"
+           << "export SDL_AUDIODRIVER=dummy\n"
+           << "'" << bin << "' --prefs prefs.txt --level 0010 --bot --seconds 6 --events events.jsonl > out.txt 2> err.txt &\n"
+           << "GAME=$!\n"
+           << "WIN=$(xdotool search --sync --name Huedrop | head -1)\n"
+           << "sleep 1.5\n"
+           << "xdotool windowsize $WIN 700 800; sleep 0.7\n"
+           << "xdotool windowsize $WIN 400 900; xdotool windowsize $WIN 380 880; sleep 0.7\n"
+           << "xdotool windowsize $WIN 540 960\n"
+           << "wait $GAME\n"
+           << "echo $? > status.txt\n";
+    { std::ofstream(dir / "drive.sh") << script.str(); }
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' bash drive.sh"
+                                " > xvfb.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir;
+    std::ifstream status(dir / "status.txt");
+    int code = -1;
+    status >> code;
+    EXPECT_EQ(code, 0) << "see " << dir / "err.txt";
+    int frames = 0;
+    std::ifstream log(dir / "events.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_discarded()) frames = std::max(frames, e.value("frame", 0));
+    }
+    EXPECT_GT(frames, 300) << "the play stopped early; see " << dir;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace huedrop::test

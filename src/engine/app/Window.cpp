@@ -33,6 +33,8 @@ struct Window::Impl {
     bool openedAudio = false;
     bool contentsLost = true;  // a window event since the last present may have spoiled the picture
     bool warm = false;         // what the first frame did not need is made
+    bool showsParts = false;   // frames are drawn and shown a changed part at a time
+    int partsWidth = 0, partsHeight = 0;  // the drawable's size while they are
     long long framesShown = 0;
     static constexpr long long warmUpLatestFrame = 60;
     std::uint64_t shown = 0;   // signature of the picture on screen
@@ -113,6 +115,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
         Log::warning(std::string("no vsync, frames are paced by a timer: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(impl->window, 180, 240);
     impl->measure();
+    impl->showsParts = impl->gl->showsParts();
+    impl->partsWidth = impl->drawableWidth;
+    impl->partsHeight = impl->drawableHeight;
     // The sound device opens beside the first frame rather than before it.
     impl->openedAudio = AudioDevice::current() == nullptr;
     if (impl->openedAudio) AudioDevice::openInBackground();
@@ -155,11 +160,17 @@ void Window::present() {
     }
     w.shown = signature;
     Framebuffer::bindDefault();
-    if (w.gl->showsParts()) {
+    // A window of a new size has the driver make its buffers anew, out of step
+    // with the window's events (a part copied from one of the old size is refused
+    // by the display, and parts drawn into a new one are lost): from then on its
+    // frames are swapped whole.
+    if (w.showsParts && (w.drawableWidth != w.partsWidth || w.drawableHeight != w.partsHeight)) w.showsParts = false;
+    if (w.showsParts && !w.contentsLost) {
         // The buffer keeps the last frame: only what this one draws differently is drawn and shown.
-        if (w.contentsLost) w.renderer->forgetTarget();
         w.gl->show(w.renderer->drawChanges(w.drawableWidth, w.drawableHeight), w.drawableHeight);
     } else {
+        // What the buffer holds after a swap is not known.
+        w.renderer->forgetTarget();
         w.renderer->draw(w.drawableWidth, w.drawableHeight);
         w.gl->swap();
     }
