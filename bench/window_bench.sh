@@ -5,7 +5,9 @@
 # its default, then 2 (what a two-core machine gets). Prints, each the median of
 # the runs:
 #   start-up to the first frame (ms, from the start of the program to the return
-#     of its first buffer swap, clocked by bench/frame_clock.so from outside),
+#     of its first buffer swap, or of the first picture put on the X server by a
+#     window that shows only the changed parts of its frames and never swaps,
+#     clocked by bench/frame_clock.so from outside),
 #   CPU per frame of play and of the menu (an N-frame run less a one-frame run
 #     of the same kind, over N - 1 frames),
 #   frames of play longer than 20 ms (of N),
