@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 // Boxes together over this share of the target: one pass over it all costs less.
 constexpr double mostShare = 0.6;
+// More separate places of change than this are not joined pair by pair.
+constexpr std::size_t mostJoined = 32;
 
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -145,14 +147,22 @@ std::vector<FrameDamage::Box> FrameDamage::dirtyBoxes() const {
         open.swap(next);
     }
     boxes.insert(boxes.end(), open.begin(), open.end());
-    // Joined two at a time, the pair that adds the fewest tiles first, until few enough are left.
+    // Changes scattered over many places are drawn in one box round them all:
+    // joining pairs costs the cube of their number.
+    if (boxes.size() > mostJoined) {
+        TileBox all = boxes.front();
+        for (const TileBox& box : boxes) all = all.joined(box);
+        boxes.assign(1, all);
+    }
+    // Joined two at a time, the pair that adds the fewest tiles first (joins may
+    // overlap, so fewest can be below none), until few enough are left.
     while (boxes.size() > mostBoxes) {
         std::size_t a = 0, b = 1;
-        long best = -1;
+        long best = std::numeric_limits<long>::max();
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const long added = boxes[i].joined(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-                if (best < 0 || added < best) {
+                if (added < best) {
                     best = added;
                     a = i;
                     b = j;

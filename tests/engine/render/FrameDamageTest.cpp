@@ -92,6 +92,20 @@ TEST(FrameDamage, ManyScatteredChangesBecomeAFewBoxesAndMostOfTheTargetBecomesAl
     for (std::size_t i = 1; i < changed.size(); ++i)
         EXPECT_TRUE(covers(boxes, int(changed[i].left) + 2, int(changed[i].top) + 2)) << "dot " << i;
 
+    // Changes in many separate places of one corner: one box round them all.
+    std::vector<Draw> specks;
+    specks.push_back({1, 0, 0, 16 * T, 24 * T});
+    for (int i = 0; i < 40; ++i) {
+        const float x = float((i % 4) * 2) * T + 8, y = float((i / 4) * 2) * T + 8;
+        specks.push_back({std::uint64_t(500 + i), x, y, x + 8, y + 8});
+    }
+    frame(damage, specks);
+    for (std::size_t i = 1; i < specks.size(); ++i) specks[i].print += 100;
+    const std::vector<Box> round = frame(damage, specks);
+    ASSERT_EQ(round.size(), 1u);
+    for (std::size_t i = 1; i < specks.size(); ++i) EXPECT_TRUE(covers(round, int(specks[i].left) + 2, int(specks[i].top) + 2));
+    EXPECT_LE(long(round[0].width) * round[0].height, 8L * 20 * T * T);
+
     // The backdrop itself changed: everything is drawn, in one box.
     std::vector<Draw> backdrop = changed;
     backdrop[0].print = 99;
