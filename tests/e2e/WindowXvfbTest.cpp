@@ -157,13 +157,14 @@ TEST(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
     int code = -1;
     status >> code;
     EXPECT_EQ(code, 0) << "see " << dir / "err.txt";
-    int frames = 0;
+    // The sizes change from 1.5 s on; the play's clock runs to 6 s however fast the frames come.
+    double latest = 0.0;
     std::ifstream log(dir / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
-        if (!e.is_discarded()) frames = std::max(frames, e.value("frame", 0));
+        if (!e.is_discarded()) latest = std::max(latest, e.value("time", 0.0));
     }
-    EXPECT_GT(frames, 300) << "the play stopped early; see " << dir;
+    EXPECT_GT(latest, 4.5) << "the play stopped early; see " << dir;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
