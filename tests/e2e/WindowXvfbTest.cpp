@@ -31,53 +31,79 @@ glm::vec2 centreAt540x960(const std::string& scene, const std::string& path) {
     return game.component<engine::RectTransform>(path).screenRect().center();
 }
 
-TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
-    const char* bin = std::getenv("HUEDROP_BIN");
-    if (!bin || !fs::exists(bin)) GTEST_SKIP() << "HUEDROP_BIN does not name the game";
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
-        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+// The game started in a fresh Xvfb from a folder of its own, driven by a shell
+// script with real X input (xdotool, relative to its window). Skipped without
+// the game's binary or the tools.
+class WindowUnderXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("HUEDROP_BIN");
+        if (!bin || !fs::exists(bin)) GTEST_SKIP() << "HUEDROP_BIN does not name the game";
+        for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        bin_ = bin;
+        char pattern[] = "/tmp/huedrop-xvfb-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+    }
 
-    char pattern[] = "/tmp/huedrop-xvfb-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    /// Starts the game with these arguments (its output into out.txt and err.txt),
+    /// runs the steps (with $GAME and $WIN set) and waits for it; its exit status.
+    int drive(const std::string& arguments, const std::string& steps) {
+        std::ostringstream script;
+        script << "set -u\n"
+               << "cd '" << dir.string() << "'\n"
+               << "unset SDL_VIDEODRIVER\n"
+               << "export SDL_AUDIODRIVER=dummy\n"
+               << "'" << bin_ << "' " << arguments << " > out.txt 2> err.txt &\n"
+               << "GAME=$!\n"
+               << "WIN=$(xdotool search --sync --name Huedrop | head -1)\n"
+               << steps << "wait $GAME\n"
+               << "echo $? > status.txt\n";
+        { std::ofstream(dir / "drive.sh") << script.str(); }
+        const std::string command = "cd '" + dir.string() +
+                                    "' && timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' bash drive.sh > xvfb.txt 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            ADD_FAILURE() << "the script did not run to its end; see " << dir;
+            return -1;
+        }
+        std::ifstream status(dir / "status.txt");
+        int code = -1;
+        status >> code;
+        return code;
+    }
+
+    fs::path dir;
+
+private:
+    std::string bin_;
+};
+
+TEST_F(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
     const glm::vec2 level1 = centreAt540x960("Main", "Canvas/Scroll-Snap/Theme 1/Level 1");
 
-    // The game in the background; real clicks with xdotool, relative to its window.
-    // The steps are timed rather than led by the event log, which the game may
+    // Real clicks, timed rather than led by the event log, which the game may
     // hold in a buffer until it ends.
-    std::ostringstream script;
-    script << "set -u\n"
-           << "cd '" << dir.string() << "'\n"
-           << "unset SDL_VIDEODRIVER\n"
-           << "export SDL_AUDIODRIVER=dummy\n"
-           << "'" << bin << "' --prefs prefs.txt --events events.jsonl --screenshot shot.png > out.txt 2> err.txt &\n"
-           << "GAME=$!\n"
-           << "WIN=$(xdotool search --sync --name Huedrop | head -1)\n"
-           << "sleep 1.5\n"  // the menu's opening cross-fade
-           << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
-           << "sleep 2\n"  // the cross-fade into play
-           // A first play opens with the guide: three steps, a click on each.
-           << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
-           // Level 1 drops twelve blocks, two columns: about five seconds of play.
-           << "for i in $(seq 40); do\n"
-           << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
-           << "  xdotool mousemove --window $WIN $X 600 click 1\n"
-           << "  sleep 0.25\n"
-           << "done\n"
-           << "sleep 1\n"
-           << "kill -TERM $GAME\n"
-           << "wait $GAME\n"
-           << "echo $? > status.txt\n";
-    { std::ofstream(dir / "drive.sh") << script.str(); }
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' bash drive.sh"
-                                " > xvfb.txt 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir;
-
-    std::ifstream status(dir / "status.txt");
-    int code = -1;
-    status >> code;
+    std::ostringstream steps;
+    steps << "sleep 1.5\n"  // the menu's opening cross-fade
+          << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
+          << "sleep 2\n"  // the cross-fade into play
+          // A first play opens with the guide: three steps, a click on each.
+          << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
+          // Level 1 drops twelve blocks, two columns: about five seconds of play.
+          << "for i in $(seq 40); do\n"
+          << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
+          << "  xdotool mousemove --window $WIN $X 600 click 1\n"
+          << "  sleep 0.25\n"
+          << "done\n"
+          << "sleep 1\n"
+          << "kill -TERM $GAME\n";
     // SIGTERM stops the window at the end of a frame, everything written, with the status shells expect.
-    EXPECT_EQ(code, 143) << "the game did not end cleanly; see " << dir / "err.txt";
+    EXPECT_EQ(drive("--prefs prefs.txt --events events.jsonl --screenshot shot.png", steps.str()), 143)
+        << "the game did not end cleanly; see " << dir / "err.txt";
 
     // The log shows the path a person took: menu, the level, the results.
     std::vector<std::string> scenes;
@@ -120,43 +146,18 @@ TEST(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
             EXPECT_NEAR(int((p >> (8 * channel)) & 0xff), int((face >> (8 * channel)) & 0xff), 16) << name;
     }
     SDL_FreeSurface(rgba);
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // Made larger and smaller while a level plays: the window goes on drawing (a
 // part of a frame copied to the screen from a buffer of the old size would
 // end the program with an error of the display) and ends as asked.
-TEST(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
-    const char* bin = std::getenv("HUEDROP_BIN");
-    if (!bin || !fs::exists(bin)) GTEST_SKIP() << "HUEDROP_BIN does not name the game";
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
-        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
-
-    char pattern[] = "/tmp/huedrop-xvfb-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    std::ostringstream script;
-    script << "set -u\n"
-           << "cd '" << dir.string() << "'\n"
-           << "unset SDL_VIDEODRIVER\n"
-           << "export SDL_AUDIODRIVER=dummy\n"
-           << "'" << bin << "' --prefs prefs.txt --level 0010 --bot --seconds 6 --events events.jsonl > out.txt 2> err.txt &\n"
-           << "GAME=$!\n"
-           << "WIN=$(xdotool search --sync --name Huedrop | head -1)\n"
-           << "sleep 1.5\n"
-           << "xdotool windowsize $WIN 700 800; sleep 0.7\n"
-           << "xdotool windowsize $WIN 400 900; xdotool windowsize $WIN 380 880; sleep 0.7\n"
-           << "xdotool windowsize $WIN 540 960\n"
-           << "wait $GAME\n"
-           << "echo $? > status.txt\n";
-    { std::ofstream(dir / "drive.sh") << script.str(); }
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 xvfb-run -a -s '-screen 0 1080x1920x24' bash drive.sh"
-                                " > xvfb.txt 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir;
-    std::ifstream status(dir / "status.txt");
-    int code = -1;
-    status >> code;
-    EXPECT_EQ(code, 0) << "see " << dir / "err.txt";
+TEST_F(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
+    const std::string steps = "sleep 1.5\n"
+                              "xdotool windowsize $WIN 700 800; sleep 0.7\n"
+                              "xdotool windowsize $WIN 400 900; xdotool windowsize $WIN 380 880; sleep 0.7\n"
+                              "xdotool windowsize $WIN 540 960\n";
+    EXPECT_EQ(drive("--prefs prefs.txt --level 0010 --bot --seconds 6 --events events.jsonl", steps), 0)
+        << "see " << dir / "err.txt";
     // The sizes change from 1.5 s on; the play's clock runs to 6 s however fast the frames come.
     double latest = 0.0;
     std::ifstream log(dir / "events.jsonl");
@@ -165,7 +166,6 @@ TEST(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
         if (!e.is_discarded()) latest = std::max(latest, e.value("time", 0.0));
     }
     EXPECT_GT(latest, 4.5) << "the play stopped early; see " << dir;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
