@@ -2,10 +2,12 @@
 // frame of the menu and one of a busy play field (its blocks with their glyphs
 // and without), drawn and finished, with the draw calls each takes; and a
 // paused play's frame as a window runs it when its picture stands still (the
-// frame's steps, then particles and fingerprint, nothing drawn).
+// frame's steps, then particles and fingerprint, nothing drawn); and the levels
+// a picture is drawn small from, made on the CPU as each picture joins the atlas.
 #include "engine/core/Log.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
 #include "shell/RecordKeys.h"
@@ -14,10 +16,13 @@
 #include "engine/render/Gl.h"
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,5 +111,25 @@ void BM_PausedFrame(benchmark::State& state) {
 }
 // After half a second (as bench/window_bench.sh pauses) and after four, blocks landed.
 BENCHMARK(BM_PausedFrame)->ArgName("after")->Arg(30)->Arg(240)->Unit(benchmark::kMicrosecond);
+
+// A picture of side x side pixels of every alpha, premultiplied and halved down to one pixel.
+void BM_MipmapChain(benchmark::State& state) {
+    const int side = int(state.range(0));
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> picture(std::size_t(side) * std::size_t(side));
+    for (std::uint32_t& p : picture) p = std::uint32_t(random());
+    for (auto _ : state) {
+        std::vector<std::uint32_t> level = engine::Mipmaps::premultiplied(picture.data(), picture.size());
+        for (int w = side, h = side; w > 1 || h > 1;) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            level = engine::Mipmaps::halve(level, w, h, nw, nh);
+            w = nw;
+            h = nh;
+        }
+        benchmark::DoNotOptimize(level.data());
+    }
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_MipmapChain)->ArgName("side")->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
