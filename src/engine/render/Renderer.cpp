@@ -55,6 +55,19 @@ void Renderer::draw(int width, int height) {
 
 void Renderer::warmUp() { world_->warmUp(); }
 
+void Renderer::paintLabelsAhead(int width, int height) {
+    Scene* scene = SceneManager::current().activeScene();
+    if (!scene || width <= 0 || height <= 0) return;
+    FrameDamage walk;  // the draws are folded in here and forgotten
+    walk.begin(width, height);
+    quads_->record(&walk);
+    text_->note(true);
+    drawPasses(*scene, width, height);
+    text_->note(false);
+    quads_->record(nullptr);
+    text_->makeNoted();
+}
+
 void Renderer::prime() {
     quads_->prime();
     // A menu's first frame has no mesh: the driver's code for them waits for warmUp(), after it.

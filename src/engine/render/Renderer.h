@@ -48,6 +48,11 @@ public:
     /// on a menu), into the bound framebuffer, reaching no pixel: called once that
     /// frame is shown, in a frame that draws nothing where one comes soon.
     void warmUp();
+    /// Before the first frame, before prime(): walks the active scene's first frame
+    /// at this size without drawing (its pictures go into the atlas), noting its
+    /// labels, and has them painted beside what follows (on a worker where there
+    /// is one: the driver's code in prime() is made on this thread); prepare() takes them.
+    void paintLabelsAhead(int width, int height);
     /// Before the first frame: has the driver make its code for what the active
     /// scene will draw with (quads, and meshes where it holds any), into the bound
     /// framebuffer, drawing no pixel. The first frame then costs what any frame does.

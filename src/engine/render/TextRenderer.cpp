@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
 #include "engine/render/Mipmaps.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureChanges.h"
@@ -50,6 +51,7 @@ TextRenderer::TextRenderer(TextureAtlas* atlas)
 }
 
 TextRenderer::~TextRenderer() {
+    settle();
     for (auto& [key, entry] : cache_) release(entry);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -81,38 +83,25 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
         return &entry.texture;
     }
 
-    const SDL_Color white{255, 255, 255, 255};
-    std::vector<SDL_Surface*> parts;
-    int width = 0, height = 0;
-    for (const TextRun& run : runs) {
-        TTF_Font* f = font(run.bold, pixelSize);
-        if (!f) break;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
-        if (!rendered) continue;
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!converted) continue;
-        width += converted->w;
-        height = std::max(height, converted->h);
-        parts.push_back(converted);
-    }
-    if (parts.empty() || width <= 0 || height <= 0) {
-        for (SDL_Surface* s : parts) SDL_FreeSurface(s);
+    if (noting_) {
+        const bool known = made_.contains(key) || std::any_of(noted_.begin(), noted_.end(), [&](const auto& n) { return n.first == key; });
+        if (!known) {
+            settle();  // the faces may open here
+            noted_.emplace_back(key, partsOf(runs, pixelSize));
+        }
         return nullptr;
     }
-    // The runs side by side on one baseline (the faces share their metrics).
-    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0u);
-    int x = 0;
-    for (SDL_Surface* s : parts) {
-        SDL_LockSurface(s);
-        for (int row = 0; row < s->h; ++row) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch);
-            std::copy(src, src + s->w, pixels.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(width) + std::size_t(x)));
-        }
-        SDL_UnlockSurface(s);
-        x += s->w;
-        SDL_FreeSurface(s);
+    settle();
+    Line line;
+    if (auto it = made_.find(key); it != made_.end()) {
+        line = std::move(it->second);
+        made_.erase(it);
+    } else {
+        line = paint(partsOf(runs, pixelSize));
     }
+    if (line.pixels.empty()) return nullptr;
+    const int width = line.width, height = line.height;
+    std::vector<std::uint32_t>& pixels = line.pixels;
     Entry entry;
     entry.texture = {{}, width, height};
     if (atlas_) moveToAtlas(entry, pixels);
@@ -126,6 +115,71 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
     }
     entry.lastUsed = frame_;
     return &cache_.emplace(std::move(key), std::move(entry)).first->second.texture;
+}
+
+TextRenderer::Parts TextRenderer::partsOf(const std::vector<TextRun>& runs, int pixelSize) {
+    Parts parts;
+    for (const TextRun& run : runs) {
+        TTF_Font* f = font(run.bold, pixelSize);
+        if (!f) break;
+        parts.emplace_back(f, run.text);
+    }
+    return parts;
+}
+
+TextRenderer::Line TextRenderer::paint(const Parts& parts) {
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> surfaces;
+    int width = 0, height = 0;
+    for (const auto& [font, text] : parts) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        if (!rendered) continue;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!converted) continue;
+        width += converted->w;
+        height = std::max(height, converted->h);
+        surfaces.push_back(converted);
+    }
+    Line line;
+    if (surfaces.empty() || width <= 0 || height <= 0) {
+        for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+        return line;
+    }
+    // The runs side by side on one baseline (the faces share their metrics).
+    line.width = width;
+    line.height = height;
+    line.pixels.assign(std::size_t(width) * std::size_t(height), 0u);
+    int x = 0;
+    for (SDL_Surface* s : surfaces) {
+        SDL_LockSurface(s);
+        for (int row = 0; row < s->h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch);
+            std::copy(src, src + s->w, line.pixels.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(width) + std::size_t(x)));
+        }
+        SDL_UnlockSurface(s);
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    return line;
+}
+
+void TextRenderer::makeNoted() {
+    if (noted_.empty()) return;
+    settle();
+    ahead_ = Tasks::start([noted = std::move(noted_)] {
+        auto lines = std::make_shared<Lines>();
+        for (const auto& [key, parts] : noted) lines->emplace_back(key, paint(parts));
+        return lines;
+    });
+    noted_.clear();
+}
+
+void TextRenderer::settle() {
+    if (!ahead_.valid()) return;
+    const std::shared_ptr<Lines> lines = ahead_.get();
+    ahead_ = {};
+    for (auto& [key, line] : *lines) made_.emplace(std::move(key), std::move(line));
 }
 
 void TextRenderer::moveToAtlas(Entry& entry, const std::vector<std::uint32_t>& pixels) {
@@ -168,6 +222,7 @@ void TextRenderer::release(Entry& entry) {
 
 glm::ivec2 TextRenderer::measure(const std::vector<TextRun>& runs, int pixelSize) {
     if (!available_ || runs.empty()) return {0, 0};
+    settle();
     pixelSize = std::clamp(pixelSize, 1, largestSize);
     glm::ivec2 size{0, 0};
     for (const TextRun& run : runs) {
@@ -183,6 +238,8 @@ glm::ivec2 TextRenderer::measure(const std::vector<TextRun>& runs, int pixelSize
 
 void TextRenderer::endFrame() {
     ++frame_;
+    // A line painted ahead that its frame did not draw after all.
+    if (!ahead_.valid()) made_.clear();
     if (frame_ % 120 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {

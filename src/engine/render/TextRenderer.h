@@ -6,10 +6,13 @@
 
 #include <glm/glm.hpp>
 
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -40,6 +43,13 @@ public:
     bool available() const { return available_; }
     /// The texture of these runs at a pixel size; nullptr when nothing can be drawn.
     const TextTexture* render(const std::vector<TextRun>& runs, int pixelSize);
+    /// While noting, render() only notes a line it has not made yet and gives
+    /// nullptr for it. makeNoted() then has the noted lines painted beside the
+    /// caller (on a worker where there is one) and render() takes each one when
+    /// next asked for it: the labels of a first frame are painted while the
+    /// driver makes its code.
+    void note(bool on) { noting_ = on; }
+    void makeNoted();
     /// The size in pixels render() gives these runs at a pixel size, without drawing
     /// (no GL needed); zero when nothing can be drawn.
     glm::ivec2 measure(const std::vector<TextRun>& runs, int pixelSize);
@@ -51,6 +61,21 @@ public:
 
 private:
     TTF_Font* font(bool bold, int pixelSize);
+
+    // A line's glyphs, white with plain alpha, its runs side by side on one baseline.
+    struct Line {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;  // empty: nothing to draw
+    };
+    // Each run with its face, up to the first face that does not open.
+    using Parts = std::vector<std::pair<TTF_Font*, std::string>>;
+    using Lines = std::vector<std::pair<std::string, Line>>;
+    Parts partsOf(const std::vector<TextRun>& runs, int pixelSize);
+    // Needs no GL and touches no state of the renderer: one thread at a time may
+    // paint with the same faces.
+    static Line paint(const Parts& parts);
+    // Waits for the lines painted ahead: before the faces are used again here.
+    void settle();
 
     struct Entry {
         TextTexture texture;
@@ -70,6 +95,10 @@ private:
     std::unordered_map<std::string, Entry> cache_;
     long long frame_ = 0;
     bool waiting_ = false;  // some label waits for room in the atlas
+    bool noting_ = false;
+    std::vector<std::pair<std::string, Parts>> noted_;
+    std::shared_future<std::shared_ptr<Lines>> ahead_;  // the noted lines, being painted
+    std::unordered_map<std::string, Line> made_;        // painted ahead, not yet asked for
 };
 
 }  // namespace engine
