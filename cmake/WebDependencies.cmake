@@ -32,6 +32,8 @@ foreach(name sdl2 sdl2_ttf sdl2_image)
   add_library(huedrop_${name} INTERFACE)
   target_link_libraries(huedrop_${name} INTERFACE huedrop_web_sdl)
 endforeach()
+add_library(huedrop_png INTERFACE)
+target_link_libraries(huedrop_png INTERFACE PNG::PNG)
 add_library(huedrop_gl INTERFACE)
 # WebGL 2 as it is: the renderer keeps its vertices in buffers and calls nothing
 # outside WebGL 2, so no GLES emulation (FULL_ES3 would check for client-side

@@ -1,12 +1,14 @@
 #include "engine/render/Framebuffer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include "engine/core/OutputFile.h"
 #include "engine/render/Gl.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -63,28 +65,26 @@ bool Framebuffer::savePng(const std::vector<std::uint32_t>& pixels, int width, i
     }
     std::vector<std::uint32_t> opaque(pixels.begin(), pixels.begin() + std::ptrdiff_t(std::size_t(width) * std::size_t(height)));
     for (auto& p : opaque) p |= 0xff000000u;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) {
-        if (error) *error = std::string("cannot make a picture to save: ") + SDL_GetError();
-        return false;
-    }
     std::string why;
-    std::FILE* opened = OutputFile::open(file, &why);
-    SDL_RWops* out = opened ? SDL_RWFromFP(opened, SDL_TRUE) : nullptr;
+    std::FILE* out = OutputFile::open(file, &why);
     if (!out) {
-        if (opened) std::fclose(opened);
-        SDL_FreeSurface(surface);
-        if (error) *error = opened ? "cannot write " + file.string() + ": " + SDL_GetError() : why;
+        if (error) *error = why;
         return false;
     }
-    // The closing flush is where a full disk shows, and IMG_SavePNG would close the file without looking.
-    const int rc = IMG_SavePNG_RW(surface, out, 0);
-    SDL_FreeSurface(surface);
-    const std::string saveError = rc != 0 ? IMG_GetError() : "";
-    const int closed = SDL_RWclose(out);
-    if (rc != 0 || closed != 0) {
-        if (error) *error = "cannot write " + file.string() + ": " + (rc != 0 ? saveError : std::string(SDL_GetError()));
+    // libpng's own writer: the image library's would bring its many decoders
+    // into the program, a millisecond of every start.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool written = png_image_write_to_stdio(&image, out, 0, opaque.data(), 0, nullptr) != 0;
+    const std::string writeError = written ? "" : image.message;
+    png_image_free(&image);
+    // The closing flush is where a full disk shows.
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        if (error) *error = "cannot write " + file.string() + ": " + (written ? std::strerror(errno) : writeError);
         return false;
     }
     return true;
