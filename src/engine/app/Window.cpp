@@ -184,7 +184,7 @@ void Window::present() {
 void Window::prime() {
     Framebuffer::bindDefault();
     GlPlatform::touchWindowBuffer();
-    impl_->renderer->paintLabelsAhead(impl_->drawableWidth, impl_->drawableHeight);
+    impl_->renderer->paintAhead(impl_->drawableWidth, impl_->drawableHeight);
     impl_->renderer->prime();
     impl_->renderer->prepare(impl_->drawableWidth, impl_->drawableHeight);
 }

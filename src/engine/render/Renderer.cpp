@@ -55,17 +55,20 @@ void Renderer::draw(int width, int height) {
 
 void Renderer::warmUp() { world_->warmUp(); }
 
-void Renderer::paintLabelsAhead(int width, int height) {
+void Renderer::paintAhead(int width, int height) {
     Scene* scene = SceneManager::current().activeScene();
     if (!scene || width <= 0 || height <= 0) return;
     FrameDamage walk;  // the draws are folded in here and forgotten
     walk.begin(width, height);
     quads_->record(&walk);
+    textures_->note(true);
     text_->note(true);
     drawPasses(*scene, width, height);
     text_->note(false);
+    textures_->note(false);
     quads_->record(nullptr);
     text_->makeNoted();
+    textures_->makeNoted();
 }
 
 void Renderer::prime() {

@@ -49,10 +49,11 @@ public:
     /// frame is shown, in a frame that draws nothing where one comes soon.
     void warmUp();
     /// Before the first frame, before prime(): walks the active scene's first frame
-    /// at this size without drawing (its pictures go into the atlas), noting its
-    /// labels, and has them painted beside what follows (on a worker where there
-    /// is one: the driver's code in prime() is made on this thread); prepare() takes them.
-    void paintLabelsAhead(int width, int height);
+    /// at this size without drawing, noting its labels and new pictures (which get
+    /// their places in the atlas at once), and has their pixels made beside what
+    /// follows (on workers where there are any: the driver's code in prime() is
+    /// made on this thread); prepare() uploads them.
+    void paintAhead(int width, int height);
     /// Before the first frame: has the driver make its code for what the active
     /// scene will draw with (quads, and meshes where it holds any), into the bound
     /// framebuffer, drawing no pixel. The first frame then costs what any frame does.

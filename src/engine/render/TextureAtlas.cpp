@@ -121,28 +121,35 @@ TextureRegion TextureAtlas::region(const Slot& slot) const {
     return {texture_, {x * k, y * k}, {(x + float(slot.pictureWidth)) * k, (y + float(slot.pictureHeight)) * k}};
 }
 
-void TextureAtlas::fill(const Slot& slot, const std::uint32_t* premultiplied) const {
+std::vector<std::vector<std::uint32_t>> TextureAtlas::levelsFor(const Slot& slot, const std::uint32_t* premultiplied) {
     int w = slot.pictureWidth, h = slot.pictureHeight;
     std::vector<std::uint32_t> level(premultiplied, premultiplied + std::size_t(w) * std::size_t(h));
-    std::vector<std::uint32_t> cell;
-    TextureChanges::written();
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<std::vector<std::uint32_t>> cells(levels);
     for (int k = 0; k < levels; ++k) {
         // The slot at this level: the picture's own level, its edges repeated into the border.
         const int cw = slot.width >> k, ch = slot.height >> k, b = border >> k;
+        std::vector<std::uint32_t>& cell = cells[std::size_t(k)];
         cell.resize(std::size_t(cw) * std::size_t(ch));
         for (int y = 0; y < ch; ++y) {
             const std::uint32_t* row = level.data() + std::size_t(std::clamp(y - b, 0, h - 1)) * std::size_t(w);
             for (int x = 0; x < cw; ++x) cell[std::size_t(y) * std::size_t(cw) + std::size_t(x)] = row[std::clamp(x - b, 0, w - 1)];
         }
-        glTexSubImage2D(GL_TEXTURE_2D, k, slot.x >> k, slot.y >> k, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, cell.data());
         if (k + 1 == levels) break;
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
         level = Mipmaps::halve(level, w, h, nw, nh);
         w = nw;
         h = nh;
     }
+    return cells;
+}
+
+void TextureAtlas::fill(const Slot& slot, const std::vector<std::vector<std::uint32_t>>& cells) const {
+    TextureChanges::written();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int k = 0; k < levels && std::size_t(k) < cells.size(); ++k)
+        glTexSubImage2D(GL_TEXTURE_2D, k, slot.x >> k, slot.y >> k, slot.width >> k, slot.height >> k, GL_RGBA,
+                        GL_UNSIGNED_BYTE, cells[std::size_t(k)].data());
 }
 
 }  // namespace engine

@@ -47,7 +47,11 @@ public:
     std::optional<Slot> add(int width, int height, const std::uint32_t* premultiplied);
     /// A slot for a picture of that size, to be filled at once; none as for add().
     std::optional<Slot> reserve(int width, int height);
-    void fill(const Slot& slot, const std::uint32_t* premultiplied) const;
+    void fill(const Slot& slot, const std::uint32_t* premultiplied) const { fill(slot, levelsFor(slot, premultiplied)); }
+    /// What fill() writes into a slot, level by level: the picture's own levels,
+    /// each with its edges repeated into the border. Needs no GL.
+    static std::vector<std::vector<std::uint32_t>> levelsFor(const Slot& slot, const std::uint32_t* premultiplied);
+    void fill(const Slot& slot, const std::vector<std::vector<std::uint32_t>>& levels) const;
     /// Whether a picture of that size could ever have a slot.
     static bool fits(int width, int height);
 

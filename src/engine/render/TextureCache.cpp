@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/core/Tasks.h"
 #include "engine/render/Mipmaps.h"
 #include "engine/render/TextureChanges.h"
 
@@ -28,6 +29,7 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
+    if (ahead_.valid()) ahead_.wait();  // its pictures are let go with the rest
     for (auto& [key, entry] : textures_)
         if (entry.texture) glDeleteTextures(1, &entry.texture);
 }
@@ -39,23 +41,36 @@ TextureAtlas::Slot TextureCache::addToAtlas(int width, int height, const std::ui
 }
 
 unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels, bool mipmaps, unsigned into) {
-    std::vector<std::uint32_t> level = Mipmaps::premultiplied(pixels, std::size_t(width) * std::size_t(height));
+    return uploadLevels(width, height, levelsOf(width, height, pixels, mipmaps), into);
+}
+
+TextureCache::Levels TextureCache::levelsOf(int width, int height, const std::uint32_t* pixels, bool mipmaps) {
+    Levels levels;
+    levels.push_back(Mipmaps::premultiplied(pixels, std::size_t(width) * std::size_t(height)));
+    int w = width, h = height;
+    while (mipmaps && (w > 1 || h > 1)) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        levels.push_back(Mipmaps::halve(levels.back(), w, h, nw, nh));
+        w = nw;
+        h = nh;
+    }
+    return levels;
+}
+
+unsigned TextureCache::uploadLevels(int width, int height, const Levels& levels, unsigned into) {
     TextureChanges::written();
     GLuint texture = into;
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    int w = width, h = height, index = 0;
-    for (;;) {
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (!mipmaps || (w == 1 && h == 1)) break;
-        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        level = Mipmaps::halve(level, w, h, nw, nh);
-        w = nw;
-        h = nh;
-        ++index;
+    int w = width, h = height;
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        glTexImage2D(GL_TEXTURE_2D, GLint(index), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[index].data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+    const bool mipmaps = levels.size() > 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.empty() ? 0 : levels.size() - 1));
     // Drawn no smaller than its size, a texture is sampled from its first level alone,
     // and GL_LINEAR there is what the mipmapped filter gives too.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
@@ -63,6 +78,39 @@ unsigned TextureCache::upload(int width, int height, const std::uint32_t* pixels
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
+}
+
+void TextureCache::makeNoted() {
+    if (noted_.empty()) return;
+    settle();
+    making_ = std::move(noted_);
+    noted_.clear();
+    std::vector<std::pair<SpriteRef, std::optional<TextureAtlas::Slot>>> work;
+    for (const Noted& n : making_) work.emplace_back(n.sprite, n.slot);
+    ahead_ = Tasks::start([work = std::move(work)] {
+        auto made = std::make_shared<std::vector<Levels>>();
+        for (const auto& [sprite, slot] : work) {
+            const std::uint32_t* pixels = sprite->pixels.data();
+            if (slot) {
+                made->push_back(TextureAtlas::levelsFor(*slot, Mipmaps::premultiplied(pixels, std::size_t(sprite->width) * std::size_t(sprite->height)).data()));
+            } else {
+                made->push_back(levelsOf(sprite->width, sprite->height, pixels, true));
+            }
+        }
+        return made;
+    });
+}
+
+void TextureCache::settle() {
+    if (!ahead_.valid()) return;
+    const std::shared_ptr<std::vector<Levels>> made = ahead_.get();
+    ahead_ = {};
+    for (std::size_t i = 0; i < making_.size() && i < made->size(); ++i) {
+        const Noted& n = making_[i];
+        if (n.slot) atlas_.fill(*n.slot, (*made)[i]);
+        else uploadLevels(n.sprite->width, n.sprite->height, (*made)[i], n.texture);
+    }
+    making_.clear();
 }
 
 TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
@@ -98,7 +146,12 @@ TextureRegion TextureCache::regionFor(const SpriteRef& sprite) {
     // its first level alone: a texture sampled alike to the atlas needs no code
     // of its own from the driver (a software driver compiles it, at start-up).
     if (!entry->texture) {
-        entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data());
+        if (noting_) {
+            glGenTextures(1, &entry->texture);
+            noted_.push_back({sprite, std::nullopt, entry->texture});
+        } else {
+            entry->texture = upload(sprite->width, sprite->height, sprite->pixels.data());
+        }
         if (TextureAtlas::fits(sprite->width, sprite->height)) waiting_.push_back(sprite.get());
     }
     return {entry->texture, {0.0f, 0.0f}, {1.0f, 1.0f}};
@@ -107,7 +160,11 @@ TextureRegion TextureCache::regionFor(const SpriteRef& sprite) {
 void TextureCache::moveToAtlas(Entry& entry, const Sprite& sprite) {
     entry.slot = atlas_.reserve(sprite.width, sprite.height);
     if (!entry.slot) return;
-    atlas_.fill(*entry.slot, Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height)).data());
+    if (noting_) {
+        if (const SpriteRef ref = entry.sprite.lock()) noted_.push_back({ref, entry.slot, 0});
+    } else {
+        atlas_.fill(*entry.slot, Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height)).data());
+    }
     // Drawn from its own texture until now: that one is no longer needed.
     if (entry.texture) {
         glDeleteTextures(1, &entry.texture);
@@ -117,6 +174,8 @@ void TextureCache::moveToAtlas(Entry& entry, const Sprite& sprite) {
 }
 
 void TextureCache::beginFrame() {
+    makeNoted();  // noted but never handed off: made here
+    settle();
     atlas_.beginFrame();
     // Before the frame's first draw the atlas takes anything: a picture first drawn
     // late in a frame moves in now, or it would keep its own texture (and a draw of
@@ -150,6 +209,7 @@ const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite
 }
 
 void TextureCache::collect() {
+    settle();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.sprite.expired()) {
             release(it->second);

@@ -6,6 +6,8 @@
 #include "engine/render/TextureRegion.h"
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +42,12 @@ public:
     /// A new frame, before any draw: the atlas takes pictures again, and those that
     /// could not go in when first drawn go in now when there is room.
     void beginFrame();
+    /// While noting, a picture first drawn gets its place (a slot, or a texture of
+    /// its own) at once but none of its pixels. makeNoted() then has the noted
+    /// pictures' levels made beside the caller (on a worker where there is one);
+    /// they are uploaded at the start of the next frame, before anything draws them.
+    void note(bool on) { noting_ = on; }
+    void makeNoted();
     /// Frees the textures of sprites that no longer exist.
     void collect();
     std::size_t size() const { return textures_.size(); }
@@ -50,6 +58,18 @@ public:
     static unsigned upload(int width, int height, const std::uint32_t* pixels, bool mipmaps = true, unsigned into = 0);
 
 private:
+    using Levels = std::vector<std::vector<std::uint32_t>>;
+    // A picture's levels as upload() makes them: premultiplied, halved down to one pixel. Needs no GL.
+    static Levels levelsOf(int width, int height, const std::uint32_t* pixels, bool mipmaps);
+    static unsigned uploadLevels(int width, int height, const Levels& levels, unsigned into);
+    // A picture whose pixels come later: its slot, or else its own texture.
+    struct Noted {
+        SpriteRef sprite;
+        std::optional<TextureAtlas::Slot> slot;
+        unsigned texture = 0;
+    };
+    // Uploads the levels made ahead: before any draw, and before a slot or texture is let go.
+    void settle();
     struct Entry {
         std::weak_ptr<const Sprite> sprite;
         unsigned texture = 0;  // 0 until first drawn as a texture of its own
@@ -66,6 +86,10 @@ private:
     TextureAtlas::Slot white_;
     TextureAtlas::Slot dot_;
     std::vector<const Sprite*> waiting_;  // pictures that fit the atlas drawn from textures of their own
+    bool noting_ = false;
+    std::vector<Noted> noted_;
+    std::vector<Noted> making_;                               // noted, their levels being made
+    std::shared_future<std::shared_ptr<std::vector<Levels>>> ahead_;  // those levels, in making_'s order
 };
 
 }  // namespace engine

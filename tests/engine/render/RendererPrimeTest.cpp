@@ -78,7 +78,8 @@ TEST_F(RendererPrimeTest, PrimingDrawsNoPixelAndTheFirstFrameIsTheSameAsWithout)
     EXPECT_EQ(afterPriming.pixels, unprimed.pixels);
 }
 
-// Labels of several sizes and faces, one of them twice, over a dark fill.
+// Over a dark fill: a picture too large for the atlas, a small one, and labels
+// of several sizes and faces, one of them twice.
 void buildLabels(Scene& s) {
     GameObject& root = s.createObject("Canvas");
     root.addComponent<Canvas>();
@@ -86,18 +87,32 @@ void buildLabels(Scene& s) {
     GameObject& fill = s.createObject("Fill", &root);
     fill.addComponent<RectTransform>().stretch();
     fill.addComponent<Image>().color = Color{0.1f, 0.1f, 0.3f, 1};
+    auto picture = [&](const char* name, int w, int h, glm::vec2 at, glm::vec2 size, Color color) {
+        Raster r(w, h);
+        r.circle({w * 0.5f, h * 0.5f}, h * 0.45f, color);
+        r.roundedRect({w * 0.1f, h * 0.6f}, {w * 0.5f, h * 0.3f}, 4, Color{1, 1, 0, 0.7f});
+        GameObject& object = s.createObject(name, &root);
+        auto& rect = object.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.anchoredPosition = at;
+        rect.sizeDelta = size;
+        object.addComponent<Image>().sprite = r.toSprite(name);
+    };
+    // In the canvas's reference pixels, three to one of this target's.
+    picture("Large", 600, 300, {270, -480}, {500, 900}, Color{0.2f, 0.9f, 0.5f, 0.6f});
+    picture("Small", 40, 40, {400, -800}, {150, 150}, Color{0.9f, 0.3f, 0.2f, 0.9f});
     struct Label {
         const char* text;
         int size;
         float y;
     };
-    for (const Label& l : {Label{"<b>World</b> 1", 30, 40}, Label{"12", 48, 100}, Label{"best", 18, 150},
-                           Label{"12", 48, 200}, Label{"Endless", 24, 260}}) {
+    for (const Label& l : {Label{"<b>World</b> 1", 90, 120}, Label{"12", 144, 300}, Label{"best", 54, 450},
+                           Label{"12", 144, 600}, Label{"Endless", 72, 780}}) {
         GameObject& label = s.createObject(l.text, &root);
         auto& rect = label.addComponent<RectTransform>();
         rect.anchorMin = rect.anchorMax = {0, 1};
-        rect.anchoredPosition = {90, -l.y};
-        rect.sizeDelta = {180, 60};
+        rect.anchoredPosition = {270, -l.y};
+        rect.sizeDelta = {540, 180};
         auto& text = label.addComponent<Text>();
         text.text = l.text;
         text.fontSize = l.size;
@@ -105,7 +120,7 @@ void buildLabels(Scene& s) {
     }
 }
 
-TEST_F(RendererPrimeTest, LabelsPaintedAheadDrawTheFirstFrameAsLabelsPaintedWhenAskedFor) {
+TEST_F(RendererPrimeTest, LabelsAndPicturesPaintedAheadDrawTheFirstFrameAsWhenMadeOnFirstUse) {
     constexpr int width = 180, height = 320;
     Screen::setSize(width, height);
     loadScene(buildLabels);
@@ -113,14 +128,14 @@ TEST_F(RendererPrimeTest, LabelsPaintedAheadDrawTheFirstFrameAsLabelsPaintedWhen
     Framebuffer target(width, height);
     target.bind();
     const std::vector<std::uint32_t> untouched = Framebuffer::readPixels(width, height);
-    renderer_->paintLabelsAhead(width, height);
+    renderer_->paintAhead(width, height);
     renderer_->prime();
     renderer_->prepare(width, height);
     EXPECT_EQ(Framebuffer::readPixels(width, height), untouched) << "painting ahead drew into the target";
     Framebuffer::bindDefault();
-    const long long before = renderer_->drawCalls();
+    long long before = renderer_->drawCalls();
     const Picture ahead = draw(width, height);
-    EXPECT_EQ(renderer_->drawCalls() - before, 1) << "a label was left out of the atlas";
+    const long long aheadDraws = renderer_->drawCalls() - before;
 
     renderer_.reset();  // first: text goes with the last renderer
     renderer_ = std::make_unique<Renderer>();
@@ -129,11 +144,17 @@ TEST_F(RendererPrimeTest, LabelsPaintedAheadDrawTheFirstFrameAsLabelsPaintedWhen
     renderer_->prime();
     renderer_->prepare(width, height);
     Framebuffer::bindDefault();
+    before = renderer_->drawCalls();
     const Picture asked = draw(width, height);
+    EXPECT_EQ(aheadDraws, renderer_->drawCalls() - before) << "batched otherwise";
+    EXPECT_LE(aheadDraws, 3) << "the fill, the large picture, the small one with the labels";
 
     int lit = 0;
-    for (std::uint32_t p : ahead.pixels) lit += (p & 0xff) > 200;
+    for (std::uint32_t p : ahead.pixels) lit += (p & 0xff) > 200 && ((p >> 16) & 0xff) > 200;
     EXPECT_GT(lit, 200) << "no label was drawn";
+    int green = 0;
+    for (std::uint32_t p : ahead.pixels) green += ((p >> 8) & 0xff) > (p & 0xff) + 60 && ((p >> 8) & 0xff) > ((p >> 16) & 0xff) + 40;
+    EXPECT_GT(green, 2000) << "the large picture was not drawn";
     EXPECT_EQ(ahead.pixels, asked.pixels);
 }
 
