@@ -7,7 +7,9 @@
 #   start-up to the first frame (ms, from the start of the program to the return
 #     of its first buffer swap, or of the first picture put on the X server by a
 #     window that shows only the changed parts of its frames and never swaps,
-#     clocked by bench/frame_clock.so from outside),
+#     clocked by bench/frame_clock.so from outside; one start varies by several
+#     ms with the machine, so each run starts both programs --starts times more,
+#     by turns, and the figure is the median of all those starts),
 #   CPU per frame of play and of the menu (an N-frame run less a one-frame run
 #     of the same kind, over N - 1 frames),
 #   frames of play longer than 20 ms (of N),
@@ -21,7 +23,7 @@
 #     less 120 alike: what reading events, waiting out each frame at 60 a second
 #     and feeding the sound cost alone.
 #
-#   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N] [--threads LIST]
+#   bench/window_bench.sh [BUILD_DIR] [--offscreen] [--runs N] [--frames N] [--starts N] [--threads LIST]
 #
 # Default driver: a fresh Xvfb (xvfb-run). --offscreen uses SDL's offscreen
 # driver (EGL, no X at all). --threads: the llvmpipe thread counts to measure,
@@ -32,12 +34,14 @@ build="build"
 driver="xvfb"
 runs=3
 frames=600
+starts=5
 threads="default 2"
 while [ $# -gt 0 ]; do
   case "$1" in
     --offscreen) driver="offscreen" ;;
     --runs) runs="$2"; shift ;;
     --frames) frames="$2"; shift ;;
+    --starts) starts="$2"; shift ;;
     --threads) threads="$2"; shift ;;
     --inner) driver="inner" ;;
     *) build="$1" ;;
@@ -46,6 +50,7 @@ while [ $# -gt 0 ]; do
 done
 [[ "$runs" =~ ^[0-9]+$ && "$runs" -ge 1 ]] || { echo "window_bench: --runs wants a count, not $runs" >&2; exit 2; }
 [[ "$frames" =~ ^[0-9]+$ && "$frames" -ge 2 ]] || { echo "window_bench: --frames wants at least 2, not $frames" >&2; exit 2; }
+[[ "$starts" =~ ^[0-9]+$ ]] || { echo "window_bench: --starts wants a count, not $starts" >&2; exit 2; }
 
 game="$build/src/app/huedrop"
 empty="$build/bench/empty_gl_program"
@@ -57,7 +62,8 @@ clock=$(realpath "$clock")
 
 if [ "$driver" = "xvfb" ]; then
   command -v xvfb-run > /dev/null || { echo "window_bench: xvfb-run is not installed (try --offscreen)" >&2; exit 2; }
-  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$build" --inner --runs "$runs" --frames "$frames" --threads "$threads"
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$build" --inner --runs "$runs" --frames "$frames" --starts "$starts" \
+    --threads "$threads"
 fi
 [ "$driver" = "offscreen" ] && export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
@@ -84,11 +90,12 @@ play=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --bot)
 paused=("$game" --prefs "$scratch/prefs" --size 540x960 --level 0010 --script "$scratch/pause.script")
 
 label="$driver"; [ "$driver" = "inner" ] && label="Xvfb"
-echo "driver: $label, 540x960, $frames frames, median of $runs runs, $(nproc) cores"
+echo "driver: $label, 540x960, $frames frames, median of $runs runs ($((runs * (starts + 1))) starts), $(nproc) cores"
 for t in $threads; do
   if [ "$t" = "default" ]; then unset LP_NUM_THREADS; shown="default ($(nproc))"
   else export LP_NUM_THREADS="$t"; shown="$t"; fi
   : > "$scratch/rows"
+  : > "$scratch/starts"
   # The programs take turns within a run, so a busier moment of the machine falls on both.
   for _ in $(seq "$runs"); do
     e1=$(measure "$empty" --frames 1); en=$(measure "$empty" --frames "$frames")
@@ -96,6 +103,10 @@ for t in $threads; do
     p1=$(measure "${play[@]}" --frames 1); pn=$(measure "${play[@]}" --frames "$frames")
     q1=$(measure "${paused[@]}" --seconds 2); qn=$(measure "${paused[@]}" --seconds 32)
     s1=$(measure "$empty" --still --sound --frames 120); sn=$(measure "$empty" --still --sound --frames 1920)
+    echo "$(field 3 "$e1") $(field 3 "$m1")" >> "$scratch/starts"
+    for _ in $(seq "$starts"); do
+      echo "$(field 3 "$(measure "$empty" --frames 1)") $(field 3 "$(measure "${menu[@]}" --frames 1)")" >> "$scratch/starts"
+    done
     awk -v n="$frames" -v e1="$(field 1 "$e1")" -v en="$(field 1 "$en")" -v m1="$(field 1 "$m1")" -v mn="$(field 1 "$mn")" \
         -v p1="$(field 1 "$p1")" -v pn="$(field 1 "$pn")" -v q1="$(field 1 "$q1")" -v qn="$(field 1 "$qn")" \
         -v s1="$(field 1 "$s1")" -v sn="$(field 1 "$sn")" -v qw="$(field 5 "$qn") $(field 5 "$q1")" \
@@ -109,7 +120,8 @@ for t in $threads; do
     }' >> "$scratch/rows"
   done
   col() { awk -v c="$1" '{ print $c }' "$scratch/rows" | median; }
-  ef=$(col 1) pf=$(col 2) mf=$(col 3) es=$(col 4) gs=$(col 5) el=$(col 6) pl=$(col 7) er=$(col 8) pr=$(col 9) mr=$(col 10) q=$(col 11) sq=$(col 12)
+  es=$(awk '{ print $1 }' "$scratch/starts" | median) gs=$(awk '{ print $2 }' "$scratch/starts" | median)
+  ef=$(col 1) pf=$(col 2) mf=$(col 3) el=$(col 6) pl=$(col 7) er=$(col 8) pr=$(col 9) mr=$(col 10) q=$(col 11) sq=$(col 12)
   echo "LP_NUM_THREADS=$shown"
   awk -v ef="$ef" -v pf="$pf" -v mf="$mf" -v es="$es" -v gs="$gs" -v el="$el" -v pl="$pl" -v er="$er" -v pr="$pr" -v mr="$mr" \
       -v q="$q" -v sq="$sq" -v n="$frames" 'BEGIN {
