@@ -5,8 +5,10 @@
 
 namespace huedrop {
 
-/// The cross-fade cover's animation: when a scene opens the cover fades out;
-/// the "Start" trigger fades it back in over the scene change's wait.
+/// The cross-fade cover's animation: when a scene opens the cover fades out,
+/// from its first frame on screen, which shows the cover whole (that frame's
+/// time is the scene's making, not time it was seen); the "Start" trigger fades
+/// it back in over the scene change's wait.
 class CoverFade : public engine::Behaviour {
 public:
     engine::Handle<engine::CanvasGroup> group;  // the cover's opacity
@@ -21,6 +23,7 @@ public:
 
 private:
     bool closing_ = false;
+    bool shown_ = false;  // the scene's first frame has shown the cover whole
 };
 
 }  // namespace huedrop

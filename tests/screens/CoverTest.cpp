@@ -34,6 +34,22 @@ TEST(Cover, ClearsWhenTheMenuOpensAndClosesOverTheChangeToALevel) {
     ASSERT_TRUE(waitForScene(h, "Game"));
 }
 
+// The time of a scene's first frame went on making it (on a window, its labels,
+// pictures and the driver's code), not on showing it: that frame shows the
+// cover whole, however long it was, and the fade-out starts from it.
+TEST(Cover, TheFirstFrameOfASceneShowsItsCoverWholeAndTheFadeStartsAfterIt) {
+    GameHarness::Options options;
+    options.frameTime = 0.1;
+    GameHarness h(options);
+    h.load("Main");
+    h.frame();
+    EXPECT_EQ(coverAlpha(h), 1.0f);
+    h.frame();
+    EXPECT_NEAR(coverAlpha(h), 0.75f, 1e-4f) << "a quarter of the 0.4 s fade-out in a frame of 0.1 s";
+    h.frames(3);
+    EXPECT_EQ(coverAlpha(h), 0.0f);
+}
+
 TEST(Cover, HoldsStillWithThePausedClock) {
     GameHarness h;
     h.load("Main");

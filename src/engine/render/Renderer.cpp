@@ -63,7 +63,7 @@ void Renderer::paintAhead(int width, int height) {
     quads_->record(&walk);
     textures_->note(true);
     text_->note(true);
-    drawPasses(*scene, width, height);
+    drawPasses(*scene, width, height, nullptr, true);
     text_->note(false);
     textures_->note(false);
     quads_->record(nullptr);
@@ -157,7 +157,7 @@ void Renderer::prepare(int width, int height) {
     // pixel: its labels are made and its pictures uploaded now, not in the first
     // frame. The particles stay where they are, and the frame is not counted.
     glEnable(GL_RASTERIZER_DISCARD);
-    drawPasses(*scene, width, height);
+    drawPasses(*scene, width, height, nullptr, true);
     glDisable(GL_RASTERIZER_DISCARD);
     // What that pass drew from textures of their own joins the atlas, as at the
     // start of a second frame, and in the same order: the first frame draws as every later one does.
@@ -166,7 +166,7 @@ void Renderer::prepare(int width, int height) {
     glFlush();
 }
 
-void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box) {
+void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box, bool everything) {
     textures_->beginFrame();
     text_->beginFrame();
 
@@ -191,12 +191,22 @@ void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage
     ui_->clearBeforeFirstDraw(camera ? camera->clearColor : emptyClear);
 
     auto behind = std::partition_point(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
-    for (auto it = canvases.begin(); it != behind; ++it) ui_->draw(**it, width, height);
-    if (camera) {
+    // Under a canvas that hides everything drawn before it, nothing is drawn.
+    auto first = canvases.begin();
+    bool worldHidden = false;
+    if (!everything)
+        for (auto it = canvases.end(); it != canvases.begin();)
+            if (ui_->hidesAllBehind(**--it, width, height)) {
+                first = it;
+                worldHidden = it >= behind;
+                break;
+            }
+    for (auto it = first; it < behind; ++it) ui_->draw(**it, width, height);
+    if (camera && !worldHidden) {
         ui_->clearIfPending();
         world_->draw(scene, *camera, width, height);
     }
-    for (auto it = behind; it != canvases.end(); ++it) ui_->draw(**it, width, height);
+    for (auto it = std::max(first, behind); it != canvases.end(); ++it) ui_->draw(**it, width, height);
     ui_->clearIfPending();
     quads_->flush();
     quads_->keepWithin(nullptr, width, height);

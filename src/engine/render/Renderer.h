@@ -71,8 +71,9 @@ public:
 private:
     void advanceParticles(Scene& scene);
     // The frame's passes into the bound framebuffer, without its particle step or
-    // its count; within a box of it where one is given.
-    void drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box = nullptr);
+    // its count; within a box of it where one is given. Unless everything is to
+    // be made ready, what a canvas hides whole (a cover at full opacity) is left out.
+    void drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box = nullptr, bool everything = false);
     // After a frame's passes: labels age, and pictures long unused go.
     void endFrame();
     // Whether this frame's particle step is still to come (and from now on, taken).

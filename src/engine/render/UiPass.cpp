@@ -69,6 +69,27 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
     setClip(look.clip);
 }
 
+bool UiPass::hidesAllBehind(const Canvas& canvas, int width, int height) {
+    // The first thing drawn, found as visit() finds it; anything that could fade,
+    // shrink or skip a branch (a button, a translucent group, an inactive child)
+    // ends the search with no.
+    const GameObject* object = &canvas.gameObject();
+    for (bool root = true;; root = false) {
+        if (!object->activeSelf() || object->destroyed() || effectiveAlpha(*object) < 1.0f) return false;
+        if ((!root && object->getComponent<Canvas>()) || object->getComponent<Button>()) return false;
+        if (const auto* image = object->getComponent<Image>()) {
+            const Rect rect = RectTransform::rectOf(*object);
+            const bool all = rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.width >= float(width) &&
+                             rect.y + rect.height >= float(height);
+            // Drawn as opaque bands, or as plain white tinted opaquely.
+            const bool opaque = !image->sprite || textures_.verticalGradient(image->sprite);
+            return all && image->color.a >= 1.0f && opaque;
+        }
+        if (object->getComponent<Text>() || object->childCount() == 0) return false;
+        object = &object->child(0);
+    }
+}
+
 void UiPass::clearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;

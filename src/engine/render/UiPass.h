@@ -30,6 +30,10 @@ public:
     UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text);
 
     void draw(const Canvas& canvas, int width, int height);
+    /// Whether the first thing this canvas draws paints every pixel of a target
+    /// of that size opaquely (a full-screen cover at full opacity): then nothing
+    /// drawn before it can show.
+    bool hidesAllBehind(const Canvas& canvas, int width, int height);
 
     /// The target is cleared to this colour before anything is drawn over it,
     /// unless the first thing drawn is an opaque picture covering it all (then

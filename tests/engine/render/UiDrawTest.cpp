@@ -97,6 +97,70 @@ TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndNegativeOnesBehindTheWorld) {
     EXPECT_TRUE(near(p.at(27, 27), red));
 }
 
+// A world and canvases under a cover canvas whose first child is a full-screen
+// picture, and a canvas over the cover; how the cover is made is the case's.
+struct CoverCase {
+    const char* name;
+    float groupAlpha = 1.0f;
+    Color tint{1, 1, 1, 1};
+    bool gradient = true;  // else a picture with a transparent corner
+    glm::vec2 size{540, 960};
+    bool hides = true;
+};
+
+void buildCovered(Scene& s, const CoverCase& c, bool withWhatIsBehind) {
+    if (withWhatIsBehind) {
+        GameObject& cam = s.createObject("Camera");
+        cam.setPosition({0, 0, 50});
+        cam.addComponent<Camera>().orthographicSize = 10;
+        GameObject& cube = s.createObject("Cube");
+        cube.setLocalScale(glm::vec3(4));
+        cube.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"g", Color{0, 1, 0, 1}});
+        box(canvas(s, -1), {270, 480}, {540, 960}, red);
+        box(canvas(s, 3), {90, 90}, {180, 180}, blue);
+    }
+    GameObject& cover = canvas(s, 10);
+    cover.addComponent<CanvasGroup>().alpha = c.groupAlpha;
+    Raster r(4, 16);
+    if (c.gradient) {
+        r.verticalGradient({Color{0.9f, 0.8f, 0.2f, 1}, Color{0.2f, 0.6f, 0.9f, 1}});
+    } else {
+        r.roundedRect({0, 0}, {4, 16}, 2, Color{0.2f, 0.6f, 0.9f, 1});
+    }
+    GameObject& picture = box(cover, {270, 480}, c.size, c.tint);
+    picture.getComponent<Image>()->sprite = r.toSprite("cover");
+    box(canvas(s, 20), {450, 870}, {60, 60}, Color{1, 1, 1, 1});
+}
+
+TEST_F(UiDrawTest, ACoverOfOpaquePixelsOverTheWholeTargetHidesWhatIsBehindItAndOnlyThat) {
+    const CoverCase cases[] = {
+        {"opaque gradient"},
+        {"translucent group", 0.6f, {1, 1, 1, 1}, true, {540, 960}, false},
+        {"translucent tint", 1.0f, {1, 1, 1, 0.6f}, true, {540, 960}, false},
+        {"picture with a transparent corner", 1.0f, {1, 1, 1, 1}, false, {540, 960}, false},
+        {"short of the bottom", 1.0f, {1, 1, 1, 1}, true, {540, 900}, false},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadScene([&](Scene& s) { buildCovered(s, c, true); });
+        long long before = renderer_->drawCalls();
+        const Picture covered = draw(90, 160);
+        const long long coveredDraws = renderer_->drawCalls() - before;
+        loadScene([&](Scene& s) { buildCovered(s, c, false); });
+        before = renderer_->drawCalls();
+        const Picture alone = draw(90, 160);
+        const long long aloneDraws = renderer_->drawCalls() - before;
+        EXPECT_TRUE(near(covered.at(75, 145), Color{1, 1, 1, 1})) << "the canvas over the cover is drawn";
+        if (c.hides) {
+            EXPECT_EQ(covered.pixels, alone.pixels);
+            EXPECT_EQ(coveredDraws, aloneDraws) << "what the cover hides was drawn all the same";
+        } else {
+            EXPECT_NE(covered.pixels, alone.pixels) << "what shows past the cover was left out";
+            EXPECT_GT(coveredDraws, aloneDraws);
+        }
+    }
+}
+
 TEST_F(UiDrawTest, APressedButtonIsSmallerAndDarkerAndAnOffOneFaded) {
     Button* button = nullptr;
     loadScene([&](Scene& s) {
