@@ -71,12 +71,13 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
 
 bool UiPass::hidesAllBehind(const Canvas& canvas, int width, int height) {
     // The first thing drawn, found as visit() finds it; anything that could fade,
-    // shrink or skip a branch (a button, a translucent group, an inactive child)
-    // ends the search with no.
+    // shrink, clip or skip a branch (a button, a translucent group, a carousel,
+    // an inactive child) ends the search with no.
     const GameObject* object = &canvas.gameObject();
     for (bool root = true;; root = false) {
         if (!object->activeSelf() || object->destroyed() || effectiveAlpha(*object) < 1.0f) return false;
-        if ((!root && object->getComponent<Canvas>()) || object->getComponent<Button>()) return false;
+        if ((!root && object->getComponent<Canvas>()) || object->getComponent<Button>() || object->getComponent<ScrollSnap>())
+            return false;
         if (const auto* image = object->getComponent<Image>()) {
             const Rect rect = RectTransform::rectOf(*object);
             const bool all = rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.width >= float(width) &&
