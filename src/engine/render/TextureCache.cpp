@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace {
+std::vector<std::uint32_t> premultipliedOf(const Sprite& sprite) {
+    return Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height));
+}
+}  // namespace
+
 TextureCache::TextureCache() {
     const std::uint32_t whitePixel = 0xffffffffu;
     white_ = addToAtlas(1, 1, &whitePixel);
@@ -85,17 +91,12 @@ void TextureCache::makeNoted() {
     settle();
     making_ = std::move(noted_);
     noted_.clear();
-    std::vector<std::pair<SpriteRef, std::optional<TextureAtlas::Slot>>> work;
-    for (const Noted& n : making_) work.emplace_back(n.sprite, n.slot);
-    ahead_ = Tasks::start([work = std::move(work)] {
+    ahead_ = Tasks::start([work = making_] {
         auto made = std::make_shared<std::vector<Levels>>();
-        for (const auto& [sprite, slot] : work) {
-            const std::uint32_t* pixels = sprite->pixels.data();
-            if (slot) {
-                made->push_back(TextureAtlas::levelsFor(*slot, Mipmaps::premultiplied(pixels, std::size_t(sprite->width) * std::size_t(sprite->height)).data()));
-            } else {
-                made->push_back(levelsOf(sprite->width, sprite->height, pixels, true));
-            }
+        for (const Noted& n : work) {
+            const Sprite& sprite = *n.sprite;
+            made->push_back(n.slot ? TextureAtlas::levelsFor(*n.slot, premultipliedOf(sprite).data())
+                                   : levelsOf(sprite.width, sprite.height, sprite.pixels.data(), true));
         }
         return made;
     });
@@ -163,7 +164,7 @@ void TextureCache::moveToAtlas(Entry& entry, const Sprite& sprite) {
     if (noting_) {
         if (const SpriteRef ref = entry.sprite.lock()) noted_.push_back({ref, entry.slot, 0});
     } else {
-        atlas_.fill(*entry.slot, Mipmaps::premultiplied(sprite.pixels.data(), std::size_t(sprite.width) * std::size_t(sprite.height)).data());
+        atlas_.fill(*entry.slot, premultipliedOf(sprite).data());
     }
     // Drawn from its own texture until now: that one is no longer needed.
     if (entry.texture) {

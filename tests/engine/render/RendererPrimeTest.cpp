@@ -11,6 +11,17 @@
 namespace engine::test {
 namespace {
 
+// A canvas over the whole target, filled with one colour.
+GameObject& filledCanvas(Scene& s, Color color) {
+    GameObject& root = s.createObject("Canvas");
+    root.addComponent<Canvas>();
+    root.addComponent<RectTransform>().stretch();
+    GameObject& fill = s.createObject("Fill", &root);
+    fill.addComponent<RectTransform>().stretch();
+    fill.addComponent<Image>().color = color;
+    return root;
+}
+
 // A world of one block behind an interface of a translucent sprite and an opaque
 // box: every state a frame draws with (opaque and blended quads, meshes).
 void buildScene(Scene& s) {
@@ -49,12 +60,7 @@ TEST_F(RendererPrimeTest, PrimingDrawsNoPixelAndTheFirstFrameIsTheSameAsWithout)
     Framebuffer target(width, height);
     target.bind();
     loadScene([](Scene& s) {
-        GameObject& root = s.createObject("Canvas");
-        root.addComponent<Canvas>();
-        root.addComponent<RectTransform>().stretch();
-        GameObject& fill = s.createObject("Fill", &root);
-        fill.addComponent<RectTransform>().stretch();
-        fill.addComponent<Image>().color = Color{1, 0, 1, 1};
+        filledCanvas(s, Color{1, 0, 1, 1});
     }, "Painted");
     Renderer painter;
     painter.draw(width, height);
@@ -81,12 +87,7 @@ TEST_F(RendererPrimeTest, PrimingDrawsNoPixelAndTheFirstFrameIsTheSameAsWithout)
 // Over a dark fill: a picture too large for the atlas, a small one, and labels
 // of several sizes and faces, one of them twice.
 void buildLabels(Scene& s) {
-    GameObject& root = s.createObject("Canvas");
-    root.addComponent<Canvas>();
-    root.addComponent<RectTransform>().stretch();
-    GameObject& fill = s.createObject("Fill", &root);
-    fill.addComponent<RectTransform>().stretch();
-    fill.addComponent<Image>().color = Color{0.1f, 0.1f, 0.3f, 1};
+    GameObject& root = filledCanvas(s, Color{0.1f, 0.1f, 0.3f, 1});
     auto picture = [&](const char* name, int w, int h, glm::vec2 at, glm::vec2 size, Color color) {
         Raster r(w, h);
         r.circle({w * 0.5f, h * 0.5f}, h * 0.45f, color);

@@ -36,6 +36,16 @@ GameObject& box(GameObject& parent, glm::vec2 centre, glm::vec2 size, Color colo
 
 const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
 
+// A world: a green block in the middle of a camera's view.
+void greenCube(Scene& scene) {
+    GameObject& cam = scene.createObject("Camera");
+    cam.setPosition({0, 0, 50});
+    cam.addComponent<Camera>().orthographicSize = 10;
+    GameObject& cube = scene.createObject("Cube");
+    cube.setLocalScale(glm::vec3(4));
+    cube.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"g", Color{0, 1, 0, 1}});
+}
+
 class UiDrawTest : public RenderFixture {};
 
 TEST_F(UiDrawTest, ImagesLandWhereTheLayoutSaysAndChildrenDrawOverParents) {
@@ -77,12 +87,7 @@ TEST_F(UiDrawTest, TintedSpriteMultipliesItsPixels) {
 
 TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndNegativeOnesBehindTheWorld) {
     loadScene([](Scene& s) {
-        GameObject& cam = s.createObject("Camera");
-        cam.setPosition({0, 0, 50});
-        cam.addComponent<Camera>().orthographicSize = 10;
-        GameObject& cube = s.createObject("Cube");
-        cube.setLocalScale(glm::vec3(4));
-        cube.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"g", Color{0, 1, 0, 1}});
+        greenCube(s);
         GameObject& over = canvas(s, 5);
         box(over, {90, 90}, {120, 120}, blue);
         GameObject& under = canvas(s, 1);
@@ -110,12 +115,7 @@ struct CoverCase {
 
 void buildCovered(Scene& s, const CoverCase& c, bool withWhatIsBehind) {
     if (withWhatIsBehind) {
-        GameObject& cam = s.createObject("Camera");
-        cam.setPosition({0, 0, 50});
-        cam.addComponent<Camera>().orthographicSize = 10;
-        GameObject& cube = s.createObject("Cube");
-        cube.setLocalScale(glm::vec3(4));
-        cube.addComponent<MeshRenderer>().material = std::make_shared<Material>(Material{"g", Color{0, 1, 0, 1}});
+        greenCube(s);
         box(canvas(s, -1), {270, 480}, {540, 960}, red);
         box(canvas(s, 3), {90, 90}, {180, 180}, blue);
     }
