@@ -108,8 +108,8 @@ void blocks(Scene& s) {
 }
 
 // A target with the pixels of a window's buffer (blue, green, red, alpha in
-// memory): the driver has faster code for the simplest draws into that order
-// than into the red-first one of an ordinary framebuffer, and frames of play go to a window.
+// memory), where frames of play go: the simplest draws cost the software driver
+// less into that order than into the red-first one of an ordinary framebuffer.
 class WindowLikeTarget {
 public:
     WindowLikeTarget() {
