@@ -190,17 +190,23 @@ void ColumnsController::buttonPressed() {
         if (auto* events = gameObject().scene().findComponent<engine::EventSystem>())
             eventSystem_ = events->handleAs<engine::EventSystem>(events);
     }
+    const engine::Input& input = engine::Input::current();
+    std::vector<engine::EventSystem::RoutedPress> presses;
     if (eventSystem_) {
-        engine::GameObject* selected = eventSystem_->currentSelectedGameObject.get();
-        if (selected && !selected->destroyed() && selected->getComponent<engine::Button>()) return;
+        presses = eventSystem_->routedPresses(input);
+    } else {
+        for (const engine::Input::PointerEvent& press : input.presses()) presses.push_back({press.pointer, press.at, {}});
     }
     // The strips follow the screen: a turn of the phone during play moves them.
     areaSize = engine::Screen::width() / amountOfColumns;
-    const engine::Input& input = engine::Input::current();
-    float x = -1;
-    if (input.pointerDown()) x = input.pointerPosition().x;
-    for (int column = 0; column < amountOfColumns; ++column) {
-        if (x > -1 && float(column * areaSize) <= x && x < float((column + 1) * areaSize)) toggleColor(column);
+    // Every finger's press is a tap of its own, each judged by the selection it made.
+    for (const engine::EventSystem::RoutedPress& press : presses) {
+        engine::GameObject* selected = press.selected.get();
+        if (selected && !selected->destroyed() && selected->getComponent<engine::Button>()) continue;
+        const float x = press.at.x;
+        for (int column = 0; column < amountOfColumns; ++column) {
+            if (x > -1 && float(column * areaSize) <= x && x < float((column + 1) * areaSize)) toggleColor(column);
+        }
     }
 }
 

@@ -9,6 +9,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace huedrop::test {
 namespace {
 
@@ -133,6 +137,94 @@ TEST_F(Input, StonesAndLandedBlocksKeepTheirColour) {
     EXPECT_EQ(newestColor(1), landedColour);
     EXPECT_EQ(list(1).at(0)->Color, 0);
     EXPECT_TRUE(h->events("recolor").empty());
+}
+
+
+// Fingers of one frame or held together, each tap its own: how many recolours each column gets.
+struct FingersCase {
+    const char* what;
+    std::vector<std::function<void(engine::Input&)>> frames;  // input of consecutive frames
+    std::vector<int> recolours;                              // per column
+};
+
+class Fingers : public Input, public ::testing::WithParamInterface<FingersCase> {};
+
+TEST_P(Fingers, EveryFingersPressRecoloursTheColumnUnderIt) {
+    start("0200");  // two columns on 540 px, three colours
+    const std::vector<int> before = colours();
+    for (const auto& feed : GetParam().frames) {
+        h->feed(feed);
+        h->frame();
+    }
+    h->frames(2);
+    std::vector<int> perColumn(2, 0);
+    for (const nlohmann::json& e : h->events("recolor")) ++perColumn.at(e.at("column").get<std::size_t>());
+    EXPECT_EQ(perColumn, GetParam().recolours) << GetParam().what;
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(newestColor(c), (before[std::size_t(c)] + GetParam().recolours[std::size_t(c)]) % 3) << GetParam().what;
+}
+
+constexpr float leftX = 100, rightX = 400, middleY = 480;
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, Fingers,
+    ::testing::Values(
+        FingersCase{"the right finger lands while the left is held",
+                    {[](engine::Input& in) { in.press({leftX, middleY}, 1); },
+                     [](engine::Input& in) { in.press({rightX, middleY}, 2); },
+                     [](engine::Input& in) {
+                         in.release({leftX, middleY}, 1);
+                         in.release({rightX, middleY}, 2);
+                     }},
+                    {1, 1}},
+        FingersCase{"two fingers land in one frame",
+                    {[](engine::Input& in) {
+                        in.press({leftX, middleY}, 1);
+                        in.press({rightX, middleY}, 2);
+                    }, [](engine::Input& in) {
+                        in.release({leftX, middleY}, 1);
+                        in.release({rightX, middleY}, 2);
+                    }},
+                    {1, 1}},
+        FingersCase{"a right tap then a left tap in one slow frame",
+                    {[](engine::Input& in) {
+                        in.press({rightX, middleY}, 1);
+                        in.release({rightX, middleY}, 1);
+                        in.press({leftX, middleY}, 1);
+                        in.release({leftX, middleY}, 1);
+                    }},
+                    {1, 1}},
+        FingersCase{"more fingers than columns",
+                    {[](engine::Input& in) {
+                        for (int f = 1; f <= 5; ++f) in.press({f <= 3 ? leftX + float(f) : rightX + float(f), middleY}, f);
+                    }, [](engine::Input& in) {
+                        for (int f = 1; f <= 5; ++f) in.release({0, 0}, f);
+                    }},
+                    {3, 2}},
+        FingersCase{"a finger held down recolours once however long",
+                    {[](engine::Input& in) { in.press({leftX, middleY}, 1); },
+                     [](engine::Input& in) { in.press({leftX + 3, middleY}, 1); },
+                     [](engine::Input& in) { in.move({rightX, middleY}, 1); },
+                     [](engine::Input& in) { in.release({rightX, middleY}, 1); }},
+                    {1, 0}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Input, APressOnTheButtonLetsTheOtherFingersPressOfTheSameFrameThrough) {
+    start("0200");
+    const std::vector<int> before = colours();
+    const glm::vec2 pause = h->component<engine::RectTransform>("Canvas/PauseButton").screenRect().center();
+    const float other = pause.x < 270 ? rightX : leftX;
+    const int otherColumn = pause.x < 270 ? 1 : 0;
+    h->feed([&](engine::Input& in) {
+        in.press(pause, 1);
+        in.press({other, middleY}, 2);
+    });
+    h->frame();
+    h->feed([&](engine::Input& in) { in.release({other, middleY}, 2); });
+    h->frames(3);
+    std::vector<int> expected = before;
+    expected[std::size_t(otherColumn)] = (before[std::size_t(otherColumn)] + 1) % 3;
+    EXPECT_EQ(colours(), expected) << "the column finger counts, the button finger does not";
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ void GameHarness::frame() {
                 case Action::Navigate: input.pressNavigation(a.to); break;
                 case Action::Submit: input.pressSubmit(); break;
                 case Action::Key: input.pressKey(); break;
+                case Action::Feed: a.feed(input); break;
             }
         }
         pending_.pop_front();
@@ -98,6 +99,10 @@ void GameHarness::back() { queue(0, {Action::Back, 0, 0}); }
 void GameHarness::navigate(engine::Input::Navigation to) { queue(0, {Action::Navigate, 0, 0, to}); }
 
 void GameHarness::enter() { queue(0, {Action::Submit, 0, 0}); }
+
+void GameHarness::feed(std::function<void(engine::Input&)> input) {
+    queue(0, {Action::Feed, 0, 0, engine::Input::Navigation::None, std::move(input)});
+}
 
 void GameHarness::key() { queue(0, {Action::Key, 0, 0}); }
 

@@ -60,6 +60,8 @@ public:
     void enter();
     /// A key with no role of its own in the next frame.
     void key();
+    /// Feeds the next frame's input by hand: several pointers at once, in any order.
+    void feed(std::function<void(engine::Input&)> input);
     /// Press and release at the centre of the interface control at that object path.
     void click(const std::string& path);
 
@@ -79,9 +81,10 @@ public:
 
 private:
     struct Action {
-        enum Kind { Press, Release, Back, Navigate, Submit, Key } kind;
+        enum Kind { Press, Release, Back, Navigate, Submit, Key, Feed } kind;
         float x, y;
         engine::Input::Navigation to = engine::Input::Navigation::None;
+        std::function<void(engine::Input&)> feed = {};
     };
     Options options_;
     std::deque<std::vector<Action>> pending_;  // actions of the coming frames, one entry per frame

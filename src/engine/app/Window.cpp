@@ -138,7 +138,7 @@ bool Window::pollEvents() {
             w.measure();
             w.contentsLost = true;
         }
-        w.events.handle(event, input, w.pixelScale);
+        w.events.handle(event, input, w.pixelScale, glm::vec2(float(w.drawableWidth), float(w.drawableHeight)));
     }
     return !w.events.quitRequested();
 }

@@ -1,16 +1,43 @@
 #pragma once
 
+#include "engine/input/WarningTally.h"
+
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
-/// The primary pointer, the back key and the keyboard's few interface keys, as
-/// seen during the current frame. The frame loop feeds it from window events or
-/// a replay script.
+/// The pointers, the back key and the keyboard's few interface keys, as seen
+/// during the current frame. The frame loop feeds it from window events or a
+/// replay script. Every pointer (the mouse, each finger) is its own: each
+/// press, move and release is kept in the order it came, with its own place.
 class Input {
 public:
+    /// Names a pointer while it is down: the mouse is 0, each finger its own number.
+    using PointerId = std::int64_t;
+    static constexpr PointerId mouse = 0;
+    /// What a pointer did.
+    enum class PointerAction {
+        Down,
+        Move,
+        Up,
+        /// Let go without the player lifting it (the window lost the focus): never a click.
+        Cancel,
+    };
+    struct PointerEvent {
+        PointerAction action = PointerAction::Down;
+        PointerId pointer = mouse;
+        glm::vec2 at{0.0f};
+    };
+    /// Pointers held at once; a press beyond them is ignored with a warning.
+    static constexpr std::size_t maxHeld = 10;
+    /// Pointer events kept in one frame; further presses are ignored with a
+    /// warning and further moves only move (a flood stays bounded).
+    static constexpr std::size_t maxEventsPerFrame = 256;
+
     /// A key that moves the keyboard focus among the interface's controls.
     enum class Navigation { None, Next, Previous, Left, Right };
     /// A key of the interface's focus as it came: a move, or a press of the focused control (None).
@@ -22,12 +49,19 @@ public:
     static Input& current();
 
     // Read by game code.
-    /// The pointer went down during this frame.
+    /// Every press, move and release of this frame, of every pointer, in order.
+    const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+    /// Where each press of this frame went down, in order.
+    std::vector<PointerEvent> presses() const;
+    /// Some pointer went down during this frame.
     bool pointerDown() const { return down_; }
-    /// The pointer went up during this frame.
+    /// Some pointer went up (or was let go) during this frame.
     bool pointerUp() const { return up_; }
-    bool pointerHeld() const { return held_; }
-    /// Pointer position in pixels, 0,0 at the top left.
+    /// Some pointer is down now.
+    bool pointerHeld() const { return !held_.empty(); }
+    /// The pointer is down now, and where.
+    bool held(PointerId pointer) const;
+    /// Where the latest pointer event happened, in pixels, 0,0 at the top left.
     glm::vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
     /// The window lost the focus during this frame (the player switched away).
@@ -40,24 +74,19 @@ public:
     const std::vector<FocusKey>& focusKeys() const { return focusKeys_; }
     /// Any key went down during this frame, the back key included.
     bool keyPressed() const { return key_; }
+    /// Counts frames begun: tells the input of this frame from what was read in an earlier one.
+    std::uint64_t frameNumber() const { return frame_; }
 
     // Fed by the frame loop.
-    void beginFrame() {
-        down_ = up_ = back_ = focusLost_ = submit_ = key_ = false;
-        navigation_ = Navigation::None;
-        focusKeys_.clear();
-    }
-    void press(glm::vec2 at) {
-        position_ = at;
-        if (!held_) down_ = true;
-        held_ = true;
-    }
-    void move(glm::vec2 to) { position_ = to; }
-    void release(glm::vec2 at) {
-        position_ = at;
-        if (held_) up_ = true;
-        held_ = false;
-    }
+    void beginFrame();
+    /// A pointer goes down; one already down only moves.
+    void press(glm::vec2 at, PointerId pointer = mouse);
+    /// A pointer moves; the mouse moves while up too (it only hovers then).
+    void move(glm::vec2 to, PointerId pointer = mouse);
+    /// A pointer goes up; one that is not down is ignored with a warning.
+    void release(glm::vec2 at, PointerId pointer = mouse);
+    /// Lets go of every pointer held, as Cancel: the window lost them.
+    void cancelAll();
     void pressBack() { back_ = key_ = true; }
     void pressNavigation(Navigation to) {
         if (to == Navigation::None) return;
@@ -75,10 +104,22 @@ public:
     void reset() { *this = Input(); }
 
 private:
-    bool down_ = false, up_ = false, held_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
+    struct Held {
+        PointerId pointer;
+        glm::vec2 at;
+    };
+    Held* find(PointerId pointer);
+
+    bool down_ = false, up_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
     Navigation navigation_ = Navigation::None;
     std::vector<FocusKey> focusKeys_;
+    std::vector<PointerEvent> events_;
+    std::vector<Held> held_;
     glm::vec2 position_{0.0f};
+    std::uint64_t frame_ = 0;
+    WarningTally tooManyHeld_{"a press of a pointer beyond the most held at once"};
+    WarningTally tooManyInFrame_{"a press beyond the most pointer events of one frame"};
+    WarningTally releaseWithoutPress_{"a release of a pointer that was not down"};
 };
 
 }  // namespace engine

@@ -156,8 +156,63 @@ void EventSystem::submit() {
     if (auto* button = selected->getComponent<Button>()) button->click();
 }
 
+std::vector<EventSystem::RoutedPress> EventSystem::routedPresses(const Input& input) const {
+    if (routedAny_ && routedFrame_ == input.frameNumber()) return routed_;
+    std::vector<RoutedPress> out;
+    for (const Input::PointerEvent& press : input.presses()) out.push_back({press.pointer, press.at, currentSelectedGameObject});
+    return out;
+}
+
+void EventSystem::pointerDown(const Input::PointerEvent& event) {
+    if (dragging_) {
+        // The drag stays with its own pointer: this press neither takes it over nor selects.
+        GameObject* hit = hitTest(event.at);
+        routed_.push_back({event.pointer, event.at, hit ? hit->handle() : Handle<GameObject>{}});
+        return;
+    }
+    focusVisible_ = false;
+    cancelPress();
+    GameObject* hit = hitTest(event.at);
+    currentSelectedGameObject = hit ? hit->handle() : Handle<GameObject>{};
+    tracking_ = true;
+    tracked_ = event.pointer;
+    pressStart_ = event.at;
+    if (hit) {
+        if (auto* button = hit->getComponent<Button>(); button && button->interactable) {
+            pressed_ = hit->handle();
+            button->pressed = true;
+        }
+        if (ScrollSnap* carousel = carouselOf(hit)) dragCandidate_ = carousel->handleAs(carousel);
+    }
+    routed_.push_back({event.pointer, event.at, currentSelectedGameObject});
+}
+
+void EventSystem::follow(glm::vec2 at) {
+    ScrollSnap* carousel = dragCandidate_.get();
+    if (carousel && !dragging_ && glm::length(at - pressStart_) > dragThreshold) {
+        // The press was the start of a drag, not a tap on the button under it.
+        if (auto* object = pressed_.get())
+            if (auto* button = object->getComponent<Button>()) button->pressed = false;
+        pressed_ = {};
+        carousel->beginDrag(pressStart_.x);
+        dragging_ = true;
+    }
+    if (dragging_ && carousel) carousel->dragTo(at.x);
+}
+
+void EventSystem::pointerUp(glm::vec2 at) {
+    follow(at);
+    GameObject* pressedObject = pressed_.get();
+    const bool releasedOverIt = pressedObject && hitTest(at) == pressedObject;
+    cancelPress();  // the state is clean before any binding runs
+    if (releasedOverIt)
+        if (auto* button = pressedObject->getComponent<Button>()) button->click();
+}
+
 void EventSystem::process(const Input& input) {
-    const glm::vec2 at = input.pointerPosition();
+    routed_.clear();
+    routedFrame_ = input.frameNumber();
+    routedAny_ = true;
     // With the focus gone the release may never come: let go of everything now.
     if (input.focusLost()) cancelPress();
 
@@ -166,42 +221,19 @@ void EventSystem::process(const Input& input) {
         else navigate(key.move);
     }
 
-    if (input.pointerDown()) {
-        focusVisible_ = false;
-        cancelPress();
-        GameObject* hit = hitTest(at);
-        currentSelectedGameObject = hit ? hit->handle() : Handle<GameObject>{};
-        tracking_ = true;
-        pressStart_ = at;
-        if (hit) {
-            if (auto* button = hit->getComponent<Button>(); button && button->interactable) {
-                pressed_ = hit->handle();
-                button->pressed = true;
-            }
-            if (ScrollSnap* carousel = carouselOf(hit)) dragCandidate_ = carousel->handleAs(carousel);
+    for (const Input::PointerEvent& event : input.pointerEvents()) {
+        if (event.action == Input::PointerAction::Down) {
+            pointerDown(event);
+            continue;
         }
-    }
-    if (!tracking_) return;
-
-    if (input.pointerHeld() || input.pointerUp()) {
-        ScrollSnap* carousel = dragCandidate_.get();
-        if (carousel && !dragging_ && glm::length(at - pressStart_) > dragThreshold) {
-            // The press was the start of a drag, not a tap on the button under it.
-            if (auto* object = pressed_.get())
-                if (auto* button = object->getComponent<Button>()) button->pressed = false;
-            pressed_ = {};
-            carousel->beginDrag(pressStart_.x);
-            dragging_ = true;
+        // Only the pointer of the press followed moves the drag or clicks.
+        if (!tracking_ || event.pointer != tracked_) continue;
+        switch (event.action) {
+            case Input::PointerAction::Move: follow(event.at); break;
+            case Input::PointerAction::Up: pointerUp(event.at); break;
+            case Input::PointerAction::Cancel: cancelPress(); break;
+            case Input::PointerAction::Down: break;
         }
-        if (dragging_ && carousel) carousel->dragTo(at.x);
-    }
-
-    if (input.pointerUp()) {
-        GameObject* pressedObject = pressed_.get();
-        const bool releasedOverIt = pressedObject && hitTest(at) == pressedObject;
-        cancelPress();  // the state is clean before any binding runs
-        if (releasedOverIt)
-            if (auto* button = pressedObject->getComponent<Button>()) button->click();
     }
 }
 

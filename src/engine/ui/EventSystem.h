@@ -7,15 +7,19 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class ScrollSnap;
 
-/// Routes the pointer to the interface: a press goes to the topmost interactive
-/// control under it and selects it; a press elsewhere clears the selection; a
-/// release over the pressed button clicks it.
+/// Routes the pointers to the interface: every press of a frame, in order, goes
+/// to the topmost interactive control under it and selects it; a press
+/// elsewhere clears the selection; a release over the pressed button clicks it.
+/// One press is followed at a time, the latest: a press of another pointer takes
+/// over from one still held, except from a carousel drag, which stays with the
+/// pointer that began it (a press meanwhile is routed to nothing).
 ///
 /// Controls are buttons and carousels inside a canvas that is a root of the
 /// scene (an interface root); nothing else (images, texts, the world) takes
@@ -36,8 +40,18 @@ public:
     /// Screen pixels the pointer may move before a press becomes a carousel drag.
     float dragThreshold = 10.0f;
 
+    /// A press of a frame and the selection it left.
+    struct RoutedPress {
+        Input::PointerId pointer = Input::mouse;
+        glm::vec2 at{0.0f};
+        Handle<GameObject> selected;
+    };
+
     /// One frame of pointer routing; the frame loop calls it before any behaviour runs.
     void process(const Input& input);
+    /// Each press of input's frame, in order, with the selection it left; for a
+    /// frame not routed here (no process call), input's presses and the selection now.
+    std::vector<RoutedPress> routedPresses(const Input& input) const;
     /// The topmost interactive control (button or carousel) under a point, or nullptr.
     GameObject* hitTest(glm::vec2 point) const;
     /// The object whose button holds the current press, or nullptr.
@@ -55,12 +69,19 @@ public:
 
 private:
     void cancelPress();
+    void pointerDown(const Input::PointerEvent& event);
+    void follow(glm::vec2 at);
+    void pointerUp(glm::vec2 at);
     void navigate(Input::Navigation to);
     void submit();
 
     Handle<GameObject> pressed_;
     Handle<ScrollSnap> dragCandidate_;
     glm::vec2 pressStart_{0.0f};
+    Input::PointerId tracked_ = Input::mouse;
+    std::vector<RoutedPress> routed_;
+    std::uint64_t routedFrame_ = 0;
+    bool routedAny_ = false;
     bool tracking_ = false;
     bool dragging_ = false;
     bool focusVisible_ = false;

@@ -233,5 +233,46 @@ TEST_F(EventSystemTest, LosingTheFocusDropsThePress) {
     EXPECT_EQ(clicksA, 0);
 }
 
+
+TEST_F(EventSystemTest, EveryPressOfAFrameGoesToTheControlUnderItInOrder) {
+    loadTwoButtons();
+    // Two fingers tap both buttons within one slow frame.
+    frame([this](Input& in) {
+        in.press(onB, 1);
+        in.release(onB, 1);
+        in.press(onA, 2);
+        in.release(onA, 2);
+        in.press(nowhere, 3);
+    });
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 1);
+    const std::vector<EventSystem::RoutedPress> routed = events().routedPresses(Input::current());
+    ASSERT_EQ(routed.size(), 3u);
+    EXPECT_EQ(routed[0].selected.get(), &scene().require("B"));
+    EXPECT_EQ(routed[1].selected.get(), &scene().require("A"));
+    EXPECT_EQ(routed[2].selected.get(), nullptr) << "a press on nothing clears the selection it leaves";
+    EXPECT_EQ(routed[2].at, nowhere);
+    EXPECT_EQ(events().currentSelectedGameObject.get(), nullptr);
+    release(nowhere);  // pointer 0 was never down: nothing happens
+    frame([this](Input& in) { in.release(nowhere, 3); });
+    EXPECT_EQ(clicksA + clicksB, 2);
+}
+
+TEST_F(EventSystemTest, APressOfASecondPointerWhileTheFirstIsHeldTakesOverAndTheFirstClicksNothing) {
+    loadTwoButtons();
+    frame([this](Input& in) { in.press(onA, 1); });
+    EXPECT_TRUE(buttonOf("A").pressed);
+    frame([this](Input& in) { in.press(onB, 2); });
+    EXPECT_FALSE(buttonOf("A").pressed);
+    EXPECT_TRUE(buttonOf("B").pressed);
+    EXPECT_EQ(events().currentSelectedGameObject.get(), &scene().require("B"));
+    frame([this](Input& in) { in.release(onA, 1); });  // the first finger lifts over its own button
+    EXPECT_EQ(clicksA, 0);
+    EXPECT_TRUE(buttonOf("B").pressed) << "another finger's lift leaves this press alone";
+    frame([this](Input& in) { in.release(onB, 2); });
+    EXPECT_EQ(clicksB, 1);
+    EXPECT_EQ(clicksA, 0);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -244,5 +244,29 @@ TEST_F(ScrollSnapTest, APanelOutsideTheViewportTakesNoPress) {
     EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0}));
 }
 
+
+TEST_F(ScrollSnapTest, ADragStaysWithItsPointerWhateverASecondFingerDoes) {
+    ScrollSnap& snap = loadCarousel();
+    frame([this](Input& in) { in.press(offButtons, 1); });
+    frame([this](Input& in) { in.move(offButtons + glm::vec2(-100, 0), 1); });
+    ASSERT_TRUE(snap.dragging());
+    // A second finger lands on the level button, moves far and lifts there.
+    frame([this](Input& in) { in.press(onLevel, 2); });
+    frame([this](Input& in) {
+        in.move(onLevel + glm::vec2(200, 0), 2);
+        in.move(offButtons + glm::vec2(-150, 0), 1);
+    });
+    EXPECT_TRUE(snap.dragging());
+    EXPECT_FLOAT_EQ(snap.contentOffset(), -150.0f) << "the row follows the finger that began the drag";
+    frame([this](Input& in) { in.release(onLevel, 2); });
+    EXPECT_TRUE(snap.dragging()) << "the other finger's lift does not end it";
+    EXPECT_FLOAT_EQ(snap.contentOffset(), -150.0f);
+    frame([this](Input& in) { in.release(offButtons + glm::vec2(-150, 0), 1); });
+    EXPECT_FALSE(snap.dragging());
+    settle(snap);
+    EXPECT_EQ(snap.currentPanel(), 1);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0})) << "no tap of the second finger came through";
+}
+
 }  // namespace
 }  // namespace engine::test
