@@ -1,6 +1,7 @@
 #include "app/ScriptFile.h"
 
 #include "engine/core/Parse.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,13 @@ std::string quoted(std::string_view s) {
     for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
     if (s.size() > 40) out += "...";
     return out + "\"";
+}
+
+std::string formatSeconds(double seconds) {
+    std::string text = std::to_string(seconds);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 std::string tooLarge(const std::string& fileName) {
@@ -112,6 +120,18 @@ void ScriptFile::addLine(std::string_view raw, int lineNumber, int width, int he
 
 void ScriptFile::sortActions() {
     std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.seconds < b.seconds; });
+    // Pointer actions of one time are fingers down together: no more than a screen takes.
+    std::size_t together = 0;
+    double lastTime = -1;
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (actions_[i].kind == Action::Kind::Back) continue;
+        together = actions_[i].seconds == lastTime ? together + 1 : 1;
+        lastTime = actions_[i].seconds;
+        if (together > engine::Input::maxHeld)
+            throw Error(fileName_ + ":" + std::to_string(actions_[i].line) + ": more than " +
+                        std::to_string(engine::Input::maxHeld) + " taps, clicks and swipes at " + formatSeconds(actions_[i].seconds) +
+                        " s; at most that many fingers are down at once");
+    }
 }
 
 ScriptFile ScriptFile::parse(std::string_view text, const std::string& fileName, int width, int height) {

@@ -30,20 +30,21 @@ engine::GameObject* ScriptPlayer::findControl(const engine::Scene& scene, const 
 
 ScriptPlayer::ScriptPlayer(ScriptFile script) : script_(std::move(script)) {}
 
-bool ScriptPlayer::finished() const { return next_ >= script_.actions().size() && waiting_.empty() && gesture_.empty(); }
+bool ScriptPlayer::finished() const { return next_ >= script_.actions().size() && waiting_.empty() && gestures_.empty(); }
 
 void ScriptPlayer::fail(const ScriptFile::Action& action, const std::string& why) const {
     throw ScriptFile::Error(script_.fileName() + ":" + std::to_string(action.line) + ": " + why);
 }
 
-void ScriptPlayer::begin(const ScriptFile::Action& action) {
+ScriptPlayer::Gesture ScriptPlayer::begin(const ScriptFile::Action& action, engine::Input::PointerId pointer) {
     using Kind = Step::Kind;
+    std::deque<Step> steps;
     engine::Scene* scene = engine::SceneManager::current().activeScene();
     const std::string sceneName = scene ? "\"" + scene->name() + "\"" : "(none loaded)";
     switch (action.kind) {
         case ScriptFile::Action::Kind::Tap: {
             const float y = action.y < 0 ? float(engine::Screen::height()) / 2 : action.y;
-            gesture_ = {{Kind::Press, {action.x, y}}, {Kind::Release, {action.x, y}}};
+            steps = {{Kind::Press, {action.x, y}}, {Kind::Release, {action.x, y}}};
             break;
         }
         case ScriptFile::Action::Kind::Click: {
@@ -52,7 +53,7 @@ void ScriptPlayer::begin(const ScriptFile::Action& action) {
             auto* rect = object->getComponent<engine::RectTransform>();
             if (!rect) fail(action, "click: \"" + action.path + "\" is not an interface control (it has no rectangle)");
             const glm::vec2 c = rect->screenRect().center();
-            gesture_ = {{Kind::Press, c}, {Kind::Release, c}};
+            steps = {{Kind::Press, c}, {Kind::Release, c}};
             break;
         }
         case ScriptFile::Action::Kind::Swipe: {
@@ -60,43 +61,46 @@ void ScriptPlayer::begin(const ScriptFile::Action& action) {
             if (!carousel) fail(action, "swipe: there is no carousel in scene " + sceneName);
             glm::vec2 from{float(engine::Screen::width()) / 2, float(engine::Screen::height()) / 2};
             if (auto* rect = carousel->gameObject().getComponent<engine::RectTransform>()) from = rect->screenRect().center();
-            gesture_ = {{Kind::Press, from}};
+            steps = {{Kind::Press, from}};
             for (int i = 1; i < swipeFrames; ++i)
-                gesture_.push_back({Kind::Move, from + glm::vec2(action.x * float(i) / swipeFrames, 0)});
-            gesture_.push_back({Kind::Release, from + glm::vec2(action.x, 0)});
+                steps.push_back({Kind::Move, from + glm::vec2(action.x * float(i) / swipeFrames, 0)});
+            steps.push_back({Kind::Release, from + glm::vec2(action.x, 0)});
             break;
         }
         case ScriptFile::Action::Kind::Back: break;  // never waits for the pointer
     }
+    return {pointer, std::move(steps)};
 }
 
 void ScriptPlayer::feed(engine::Input& input, double frameTime) {
-    const auto apply = [&](const Step& step) {
-        switch (step.kind) {
-            case Step::Kind::Press: input.press(step.at); break;
-            case Step::Kind::Move: input.move(step.at); break;
-            case Step::Kind::Release: input.release(step.at); break;
+    const auto step = [&](Gesture& gesture) {
+        const Step& next = gesture.steps.front();
+        switch (next.kind) {
+            case Step::Kind::Press: input.press(next.at, gesture.pointer); break;
+            case Step::Kind::Move: input.move(next.at, gesture.pointer); break;
+            case Step::Kind::Release: input.release(next.at, gesture.pointer); break;
         }
+        gesture.steps.pop_front();
     };
-    bool pointerBusy = false;
-    if (!gesture_.empty()) {
-        apply(gesture_.front());
-        gesture_.pop_front();
-        pointerBusy = true;
-    }
+    const bool pointersBusy = !gestures_.empty();
+    for (Gesture& gesture : gestures_) step(gesture);
+    std::erase_if(gestures_, [](const Gesture& g) { return g.steps.empty(); });
     const auto& actions = script_.actions();
     while (next_ < actions.size() && actions[next_].seconds <= frameTime + dueTolerance) {
         const ScriptFile::Action& action = actions[next_++];
         if (action.kind == ScriptFile::Action::Kind::Back) input.pressBack();
         else waiting_.push_back(&action);
     }
-    if (!pointerBusy && gesture_.empty() && !waiting_.empty()) {
-        const ScriptFile::Action* action = waiting_.front();
+    if (pointersBusy || !gestures_.empty() || waiting_.empty()) return;
+    // The gestures of the first time waiting start together, a pointer each, the first the mouse's.
+    const double together = waiting_.front()->seconds;
+    engine::Input::PointerId pointer = engine::Input::mouse;
+    while (!waiting_.empty() && waiting_.front()->seconds == together) {
+        gestures_.push_back(begin(*waiting_.front(), pointer++));
         waiting_.pop_front();
-        begin(*action);
-        apply(gesture_.front());
-        gesture_.pop_front();
     }
+    for (Gesture& gesture : gestures_) step(gesture);
+    std::erase_if(gestures_, [](const Gesture& g) { return g.steps.empty(); });
 }
 
 }  // namespace huedrop::app

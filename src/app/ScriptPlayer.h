@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <deque>
+#include <vector>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 class GameObject;
@@ -16,8 +19,10 @@ class Scene;
 namespace huedrop::app {
 
 /// Plays a replay script into the engine's input, frame by frame. A pointer
-/// gesture (tap, click, swipe) takes its own frames; one that falls due while
-/// another is still under way starts in the first frame the pointer is free.
+/// gesture (tap, click, swipe) takes its own frames; gestures of one time are
+/// fingers of their own, pressed together in one frame (a two-thumb play
+/// replays as it was played). Gestures that fall due while others are still
+/// under way start in the first frame the pointers are free.
 class ScriptPlayer {
 public:
     /// Frames a swipe takes from press to release.
@@ -40,13 +45,17 @@ private:
         enum class Kind { Press, Move, Release } kind;
         glm::vec2 at;
     };
-    void begin(const ScriptFile::Action& action);
+    struct Gesture {
+        engine::Input::PointerId pointer;
+        std::deque<Step> steps;
+    };
+    Gesture begin(const ScriptFile::Action& action, engine::Input::PointerId pointer);
     [[noreturn]] void fail(const ScriptFile::Action& action, const std::string& why) const;
 
     ScriptFile script_;
     std::size_t next_ = 0;
     std::deque<const ScriptFile::Action*> waiting_;  // due pointer actions, in order
-    std::deque<Step> gesture_;                       // the rest of the gesture under way
+    std::vector<Gesture> gestures_;                  // the rest of the gestures under way
 };
 
 }  // namespace huedrop::app

@@ -77,6 +77,12 @@ struct BadLine {
     std::string cause;  // a part of the message that names what was wrong
 };
 
+TEST(ScriptFile, TakesAsManyGesturesAtOneTimeAsFingersCanBeDown) {
+    std::string ten;
+    for (int i = 0; i < 10; ++i) ten += "2 tap " + std::to_string(i) + "\n3 back\n3 back\n";
+    EXPECT_EQ(read(ten).actions().size(), 30u);
+}
+
 TEST(ScriptFile, RefusesABadLineNamingFileLineAndCause) {
     const BadLine cases[] = {
         {"tap 5", 1, "the time \"tap\" is not a number"},
@@ -105,6 +111,10 @@ TEST(ScriptFile, RefusesABadLineNamingFileLineAndCause) {
         {"1 tap 5\n2 back\n\n# x\n3 tap", 5, "tap takes X"},
         {"1 tap 5\n" + std::string(5000, 'a'), 2, "longer than"},
         {std::string("1 tap 5\n2 back\0x", 16), 2, "NUL"},
+        // Eleven fingers at 1.5 s, a back key between them: the eleventh is named.
+        {"1.5 tap 1\n1.5 tap 2\n1.5 tap 3\n1.5 tap 4\n1.5 tap 5\n1.5 back\n1.5 click A\n1.5 swipe 9\n1.5 tap 8\n"
+         "1.50 tap 9\n1.5 tap 10\n2 tap 1\n1.5 tap 11\n",
+         13, "more than 10 taps, clicks and swipes at 1.5 s"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

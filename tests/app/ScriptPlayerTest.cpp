@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace huedrop::app {
 namespace {
 
@@ -50,17 +53,37 @@ TEST_F(ScriptPlayerTest, ATapWithoutYPressesHalfwayDownTheScreen) {
     EXPECT_EQ(seen[0].at, glm::vec2(10, 480));
 }
 
-TEST_F(ScriptPlayerTest, GesturesDueTogetherEachGetTheirOwnFramesAndBackIsNotKept) {
-    auto seen = play("0.1 tap 1 1\n0.1 tap 2 2\n0.1 back\n", 5);
-    EXPECT_TRUE(seen[0].down && seen[0].back);
-    EXPECT_EQ(seen[0].at, glm::vec2(1, 1));
-    EXPECT_TRUE(seen[1].up && !seen[1].down);
-    EXPECT_TRUE(seen[2].down);
-    EXPECT_EQ(seen[2].at, glm::vec2(2, 2));
-    EXPECT_TRUE(seen[3].up);
-    EXPECT_FALSE(seen[1].back || seen[2].back);
+// Every pointer event of each frame, as "D0@1,1" (down of pointer 0 at 1,1), "U", "M".
+std::vector<std::string> pointerFrames(const std::string& text, int frames, double frameTime = 0.1) {
+    ScriptPlayer player(ScriptFile::parse(text, "t.txt", 540, 960));
+    engine::Input input;
+    std::vector<std::string> out;
+    for (int f = 1; f <= frames; ++f) {
+        input.beginFrame();
+        player.feed(input, f * frameTime);
+        std::string line = input.backPressed() ? "back " : "";
+        for (const engine::Input::PointerEvent& e : input.pointerEvents()) {
+            const char* kind = e.action == engine::Input::PointerAction::Down ? "D" : e.action == engine::Input::PointerAction::Up ? "U" : "M";
+            line += kind + std::to_string(e.pointer) + "@" + std::to_string(int(e.at.x)) + "," + std::to_string(int(e.at.y)) + " ";
+        }
+        out.push_back(line);
+    }
+    return out;
 }
 
+TEST_F(ScriptPlayerTest, GesturesOfOneTimeArePressedTogetherEachWithAFingerOfItsOwn) {
+    EXPECT_EQ(pointerFrames("0.1 tap 1 1\n0.1 tap 2 2\n0.1 back\n", 4),
+              (std::vector<std::string>{"back D0@1,1 D1@2,2 ", "U0@1,1 U1@2,2 ", "", ""}));
+    // Lines of one time need not be next to each other; they keep their order.
+    EXPECT_EQ(pointerFrames("0.1 tap 5 5\n0.05 tap 3 3\n0.1 tap 6 6\n", 5),
+              (std::vector<std::string>{"D0@3,3 ", "U0@3,3 ", "D0@5,5 D1@6,6 ", "U0@5,5 U1@6,6 ", ""}));
+}
+
+TEST_F(ScriptPlayerTest, AGestureDueWhileOthersAreUnderWayWaitsForAllOfThemAndBackIsNotKept) {
+    // A tap due in the frame the first one is still down waits for the pointer.
+    EXPECT_EQ(pointerFrames("0.1 tap 1 1\n0.15 tap 2 2\n0.15 back\n", 5),
+              (std::vector<std::string>{"D0@1,1 ", "back U0@1,1 ", "D0@2,2 ", "U0@2,2 ", ""}));
+}
 void buildControls(engine::Scene& scene) {
     auto& canvas = scene.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();

@@ -131,6 +131,22 @@ TEST(e2eHeadlessRun, TheBackKeyOnTheMenuQuitsAndEndsTheRun) {
     EXPECT_EQ(nlohmann::json::parse(b.read("d.json"))["frame"], 30);
 }
 
+TEST(e2eHeadlessRun, TwoTapsAtOneTimeAreTwoThumbsThatRecolourBothColumnsInOneFrame) {
+    BinaryRun b;
+    // Both thumbs at 0.5 s, then the left one again at 1 s; world 1's endless level has two columns on 540 px.
+    const std::string script = b.write("thumbs.txt", "0.5 tap 100\n0.5 tap 400\n1 tap 100\n");
+    auto r = b.run({"--headless", "--seed", "5", "--level", "0010", "--script", script, "--seconds", "2", "--prefs", "p.txt",
+                    "--events", "e.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto recolours = ofKind(b.events("e.jsonl"), "recolor");
+    ASSERT_EQ(recolours.size(), 3u) << b.read("e.jsonl");
+    EXPECT_EQ(recolours[0]["column"], 0);
+    EXPECT_EQ(recolours[1]["column"], 1);
+    EXPECT_EQ(recolours[0]["frame"], recolours[1]["frame"]) << "pressed together";
+    EXPECT_EQ(recolours[2]["column"], 0);
+    EXPECT_GT(recolours[2]["frame"].get<int>(), recolours[0]["frame"].get<int>());
+}
+
 TEST(e2eHeadlessRun, OneSeedAndScriptGiveTheSameLogAndAnotherSeedAnother) {
     BinaryRun b;
     std::string text;
