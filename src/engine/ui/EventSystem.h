@@ -19,7 +19,7 @@ class ScrollSnap;
 /// elsewhere clears the selection; a release over the pressed button clicks it.
 /// One press is followed at a time, the latest: a press of another pointer takes
 /// over from one still held, except from a carousel drag, which stays with the
-/// pointer that began it (a press meanwhile is routed to nothing).
+/// pointer that began it (a press meanwhile neither takes it over nor selects).
 ///
 /// Controls are buttons and carousels inside a canvas that is a root of the
 /// scene (an interface root); nothing else (images, texts, the world) takes
