@@ -22,7 +22,7 @@ void chord(SoundStage& stage, Voice voice, double at, double seconds, std::initi
 }
 
 engine::AudioClipRef finish(SoundStage& stage, const char* name) {
-    echo(stage, 0.18, 0.3f, 0.35f);
+    echo(stage, 0.18, 0.3f, 0.35f, false);
     return stereoClipOf(name, stage.rate, stage.left, stage.right, 0.08f, 0.5f);
 }
 

@@ -207,7 +207,7 @@ engine::AudioClipRef trackOf(const Style& style) {
     for (const Note& n : melodyOf(style))
         playNote(stage, style.lead, n.slot * eighth, n.length * eighth * 0.95, midiHz(pitchOf(style, n.degree)),
                  spot(0.2f, style.leadPan, 0.4f));
-    echo(stage, 3 * step, 0.35f, 0.5f);
+    echo(stage, 3 * step, 0.35f, 0.5f, true);
     return stereoClipOf(style.name, musicRate, stage.left, stage.right, 0.11f, 0.7f);
 }
 

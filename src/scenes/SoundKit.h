@@ -86,7 +86,10 @@ public:
     }
     /// The value at a phase counted in cycles (any real number).
     float at(double cycles) const {
-        const double wrapped = cycles - std::floor(cycles);
+        // A floor without the library call: this runs millions of times a track.
+        auto whole = static_cast<long long>(cycles);
+        if (double(whole) > cycles) --whole;
+        const double wrapped = cycles - double(whole);
         const double x = wrapped * size;
         const std::size_t i = std::min<std::size_t>(std::size_t(x), size - 1);
         const float frac = float(x - double(i));

@@ -54,8 +54,8 @@ void hat(SoundStage& stage, double startSeconds, float gain, float pan, bool ope
 void timpani(SoundStage& stage, double startSeconds, float hz, float gain);
 /// A cymbal swelling up to `peakSeconds` after its start and ringing away.
 void swell(SoundStage& stage, double startSeconds, double peakSeconds, float gain);
-/// A ping-pong echo of everything sent to it, run twice round the loop so the
-/// echoes of the end ring on at the start.
-void echo(SoundStage& stage, double delaySeconds, float feedback, float wet);
+/// A ping-pong echo of everything sent to it; for a loop it runs twice round,
+/// so the echoes of the end ring on at the start.
+void echo(SoundStage& stage, double delaySeconds, float feedback, float wet, bool loops);
 
 }  // namespace huedrop::art::kit
