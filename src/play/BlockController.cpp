@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "play/ColumnPan.h"
 #include "play/ColumnsController.h"
 #include "play/MotionSetting.h"
 
@@ -32,13 +33,14 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
     collided = true;
     // Landed, it pushes itself down no more.
     endFixedUpdates();
+    auto& columns = gameObject().scene().require("Columns").requireComponent<ColumnsController>();
+    collisionAudio->pan = columnPan(column, columns.amountOfColumns);
     collisionAudio->play();
     auto& body = gameObject().requireComponent<engine::Rigidbody>();
     body.setUseGravity(false);
     body.setKinematic(true);
     if (onBlock) other.requireComponent<engine::Rigidbody>().setDetectCollisions(false);
 
-    auto& columns = gameObject().scene().require("Columns").requireComponent<ColumnsController>();
     // Fields are built only for a log that is kept: landings come several times a second.
     if (engine::EventLog::enabled())
         engine::EventLog::emit("land", {{"column", column},

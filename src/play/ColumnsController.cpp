@@ -103,6 +103,7 @@ void ColumnsController::start() {
     if (amountOfColumns == 2) Goal->setPosition(Goal->position() + glm::vec3(float(marginTwoColumns / 2), 0.0f, 0.0f));
     Goal->child(0).requireComponent<engine::SpriteRenderer>().color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
 
+    if (musicOfTheme) BGM->clip = musicOfTheme(theme);
     music = engine::Prefs::getInt(RecordKeys::music, music);
     if (music == 1) BGM->play();
 

@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -96,6 +98,8 @@ public:
     bool gameover = false;
     int music = 1;
     engine::Handle<engine::AudioSource> BGM;         // scene
+    /// The track of a theme, given to BGM as the play starts (none keeps BGM's clip).
+    std::function<engine::AudioClipRef(int theme)> musicOfTheme;  // scene
     engine::Handle<engine::AudioSource> breakAudio;  // scene
 
     /// Set-up: reads the level, draws the stone plan, lays out the columns and spawns the first blocks.

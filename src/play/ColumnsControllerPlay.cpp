@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "play/BlockController.h"
 #include "play/CameraShake.h"
+#include "play/ColumnPan.h"
 #include "play/ColumnsController.h"
 #include "play/MotionSetting.h"
 #include "shell/GameManager.h"
@@ -97,6 +98,7 @@ void ColumnsController::breakBlocks(int column) {
         const int color = here.Color;
         deleteObjectFromColumn(column, i - 1, 3);
         if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
+        if (breakAudio) breakAudio->pan = columnPan(column, amountOfColumns);
         addScore(true);
     }
 }

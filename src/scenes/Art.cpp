@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <limits>
@@ -134,8 +135,6 @@ engine::MaterialRef material(BlockColor color, bool withGlyph) {
 }
 
 namespace {
-constexpr int soundCount = int(Sound::Locked) + 1;
-
 // Like the pictures, each sound is made once, in whichever thread first wants it.
 // The music takes tens of milliseconds, which a level chosen from the menu would
 // spend in one frame: makeSoundsAhead() has a worker make it, then the rest,
@@ -154,7 +153,11 @@ struct Sounds {
     ~Sounds() { leaving = true; }
 
     void makeAll() {
-        made[std::size_t(Sound::Music)].wait();
+        // The menu plays first, then a world is chosen: the longest to make, the tracks come before the short sounds.
+        for (Sound first : {Sound::MenuMusic, Sound::Music, Sound::Music2, Sound::Music3, Sound::Music4}) {
+            if (leaving) return;
+            made[std::size_t(first)].wait();
+        }
         for (const auto& s : made) {
             if (leaving) return;
             s.wait();
@@ -173,6 +176,32 @@ engine::AudioClipRef sound(Sound which) {
     // A Sound that is not one of the list is made afresh, not read past the end.
     if (i < 0 || i >= soundCount) return make::sound(which);
     return sounds().made[std::size_t(i)].get();
+}
+
+engine::AudioClipRef soundIfReady(Sound which) {
+    const int i = int(which);
+    if (i < 0 || i >= soundCount) return make::sound(which);
+    Sounds& all = sounds();
+    const auto& made = all.made[std::size_t(i)];
+    if (made.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return made.get();
+    // Nothing makes it ahead (no worker, or one that runs only when asked): made here, now.
+    if (!all.worker.valid() || !engine::Tasks::parallel()) return made.get();
+    return nullptr;
+}
+
+Sound musicOf(int theme) {
+    switch (theme) {
+    case 1: return Sound::Music2;
+    case 2: return Sound::Music3;
+    case 3: return Sound::Music4;
+    default: return Sound::Music;
+    }
+}
+
+Sound fanfareOf(int stars, bool newBest) {
+    if (newBest) return Sound::NewBest;
+    if (stars >= 3) return Sound::WinThreeStars;
+    return stars == 2 ? Sound::WinTwoStars : Sound::Win;
 }
 
 void makeSoundsAhead() {
@@ -197,7 +226,7 @@ void prepare() {
         material(BlockColor(i));
         material(BlockColor(i), true);
     }
-    for (int i = 0; i <= int(Sound::Locked); ++i) sound(Sound(i));
+    for (int i = 0; i < soundCount; ++i) sound(Sound(i));
 }
 
 }  // namespace huedrop::art

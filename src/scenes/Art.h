@@ -18,7 +18,20 @@ enum class Icon {
     White  // last: the fallback
 };
 enum class BlockColor { Blue, Red, Yellow, Stone };
-enum class Sound { Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Locked };
+/// Music is the first world's track; Win the fanfare of one star.
+enum class Sound {
+    Land, Break, Click, Music, Warning, Star, Win, Lose, Page, Locked,
+    MenuMusic, Music2, Music3, Music4, WinTwoStars, WinThreeStars, NewBest
+};
+inline constexpr int soundCount = int(Sound::NewBest) + 1;
+/// The volumes the scenes play their music and fanfares at: the levels of the
+/// clips themselves are matched by loudness, so one volume serves every track.
+inline constexpr float musicVolume = 0.8f;
+inline constexpr float fanfareVolume = 1.0f;
+/// The track of a world's theme (0 to 3; any other is the first world's).
+Sound musicOf(int theme);
+/// The results' fanfare: one that grows with the stars (1 to 3), another for a new best.
+Sound fanfareOf(int stars, bool newBest);
 
 /// Behind labels over a background or a picture: dark enough that white text on it
 /// stands out at least 4.5:1 over the lightest of the four themes.
@@ -42,12 +55,15 @@ engine::SpriteRef glyphSheet();
 /// Both looks of a colour share its name and colour; only the face differs.
 engine::MaterialRef material(BlockColor color, bool withGlyph = false);
 engine::AudioClipRef sound(Sound sound);
+/// The sound if it is made already, or made here when nothing would make it
+/// ahead; none while the worker of makeSoundsAhead() has it still to make.
+engine::AudioClipRef soundIfReady(Sound sound);
 /// Starts painting the pictures on this many workers beside the caller (where
 /// the platform has threads), before anything asks for one, the decorations too
 /// when asked (a menu shows them); a group already asked for stays as it is.
 void paintAhead(std::size_t workers, bool withDecorations);
 /// Starts making every sound on a worker beside the caller (where the platform
-/// has threads), the music first; one asked for meanwhile waits for the worker
+/// has threads), the menu's music first, then the worlds'; one asked for meanwhile waits for the worker
 /// if it is being made, or is made there and then if the worker has not reached it.
 void makeSoundsAhead();
 /// Makes every picture and sound now (at start-up), so no scene waits for them later.

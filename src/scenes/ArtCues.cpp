@@ -36,15 +36,6 @@ engine::AudioClipRef star() {
     return clipOf("star", effectRate, s, 0.45f);
 }
 
-// Up a major arpeggio to the octave, the top note held a little.
-engine::AudioClipRef win() {
-    std::vector<float> s = silence(1.1f);
-    const std::array<int, 4> notes{72, 76, 79, 84};  // C5 E5 G5 C6
-    for (std::size_t k = 0; k < notes.size(); ++k)
-        bell(s, float(k) * 0.11f, midiHz(notes[k]), k == 3 ? 1.0f : 0.8f, k == 3 ? 3.5f : 7.0f);
-    return clipOf("win", effectRate, s, 0.5f);
-}
-
 // A gentle fall, soft-edged, more "try again" than "game over".
 engine::AudioClipRef lose() {
     std::vector<float> s = silence(1.0f);
@@ -94,7 +85,6 @@ engine::AudioClipRef cue(Sound which) {
     switch (which) {
     case Sound::Warning: return warning();
     case Sound::Star: return star();
-    case Sound::Win: return win();
     case Sound::Lose: return lose();
     case Sound::Page: return page();
     case Sound::Locked: return locked();

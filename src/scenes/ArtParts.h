@@ -14,7 +14,11 @@ engine::SpriteRef decoration(int theme);
 inline constexpr int glyphSheetColumns = 4;
 engine::SpriteRef glyphSheet();
 engine::AudioClipRef sound(Sound sound);
-/// The short cues: warning, star, jingles and the menu's sounds.
+/// A looping stereo track: 0 to 3 a world's, any other the menu's.
+engine::AudioClipRef music(int track);
+/// The results' fanfare for a count of stars (1 to 3), or the new best's.
+engine::AudioClipRef fanfare(int stars, bool best);
+/// The short cues: warning, star, the losing jingle and the menu's sounds.
 engine::AudioClipRef cue(Sound sound);
 
 }  // namespace huedrop::art::make

@@ -85,7 +85,10 @@ void buildGameOverScene(engine::Scene& scene) {
     reveal.stars = stars.handle();
     reveal.newBest = newBest.handle();
     reveal.starAudio = handleOf(ui::sound(scene, "starAudio", art::Sound::Star, &cardSounds));
-    reveal.winAudio = handleOf(ui::sound(scene, "winAudio", art::Sound::Win, &cardSounds));
+    engine::AudioSource& win = ui::sound(scene, "winAudio", art::Sound::Win, &cardSounds);
+    win.volume = art::fanfareVolume;
+    reveal.winAudio = handleOf(win);
+    reveal.fanfareFor = [](int stars, bool newBest) { return art::sound(art::fanfareOf(stars, newBest)); };
     reveal.loseAudio = handleOf(ui::sound(scene, "loseAudio", art::Sound::Lose, &cardSounds));
     if (GameManager::levelParameters && GameManager::levelParameters->count("level"))
         reveal.bestBeforePlay = PlayMemo::bestBeforeFor(GameManager::levelParameters->at("level"));

@@ -194,7 +194,9 @@ void buildGameScene(engine::Scene& scene) {
     buildBackground(scene);
     buildFloor(scene);
     GameObject& goal = buildGoal(scene);
-    GameObject& bgm = buildAudio(scene, "BGM", art::Sound::Music, true);
+    // The music's clip is the theme's, known once the play starts.
+    GameObject& bgm = scene.createObject("BGM");
+    bgm.addComponent<engine::AudioSource>().loop = true;
     GameObject& breakAudio = buildAudio(scene, "breakAudio", art::Sound::Break, false);
     scene.createObject("EventSystem").addComponent<engine::EventSystem>();
 
@@ -246,9 +248,10 @@ void buildGameScene(engine::Scene& scene) {
     controller.highscoreText = handleOf(highscoreText);
     auto& music = bgm.requireComponent<engine::AudioSource>();
     music.kind = engine::AudioSource::Kind::Music;
-    music.volume = 0.8f;
+    music.volume = art::musicVolume;
     music.fadeInSeconds = 1.2f;
     controller.BGM = handleOf(music);
+    controller.musicOfTheme = [](int theme) { return art::sound(art::musicOf(theme)); };
     auto& musicFade = bgm.addComponent<MusicFade>();
     musicFade.columns = handleOf(controller);
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());

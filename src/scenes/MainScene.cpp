@@ -11,6 +11,7 @@
 #include "scenes/UiBuilder.h"
 #include "screens/MainController.h"
 #include "screens/MenuFeedback.h"
+#include "screens/MenuMusic.h"
 #include "screens/SceneLookup.h"
 
 #include <string>
@@ -90,6 +91,17 @@ void buildMainScene(engine::Scene& scene) {
         if (GameManager* g = managerHandle.get()) g->LoadLevel("Main");
     };
     menu.settings = handleOf(settings);
+
+    engine::GameObject& musicObject = scene.createObject("MenuMusic");
+    auto& track = musicObject.addComponent<engine::AudioSource>();
+    track.kind = engine::AudioSource::Kind::Music;
+    track.loop = true;
+    track.volume = art::musicVolume;
+    track.fadeInSeconds = 1.0f;
+    auto& menuMusic = musicObject.addComponent<MenuMusic>();
+    menuMusic.music = handleOf(track);
+    menuMusic.gameManager = handleOf(manager);
+    menuMusic.clipIfReady = [] { return art::soundIfReady(art::Sound::MenuMusic); };
 
     feedback.pageAudio = handleOf(ui::sound(scene, "pageAudio", art::Sound::Page, &feedbackObject));
     feedback.lockedAudio = handleOf(ui::sound(scene, "lockedAudio", art::Sound::Locked, &feedbackObject));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -41,6 +42,68 @@ inline engine::AudioClipRef clipOf(const char* name, int rate, const std::vector
     clip->samples.reserve(signal.size());
     for (float v : signal) clip->samples.push_back(std::int16_t(std::lround(std::clamp(v * scale, -1.0f, 1.0f) * 32767.0f)));
     return clip;
+}
+
+/// A stereo clip of the two signals, scaled to an RMS level (of both sides
+/// together) unless that would take its loudest sample past `peak`: music is
+/// matched by how loud it sounds, its drums' transients kept below the limiter.
+inline engine::AudioClipRef stereoClipOf(const char* name, int rate, const std::vector<float>& left, const std::vector<float>& right,
+                                         float rms, float peak) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = rate;
+    clip->channels = 2;
+    const std::size_t n = std::min(left.size(), right.size());
+    double energy = 0;
+    float loudest = 1e-6f;
+    for (std::size_t i = 0; i < n; ++i) {
+        energy += double(left[i]) * left[i] + double(right[i]) * right[i];
+        loudest = std::max({loudest, std::abs(left[i]), std::abs(right[i])});
+    }
+    const float measured = float(std::sqrt(energy / double(std::max<std::size_t>(1, 2 * n))));
+    const float scale = std::min(rms / std::max(measured, 1e-6f), peak / loudest);
+    clip->samples.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        clip->samples[2 * i] = std::int16_t(std::lround(std::clamp(left[i] * scale, -1.0f, 1.0f) * 32767.0f));
+        clip->samples[2 * i + 1] = std::int16_t(std::lround(std::clamp(right[i] * scale, -1.0f, 1.0f) * 32767.0f));
+    }
+    return clip;
+}
+
+/// One cycle of a waveform read at any frequency: the long music is made of
+/// millions of oscillator samples, which a table lookup makes cheap.
+class Wavetable {
+public:
+    static constexpr int size = 2048;
+    /// The sum of harmonics 1, 2, 3, ... with these amplitudes.
+    explicit Wavetable(std::initializer_list<float> harmonics) : table_(size + 1) {
+        for (int i = 0; i <= size; ++i) {
+            float v = 0;
+            int k = 1;
+            for (float a : harmonics) v += a * std::sin(twoPi * float(k++) * float(i) / float(size));
+            table_[std::size_t(i)] = v;
+        }
+    }
+    /// The value at a phase counted in cycles (any real number).
+    float at(double cycles) const {
+        // A floor without the library call: this runs millions of times a track.
+        auto whole = static_cast<long long>(cycles);
+        if (double(whole) > cycles) --whole;
+        const double wrapped = cycles - double(whole);
+        const double x = wrapped * size;
+        const std::size_t i = std::min<std::size_t>(std::size_t(x), size - 1);
+        const float frac = float(x - double(i));
+        return table_[i] + (table_[i + 1] - table_[i]) * frac;
+    }
+
+private:
+    std::vector<float> table_;
+};
+
+/// A pure sine read from a table.
+inline const Wavetable& sine() {
+    static const Wavetable table{1.0f};
+    return table;
 }
 
 /// A bell-like note added into a buffer: a soft attack, an exponential decay and a few partials.

@@ -102,6 +102,8 @@ void ResultsCard::update() {
         jinglePlayed_ = true;
         const bool won = infinite_ ? beatBest_ : playStars_ > 0;
         engine::Handle<engine::AudioSource>& jingle = won ? winAudio : loseAudio;
+        if (won && winAudio && fanfareFor)
+            if (engine::AudioClipRef clip = fanfareFor(playStars_, beatBest_)) winAudio->clip = std::move(clip);
         if (jingle) jingle->play();
     }
     for (int k = landed_; k < int(lit_.size()); ++k) {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace huedrop {
 
 /// What the results card tells beyond the stars of the best score: a title
 /// that fits this play, its score and the best, what the next star needs, a
-/// "new best" moment, a win or lose jingle, and the lit stars landing one by one
+/// "new best" moment, a fanfare as big as the stars (its own for a new best) or
+/// a losing jingle, and the lit stars landing one by one
 /// with a ding. It only draws and sounds: which stars are lit and where the
 /// buttons lead stay the results controller's.
 class ResultsCard : public engine::Behaviour {
@@ -27,6 +29,8 @@ public:
     engine::Handle<engine::AudioSource> starAudio;
     engine::Handle<engine::AudioSource> winAudio;
     engine::Handle<engine::AudioSource> loseAudio;
+    /// The fanfare winAudio plays: for a count of stars (1 to 3), or for a new best (none keeps winAudio's clip).
+    std::function<engine::AudioClipRef(int stars, bool newBest)> fanfareFor;
     std::optional<int> bestBeforePlay;  // the best stored when the play began, when known
     float jingleAt = 0.25f;             // seconds after the screen opens
     float firstStarAt = 0.6f;

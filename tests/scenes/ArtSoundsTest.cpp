@@ -12,7 +12,7 @@
 namespace huedrop::test {
 namespace {
 
-constexpr int soundCount = int(art::Sound::Locked) + 1;
+constexpr int soundCount = art::soundCount;
 
 // The worker starts, and every sound is asked for at once: the music while the
 // worker is most likely still making it, the others before or after it reaches them.

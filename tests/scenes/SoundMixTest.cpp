@@ -30,10 +30,11 @@ float peakOver(engine::Mixer& mixer, double seconds, float* lowestLimiterGain = 
 
 TEST(SoundMix, EverySoundOfTheGameAtOnceStaysBelowMinusOneDecibel) {
     engine::Mixer mixer(rate);
-    // Every clip twice, at full volume, all starting together: more than any
-    // play can make (one music, a landing and a break per column, a cue or two).
-    for (int i = 0; i <= int(art::Sound::Locked); ++i)
-        for (int copy = 0; copy < 2; ++copy) ASSERT_GE(mixer.play(art::sound(art::Sound(i)), false, 1.0f), 0);
+    // Every clip at full volume, all starting together, and then as many second
+    // copies as there are voices left: more than any play can make (one music,
+    // a landing and a break per column, a cue or two).
+    for (int i = 0; i < art::soundCount; ++i) ASSERT_GE(mixer.play(art::sound(art::Sound(i)), false, 1.0f), 0);
+    for (int i = 0; i < art::soundCount; ++i) mixer.play(art::sound(art::Sound(i)), false, 1.0f);
     const float peak = peakOver(mixer, 1.5);
     EXPECT_LT(peak, minusOneDb);
     EXPECT_GT(peak, 0.5f) << "the sounds were not heard";

@@ -1,12 +1,13 @@
 // The results card beyond the stars of the best: a title for this play, its
 // score and the best, what the next star needs, the new-best moment, the
-// jingle, and the lit stars landing one by one with a ding.
+// fanfare or jingle, and the lit stars landing one by one with a ding.
 #include "ScreenChecks.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/Art.h"
 #include "scenes/PlayMemo.h"
 #include "screens/ResultsCard.h"
 
@@ -92,18 +93,21 @@ TEST_F(ResultsCardTest, NewBestOnlyWhenThePlayBeatTheBestStoredBeforeIt) {
     }
 }
 
-TEST_F(ResultsCardTest, AWinOrLoseJingleAsTheScreenOpens) {
+TEST_F(ResultsCardTest, AFanfareAsBigAsTheStarsItsOwnForANewBestOrALosingJingleAsTheScreenOpens) {
     struct Case {
         const char* level;
         const char* score;
         int stored;
         std::optional<int> before;
-        bool win;
+        std::optional<art::Sound> fanfare;  // none: the losing jingle
     } cases[] = {
-        {"0000", "2", 2, 0, true},    // a star this play, a first play too
-        {"0000", "1", 4, 4, false},   // no star this play, whatever the record
-        {"0010", "30", 30, 10, true}, // endless: a new best
-        {"0010", "5", 30, 30, false},
+        {"0000", "2", 2, 0, art::Sound::Win},                       // one star this play, a first play too
+        {"0000", "3", 3, std::nullopt, art::Sound::WinTwoStars},
+        {"0000", "4", 4, std::nullopt, art::Sound::WinThreeStars},
+        {"0000", "4", 4, 3, art::Sound::NewBest},                    // three stars and past the best
+        {"0000", "1", 4, 4, std::nullopt},                           // no star this play, whatever the record
+        {"0010", "30", 30, 10, art::Sound::NewBest},                 // endless: a new best
+        {"0010", "5", 30, 30, std::nullopt},
     };
     for (const Case& c : cases) {
         fresh();
@@ -112,8 +116,12 @@ TEST_F(ResultsCardTest, AWinOrLoseJingleAsTheScreenOpens) {
         h().frame();
         EXPECT_EQ(plays("winAudio") + plays("loseAudio"), 0) << "not before the card is seen";
         h().seconds(1.0);
-        EXPECT_EQ(plays("winAudio"), c.win ? 1 : 0);
-        EXPECT_EQ(plays("loseAudio"), c.win ? 0 : 1);
+        EXPECT_EQ(plays("winAudio"), c.fanfare ? 1 : 0);
+        EXPECT_EQ(plays("loseAudio"), c.fanfare ? 0 : 1);
+        if (c.fanfare) {
+            const engine::AudioClipRef played = h().component<engine::AudioSource>("ResultsCard/winAudio").clip;
+            EXPECT_EQ(played, art::sound(*c.fanfare)) << (played ? played->name : "no clip");
+        }
         h().seconds(2.0);
         EXPECT_EQ(plays("winAudio") + plays("loseAudio"), 1) << "once";
     }

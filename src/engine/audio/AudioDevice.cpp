@@ -169,9 +169,9 @@ AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int AudioDevice::play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds) {
+int AudioDevice::play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds, float pan) {
     const std::lock_guard<std::mutex> lock(lock_);
-    return mixer_->play(clip, loop, volume, fadeInSeconds);
+    return mixer_->play(clip, loop, volume, fadeInSeconds, pan);
 }
 
 void AudioDevice::stop(int ticket) {

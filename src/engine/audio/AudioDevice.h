@@ -30,10 +30,10 @@ public:
     /// waits for the sound thread, which ends with the process.
     static void closeForExit();
 
-    /// Plays a clip on a free voice, rising from silence over fadeInSeconds;
-    /// returns a ticket for this play, or -1. A ticket stays valid after its
-    /// voice is reused: it then reads as stopped.
-    int play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds = 0.0f);
+    /// Plays a clip on a free voice, rising from silence over fadeInSeconds, placed
+    /// by pan (-1 left to 1 right); returns a ticket for this play, or -1. A ticket
+    /// stays valid after its voice is reused: it then reads as stopped.
+    int play(const AudioClipRef& clip, bool loop, float volume, float fadeInSeconds = 0.0f, float pan = 0.0f);
     /// Stops that play; a finished or unknown ticket does nothing.
     void stop(int ticket);
     /// Fades that play out over the given time and ends it.

@@ -20,7 +20,7 @@ void AudioSource::play() {
     stop();
     playing_ = true;
     ++playCount_;
-    if (AudioDevice* device = AudioDevice::current(); device && clip) ticket_ = device->play(clip, loop, volume, fadeInSeconds);
+    if (AudioDevice* device = AudioDevice::current(); device && clip) ticket_ = device->play(clip, loop, volume, fadeInSeconds, pan);
 }
 
 void AudioSource::stop() {

@@ -19,6 +19,7 @@ public:
     bool loop = false;
     float volume = 1.0f;
     float fadeInSeconds = 0.0f;  // every play rises from silence over this time
+    float pan = 0.0f;            // where each play sits, -1 left to 1 right
 
     ~AudioSource() override;
     /// Starts the clip from its beginning. An effect while the effects gate says

@@ -42,8 +42,8 @@ void Mixer::ramp(Voice& v, float target, float seconds, bool endAfter) {
     }
 }
 
-int Mixer::play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return -1;
+int Mixer::play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds, float pan) {
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0 || (clip->channels != 1 && clip->channels != 2)) return -1;
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ticket < 0; });
     if (free == voices_.end()) return -1;  // every voice busy: this one is not heard
     Voice& v = *free;
@@ -51,6 +51,10 @@ int Mixer::play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds)
     v.step = double(clip->sampleRate) / double(rate_);
     v.clip = std::move(clip);
     v.loop = loop;
+    // A balance rather than a constant-power law: a centred sound keeps its level exactly.
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    v.left = p > 0 ? 1.0f - p : 1.0f;
+    v.right = p < 0 ? 1.0f + p : 1.0f;
     ramp(v, std::clamp(volume, 0.0f, 1.0f), fadeInSeconds, false);
     nextTicket_ = (nextTicket_ + 1) % (1 << 22);
     v.ticket = nextTicket_ * ticketSpan + int(free - voices_.begin());
@@ -72,7 +76,10 @@ void Mixer::mix(std::int16_t* stereo, int frames) {
     for (Voice& v : voices_) {
         if (v.ticket < 0) continue;
         const std::vector<std::int16_t>& s = v.clip->samples;
-        const double length = double(s.size());
+        const bool stereo = v.clip->channels == 2;
+        const std::size_t count = v.clip->frames();
+        const double length = double(count);
+        constexpr float unit = 1.0f / 32768.0f;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= length) {
                 if (!v.loop) break;
@@ -80,11 +87,17 @@ void Mixer::mix(std::int16_t* stereo, int frames) {
             }
             const std::size_t i = std::size_t(v.position);
             const float frac = float(v.position - double(i));
-            const std::size_t j = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
-            const float sample = (float(s[i]) + (float(s[j]) - float(s[i])) * frac) * (1.0f / 32768.0f);
-            const float out = sample * v.gain * masterGain;
-            scratch_[2 * std::size_t(f)] += out;
-            scratch_[2 * std::size_t(f) + 1] += out;
+            const std::size_t j = i + 1 < count ? i + 1 : (v.loop ? 0 : i);
+            float l, r;
+            if (stereo) {
+                l = float(s[2 * i]) + (float(s[2 * j]) - float(s[2 * i])) * frac;
+                r = float(s[2 * i + 1]) + (float(s[2 * j + 1]) - float(s[2 * i + 1])) * frac;
+            } else {
+                l = r = float(s[i]) + (float(s[j]) - float(s[i])) * frac;
+            }
+            // In this order a centred mono play gives exactly the samples it always has.
+            scratch_[2 * std::size_t(f)] += l * unit * v.gain * masterGain * v.left;
+            scratch_[2 * std::size_t(f) + 1] += r * unit * v.gain * masterGain * v.right;
             v.position += v.step;
             if (v.rampFrames > 0) {
                 v.gain += v.gainStep;

@@ -22,9 +22,10 @@ public:
 
     explicit Mixer(int outputRate);
 
-    /// Starts a clip on a free voice, rising from silence over fadeInSeconds;
-    /// returns a ticket for this play, or -1 when every voice is busy.
-    int play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds = 0.0f);
+    /// Starts a clip on a free voice, rising from silence over fadeInSeconds and
+    /// placed by pan (-1 left, 0 centre, 1 right: the far side is turned down, the
+    /// near one kept); returns a ticket for this play, or -1 when every voice is busy.
+    int play(AudioClipRef clip, bool loop, float volume, float fadeInSeconds = 0.0f, float pan = 0.0f);
     /// Stops that play at once; a finished or unknown ticket does nothing.
     void stop(int ticket);
     /// Lowers that play to silence over the given time, then ends it.
@@ -43,6 +44,7 @@ private:
         double position = 0, step = 1;
         bool loop = false;
         float gain = 0, gainStep = 0, target = 0;
+        float left = 1, right = 1;  // the pan's share of the gain on each side
         long rampFrames = 0;
         bool endAfterRamp = false;
         int ticket = -1;

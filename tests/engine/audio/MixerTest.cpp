@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -170,6 +171,57 @@ TEST(Mixer, AStaleTicketNeverReachesThePlayNowOnItsVoice) {
     EXPECT_TRUE(mixer.isPlaying(now));
     EXPECT_EQ(mixer.play(nullptr, false, 1.0f), -1);
     EXPECT_EQ(mixer.play(clipOf({}), false, 1.0f), -1);
+}
+
+// Mixes `frames` frames and returns both channels, as fractions of full scale.
+std::pair<std::vector<float>, std::vector<float>> runStereo(Mixer& mixer, int frames) {
+    std::vector<std::int16_t> out(std::size_t(frames) * 2);
+    mixer.mix(out.data(), frames);
+    std::pair<std::vector<float>, std::vector<float>> sides;
+    for (int f = 0; f < frames; ++f) {
+        sides.first.push_back(float(out[2 * std::size_t(f)]) / 32767.0f);
+        sides.second.push_back(float(out[2 * std::size_t(f) + 1]) / 32767.0f);
+    }
+    return sides;
+}
+
+TEST(Mixer, APanTurnsDownTheFarSideOnlyAndAStereoClipKeepsItsSides) {
+    struct Case {
+        const char* name;
+        float pan;
+        float left, right;  // the expected share of the centred level on each side
+    };
+    const Case cases[] = {
+        {"centre", 0.0f, 1.0f, 1.0f},   {"half left", -0.5f, 1.0f, 0.5f}, {"right", 1.0f, 0.0f, 1.0f},
+        {"past the right", 4.0f, 0.0f, 1.0f}, {"not a number", std::nanf(""), 1.0f, 1.0f},
+    };
+    const float full = 8000.0f / 32768.0f * Mixer::masterGain;
+    for (const Case& c : cases) {
+        Mixer mixer(rate);
+        mixer.play(constant(1000, 8000), false, 1.0f, 0.0f, c.pan);
+        const auto [left, right] = runStereo(mixer, 600);
+        EXPECT_NEAR(left[500], full * c.left, 1e-3f) << c.name;
+        EXPECT_NEAR(right[500], full * c.right, 1e-3f) << c.name;
+    }
+    // A stereo clip: left and right differ, and a loop wraps on whole frames, never swapping them.
+    Mixer mixer(rate);
+    std::vector<std::int16_t> frames;
+    for (int i = 0; i < 333; ++i) {
+        frames.push_back(6000);
+        frames.push_back(-3000);
+    }
+    auto clip = clipOf(frames);
+    std::const_pointer_cast<AudioClip>(clip)->channels = 2;
+    EXPECT_EQ(clip->frames(), 333u);
+    mixer.play(clip, true, 1.0f);
+    const auto [left, right] = runStereo(mixer, 2000);
+    for (int i = Mixer::lookaheadFrames; i < 2000; i += 7) {
+        ASSERT_NEAR(left[std::size_t(i)], 6000.0f / 32768.0f * Mixer::masterGain, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(right[std::size_t(i)], -3000.0f / 32768.0f * Mixer::masterGain, 1e-3f) << "frame " << i;
+    }
+    auto odd = clipOf({1, 2, 3});
+    std::const_pointer_cast<AudioClip>(odd)->channels = 3;
+    EXPECT_EQ(mixer.play(odd, false, 1.0f), -1) << "only mono and stereo clips play";
 }
 
 }  // namespace
