@@ -15,6 +15,7 @@
 #include "play/BlockController.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/HapticSetting.h"
 #include "play/MotionSetting.h"
 #include "shell/GameManager.h"
 
@@ -87,6 +88,7 @@ void ColumnsController::CollisionUpdate(int column) {
 
 void ColumnsController::breakBlocks(int column) {
     BlockList& list = objectsForColumn(column);
+    bool broke = false;
     for (int i = 0; i < int(list.size()); ++i) {
         if (!(1 <= i && i <= int(list.size()) - 2)) continue;
         const blockObject& here = *list[std::size_t(i)];
@@ -98,7 +100,10 @@ void ColumnsController::breakBlocks(int column) {
         deleteObjectFromColumn(column, i - 1, 3);
         if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         addScore(true);
+        broke = true;
     }
+    // One buzz for the landing, however many threes it broke.
+    if (broke) HapticSetting::blocksBroke();
 }
 
 void ColumnsController::deleteObjectFromColumn(int column, int index, int amount) {
@@ -175,6 +180,7 @@ void ColumnsController::gameOver() {
     if (largest(blocksPerColumn) >= gameoverLimit) {
         if (!gameover) {
             engine::EventLog::emit("gameover", {{"reason", "overflow"}, {"score", score}});
+            HapticSetting::playOver();
             // The play is over: its best goes to disk now, not at the end of the interval.
             engine::Prefs::writeNow();
         }
@@ -195,6 +201,7 @@ void ColumnsController::gameOver() {
     if (sum(columnSpawns) >= originalCountdown && spawningStopped()) {
         gameover = true;
         engine::EventLog::emit("gameover", {{"reason", "countdown"}, {"score", score}});
+        HapticSetting::playOver();
         engine::Prefs::writeNow();
         storeScoreAndLeave();
     }
