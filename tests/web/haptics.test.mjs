@@ -1,10 +1,13 @@
-// A phone's buzz: a landing that breaks blocks vibrates while the vibration
-// setting is on and not once the settings turned it off (the page's
-// navigator.vibrate is replaced by one that reports each call).
+// A phone's buzz and its back key: a landing that breaks blocks vibrates while
+// the vibration setting is on and not once the settings turned it off (the
+// page's navigator.vibrate is replaced by one that reports each call); the back
+// key on the menu leaves to the page before the game, and stays on the menu
+// when there is none.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { GamePage, crossFade, gameUrl, sleep } from './support/game.mjs';
+import { levelButtonCentre } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
 
 let browser;
@@ -89,6 +92,51 @@ describe('vibration', () => {
         await playUntilABreak(game);
         assert.deepEqual(vibrations(game, from), [], 'no buzz with the setting off');
         assert.deepEqual(game.errors, [], 'no errors in the page');
+      } finally {
+        await game.close();
+      }
+    });
+  });
+});
+
+describe('the back key on the menu', () => {
+  // The browser's back, once page.js (which listens first) has turned it into the game's back key.
+  const pressBack = (game) => game.page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('popstate', () => resolve(), { once: true });
+    history.back();
+  }));
+
+  test('with no page before the game it stays on the menu, which still plays', async () => {
+    await withFreshContext(async (context) => {
+      const game = await GamePage.open(context, '?events=console');
+      try {
+        await game.waitForScene('Main');
+        await sleep(crossFade);
+        const address = game.page.url();
+        await pressBack(game);
+        const level = levelButtonCentre(game.size(), 11);
+        await game.tap(level.x, level.y);
+        await game.waitForScene('Game', { seen: false, timeout: 10_000 });
+        assert.ok(!game.events.some((e) => e.event === 'quit'), 'the game did not quit');
+        assert.equal(game.page.url(), address, 'still on the game');
+        assert.deepEqual(game.errors, [], 'no errors in the page');
+      } finally {
+        await game.close();
+      }
+    });
+  });
+
+  test('with a page before the game it leaves to that page', async () => {
+    await withFreshContext(async (context) => {
+      const earlier = new URL('manifest.webmanifest', gameUrl()).href;
+      const game = await GamePage.open(context, '', { url: earlier, waitForFirstFrame: false });
+      try {
+        await game.goto(gameUrl('?events=console'));
+        await game.waitForScene('Main');
+        await sleep(crossFade);
+        await pressBack(game);
+        await game.waitForEvent((e) => e.event === 'quit', { what: 'the game quitting' });
+        await game.page.waitForFunction((to) => location.href === to, { timeout: 15_000 }, earlier);
       } finally {
         await game.close();
       }
