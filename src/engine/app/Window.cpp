@@ -6,6 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Tasks.h"
 #include "engine/input/Input.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
@@ -55,6 +56,14 @@ struct Window::Impl {
         warm = true;
         Framebuffer::bindDefault();
         renderer->warmUp();
+    }
+
+    // Where labels are painted on the frame's own thread (the web build has no
+    // other), a few milliseconds after each frame paint those not shown yet: a
+    // panel opened or a world turned to later finds its labels made.
+    static constexpr double idlePaintSeconds = 0.004;
+    void paintIdle() {
+        if (!Tasks::parallel()) renderer->paintIdle(idlePaintSeconds);
     }
 
     // Where the platform paces frames (the browser) a wait here would only hold up its frame.
@@ -155,6 +164,7 @@ void Window::present() {
         // What the first frame did not need is made in a frame that draws nothing;
         // not where the platform shows a canvas once anything is drawn into it.
         if (!MainLoop::platformPaces()) w.warmUp();
+        w.paintIdle();
         w.paceUnchanged();
         return;
     }
@@ -178,6 +188,7 @@ void Window::present() {
     // A scene that never stands still has it made after a swap, once its first
     // second is on screen (the first frames are often an animation).
     if (++w.framesShown > Impl::warmUpLatestFrame) w.warmUp();
+    w.paintIdle();
     w.pace();
 }
 
