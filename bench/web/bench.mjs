@@ -13,7 +13,10 @@
 //    page's animation frames) and the longest gap between two of the sound's
 //    callbacks while a finger swipes from World 1 to World 2, and while the gear
 //    opens the settings and the back key closes them, at 3x (the phone) and at 1x;
-//    the worst of N fresh visits. --hitches measures this alone.
+//    the worst of N fresh visits. Beside them the longest animation-frame callback
+//    of the page (the game's own frame on its only thread): a long frame with a
+//    short step was spent in the browser's other processes (on this machine, the
+//    software GPU filling 3x pixels). --hitches measures this alone.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -150,7 +153,18 @@ async function cpuPerFrame(browser, page, seconds) {
 // callbacks run (SDL's script processor), so that the longest gaps show what a
 // player sees and hears stop.
 function hitchRecorder() {
-  window.__benchTimes = { frames: [], sound: [] };
+  window.__benchTimes = { frames: [], sound: [], steps: [] };
+  // The page's own work in each animation frame (the game's frame runs in one),
+  // apart from what the browser's other processes take to show it.
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    try {
+      callback(t);
+    } finally {
+      window.__benchTimes.steps.push([start, performance.now() - start]);
+    }
+  });
   const tick = (t) => {
     window.__benchTimes.frames.push(t);
     requestAnimationFrame(tick);
@@ -187,7 +201,8 @@ async function longestGaps(page, from) {
       for (let i = 1; i < times.length; ++i) if (times[i] >= since) worst = Math.max(worst, times[i] - Math.max(times[i - 1], since));
       return worst;
     };
-    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound) };
+    const step = Math.max(0, ...window.__benchTimes.steps.filter(([at]) => at >= since).map(([, took]) => took));
+    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step };
   }, from);
 }
 
@@ -323,18 +338,19 @@ async function costs(browser, game, empty, options) {
 
 async function hitches(browser, game, options) {
   {
-    console.log(`\nLongest frame and sound gap on the menu, ms (the worst of ${options.runs} fresh visits each)`);
+    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms (the worst of ${options.runs} fresh visits each)`);
     for (const scale of [3, 1]) {
       const worst = {};
       for (let i = 0; i < options.runs; ++i) {
         const run = await menuHitches(browser, game.url, scale);
         for (const [what, gaps] of Object.entries(run))
-          worst[what] = { frame: Math.max(worst[what]?.frame ?? 0, gaps.frame), sound: Math.max(worst[what]?.sound ?? 0, gaps.sound) };
+          worst[what] = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(worst[what]?.[k] ?? 0, gaps[k])]));
       }
       for (const [what, name] of [['swipe', 'swipe to World 2'], ['open', 'settings opened'], ['close', 'settings closed']]) {
         const w = worst[what];
         const judged = scale === 3 ? `   target <= ${targets.worstFrameMs} ms: ${verdict(w.frame <= targets.worstFrameMs)}` : '';
-        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)}  sound ${w.sound.toFixed(0).padStart(4)}${judged}`);
+        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)}  sound ${w.sound.toFixed(0).padStart(4)}` +
+          `  page's step ${w.step.toFixed(1).padStart(5)}${judged}`);
       }
     }
   }
