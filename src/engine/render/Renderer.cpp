@@ -17,6 +17,7 @@
 
 #include "engine/render/Gl.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
@@ -91,10 +92,11 @@ void Renderer::paintIdle(double budgetSeconds) {
     bool spent = false;
     scene->forEachObject([&](const GameObject& object) {
         if (spent) return;
-        const Text* text = object.getComponent<Text>();
-        if (!text || text->text.empty()) return;
-        if (text_->prepare(text->runs(), TextLayout::pixelSize(*text, Canvas::textScaleFor(object))))
-            spent = std::chrono::steady_clock::now() - start >= budget;
+        bool made = false;
+        if (const Image* image = object.getComponent<Image>(); image && image->sprite) made = textures_->prepare(image->sprite);
+        if (const Text* text = object.getComponent<Text>(); text && !text->text.empty())
+            made = text_->prepare(text->runs(), TextLayout::pixelSize(*text, Canvas::textScaleFor(object))) || made;
+        if (made) spent = std::chrono::steady_clock::now() - start >= budget;
     });
     // Spent: the walk goes on in the next frame; else all is made until the next walk.
     idleWalkDue_ = spent ? frames_ : frames_ + walkEvery;

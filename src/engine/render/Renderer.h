@@ -63,10 +63,10 @@ public:
     /// drawing no pixel and moving no particle, so that frame draws as every later one does.
     void prepare(int width, int height);
     /// After a frame is shown, where labels are painted on the frame's own thread:
-    /// paints the active scene's labels that no frame has drawn yet (a closed
-    /// panel, another page of a carousel) for about `budgetSeconds`, a few each
-    /// frame, so that none is painted in the frame that first shows it. Labels
-    /// painted so stay while their objects do.
+    /// paints the active scene's labels and uploads its pictures that no frame has
+    /// drawn yet (a closed panel, another page of a carousel, a faded-out picture)
+    /// for about `budgetSeconds`, a few each frame, so that none is made in the
+    /// frame that first shows it. Labels painted so stay while their objects do.
     void paintIdle(double budgetSeconds);
 
     /// Draw calls so far, and textures and labels held (for benchmarks and tests).

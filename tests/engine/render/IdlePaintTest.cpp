@@ -3,7 +3,9 @@
 // frame that first shows them paints nothing and draws what it would have drawn.
 #include "RenderFixture.h"
 
+#include "engine/render/Raster.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -22,7 +24,7 @@ GameObject& label(Scene& s, GameObject& parent, const std::string& name, const s
     return o;
 }
 
-// A shown title, and a closed panel of three labels (one bold in part).
+// A shown title, and a closed panel of three labels (one bold in part) and a picture.
 void buildScene(Scene& s) {
     GameObject& root = s.createObject("Canvas");
     root.addComponent<Canvas>();
@@ -33,6 +35,14 @@ void buildScene(Scene& s) {
     label(s, panel, "One", "Music", {270, 300});
     label(s, panel, "Two", "<b>Sound</b> effects", {270, 500});
     label(s, panel, "Three", "Reduced motion", {270, 700});
+    Raster dot(8, 8);
+    dot.roundedRect({0, 0}, {8, 8}, 3, Color{0.2f, 0.6f, 1.0f, 1.0f});
+    GameObject& picture = s.createObject("Picture", &panel);
+    auto& rect = picture.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {270, 850};
+    rect.sizeDelta = {100, 100};
+    picture.addComponent<Image>().sprite = dot.toSprite("dot");
     panel.setActive(false);
 }
 
@@ -46,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(IdlePaint, AClosedPanelsLabelsAreMadeOneAFrameAndItsFirstFrameMakesNone) {
+TEST_F(IdlePaint, AClosedPanelsLabelsAndPictureAreMadeOneAFrameAndItsFirstFrameMakesNone) {
     if (!renderer_->textAvailable()) GTEST_SKIP() << "no font";
     ASSERT_NO_FATAL_FAILURE(open());
     draw(180, 320);
@@ -56,11 +66,16 @@ TEST_F(IdlePaint, AClosedPanelsLabelsAreMadeOneAFrameAndItsFirstFrameMakesNone) 
         renderer_->paintIdle(0.0);
         EXPECT_EQ(renderer_->labelsHeld(), held);
     }
+    const std::size_t textures = renderer_->texturesHeld();
+    renderer_->paintIdle(0.0);
+    EXPECT_EQ(renderer_->texturesHeld(), textures + 1) << "then the picture";
     renderer_->paintIdle(0.0);
     EXPECT_EQ(renderer_->labelsHeld(), 4u) << "nothing is left to paint";
+    EXPECT_EQ(renderer_->texturesHeld(), textures + 1) << "nothing is left to upload";
     panel().setActive(true);
     const Picture shown = draw(180, 320);
     EXPECT_EQ(renderer_->labelsHeld(), 4u) << "the frame that opens the panel painted a label of its own";
+    EXPECT_EQ(renderer_->texturesHeld(), textures + 1) << "the frame that opens the panel made a picture of its own";
 
     // The same frame from a renderer that never painted ahead.
     renderer_ = std::make_unique<Renderer>();
