@@ -88,11 +88,11 @@ SettingsController& buildSettingsPanel(engine::Scene& scene) {
     controller.vibrationNote = handleOf(missing.requireComponent<engine::Text>());
     controller.vibrationLabel = handleOf(vibration.child(0).requireComponent<engine::RectTransform>());
 
-    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 174.0f}, {400.0f, 68.0f}), "Show the guide again", actionColor,
+    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 190.0f}, {400.0f, 68.0f}), "Show the guide again", actionColor,
                call(handle, &SettingsController::showGuideAgain));
-    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 230.0f}, {420.0f, 34.0f}), "", 20.0f);
+    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 246.0f}, {420.0f, 34.0f}), "", 20.0f);
     controller.guideNote = handleOf(note.requireComponent<engine::Text>());
-    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 290.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
+    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 306.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
                call(handle, &SettingsController::askReset));
 
     engine::GameObject& question = ui::element(panel, "Confirmation", Place::fill());
