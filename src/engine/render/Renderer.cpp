@@ -92,11 +92,16 @@ void Renderer::paintIdle(double budgetSeconds) {
     bool spent = false;
     scene->forEachObject([&](const GameObject& object) {
         if (spent) return;
+        const auto itemStart = std::chrono::steady_clock::now();
         bool made = false;
         if (const Image* image = object.getComponent<Image>(); image && image->sprite) made = textures_->prepare(image->sprite);
         if (const Text* text = object.getComponent<Text>(); text && !text->text.empty())
             made = text_->prepare(text->runs(), TextLayout::pixelSize(*text, Canvas::textScaleFor(object))) || made;
-        if (made) spent = std::chrono::steady_clock::now() - start >= budget;
+        if (!made) return;
+        // One label or picture takes from a fraction of a millisecond to some fifteen
+        // (a face opened at a new size): the next is begun only if one as long fits.
+        const auto now = std::chrono::steady_clock::now();
+        spent = (now - start) + (now - itemStart) >= budget;
     });
     // Spent: the walk goes on in the next frame; else all is made until the next walk.
     idleWalkDue_ = spent ? frames_ : frames_ + walkEvery;
