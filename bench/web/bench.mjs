@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S]
+// The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S] [--hitches]
 //
 // 1. Transfer: the bytes of the page, script, wasm and data, raw and gzip-compressed
 //    as a server would send them.
@@ -9,6 +9,14 @@
 //    GPU) over S seconds of play of the first endless level (a player taps to keep
 //    it going), divided by the frames the page drew, against an empty WebGL 2 page
 //    that only clears and presents, measured in the same browser.
+// 4. Hitches on the menu: the longest frame (the longest gap between two of the
+//    page's animation frames) and the longest gap between two of the sound's
+//    callbacks while a finger swipes from World 1 to World 2, and while the gear
+//    opens the settings and the back key closes them, at 3x (the phone) and at 1x;
+//    the worst of N fresh visits. Beside them the longest animation-frame callback
+//    of the page (the game's own frame on its only thread): a long frame with a
+//    short step was spent in the browser's other processes (on this machine, the
+//    software GPU filling 3x pixels). --hitches measures this alone.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -22,12 +30,13 @@ import { launch, phone } from '../../tests/web/support/browser.mjs';
 import { GamePage } from '../../tests/web/support/game.mjs';
 import { Player } from '../../tests/web/support/player.mjs';
 import { openFromMenu } from '../../tests/web/support/field.mjs';
+import { gearCentre } from '../../tests/web/support/layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024 };
+const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024, worstFrameMs: 50 };
 
 function parse(argv) {
-  const options = { build: 'build/web', runs: 5, seconds: 5 };
+  const options = { build: 'build/web', runs: 5, seconds: 5, hitchesOnly: false };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const number = (name) => {
@@ -37,6 +46,7 @@ function parse(argv) {
     };
     if (a === '--runs') options.runs = Math.round(number('--runs'));
     else if (a === '--seconds') options.seconds = number('--seconds');
+    else if (a === '--hitches') options.hitchesOnly = true;
     else if (a.startsWith('-')) throw new Error(`unknown option ${a}`);
     else options.build = a;
   }
@@ -139,6 +149,111 @@ async function cpuPerFrame(browser, page, seconds) {
     cores: cpu / wall, kinds };
 }
 
+// Notes, in the page, when each animation frame begins and when the sound's
+// callbacks run (SDL's script processor), so that the longest gaps show what a
+// player sees and hears stop.
+function hitchRecorder() {
+  window.__benchTimes = { frames: [], sound: [], steps: [] };
+  // The page's own work in each animation frame (the game's frame runs in one),
+  // apart from what the browser's other processes take to show it.
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    try {
+      callback(t);
+    } finally {
+      window.__benchTimes.steps.push([start, performance.now() - start]);
+    }
+  });
+  const tick = (t) => {
+    window.__benchTimes.frames.push(t);
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Original = window[name];
+    if (typeof Original !== 'function' || !Original.prototype.createScriptProcessor) continue;
+    const create = Original.prototype.createScriptProcessor;
+    Original.prototype.createScriptProcessor = function (...args) {
+      const node = create.apply(this, args);
+      let handler = null;
+      Object.defineProperty(node, 'onaudioprocess', {
+        configurable: true,
+        get: () => handler,
+        set: (f) => {
+          handler = f;
+        },
+      });
+      node.addEventListener('audioprocess', (e) => {
+        window.__benchTimes.sound.push(performance.now());
+        handler?.call(node, e);
+      });
+      return node;
+    };
+  }
+}
+
+/// The longest gaps (ms) between frames and between sound callbacks from `from` (page time) on.
+async function longestGaps(page, from) {
+  return page.evaluate((since) => {
+    const longest = (times) => {
+      let worst = 0;
+      for (let i = 1; i < times.length; ++i) if (times[i] >= since) worst = Math.max(worst, times[i] - Math.max(times[i - 1], since));
+      return worst;
+    };
+    const step = Math.max(0, ...window.__benchTimes.steps.filter(([at]) => at >= since).map(([, took]) => took));
+    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step };
+  }, from);
+}
+
+const pageNow = (page) => page.evaluate(() => performance.now());
+
+/// A finger from World 1 across the carousel to World 2, then the gear's settings opened and
+/// closed by the back key, each followed by `settle` ms of the menu standing; the longest gaps of each.
+async function menuHitches(browser, url, scale, settle = 2000) {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await GamePage.open(context, '', { url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
+    if (scale !== phone.deviceScaleFactor) {
+      await tab.page.setViewport({ ...phone, deviceScaleFactor: scale });
+      await tab.reload();
+    }
+    await tab.waitForScene('Main');
+    await new Promise((r) => setTimeout(r, 1500)); // the opening cross-fade
+    const { width, height } = tab.size();
+    // A tap on the menu's empty top middle starts the sound, as a player's first touch does.
+    await tab.tap(width / 2, height * 0.1);
+    await new Promise((r) => setTimeout(r, 1000));
+
+    let from = await pageNow(tab.page);
+    const y = height * 0.5;
+    await tab.page.touchscreen.touchStart(width * 0.85, y);
+    for (let step = 1; step <= 8; ++step) {
+      await tab.page.touchscreen.touchMove(width * (0.85 - 0.09 * step), y);
+      await new Promise((r) => setTimeout(r, 16));
+    }
+    await tab.page.touchscreen.touchEnd();
+    await tab.waitForEvent((e) => e.event === 'record' && e.key === 'theme' && e.value === 1, { what: 'World 2 on the menu' });
+    await new Promise((r) => setTimeout(r, settle));
+    const swipe = await longestGaps(tab.page, from);
+
+    from = await pageNow(tab.page);
+    const gear = gearCentre(tab.size());
+    await tab.tap(gear.x, gear.y);
+    await new Promise((r) => setTimeout(r, settle));
+    const open = await longestGaps(tab.page, from);
+
+    from = await pageNow(tab.page);
+    await tab.page.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, settle));
+    const close = await longestGaps(tab.page, from);
+    if (tab.events.some((e) => e.event === 'quit')) throw new Error('the back key left the menu instead of closing the settings');
+    return { swipe, open, close };
+  } finally {
+    await context.close();
+  }
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -153,15 +268,26 @@ async function main() {
   if (!statSync(build, { throwIfNoEntry: false })?.isDirectory()) throw new Error(`${options.build}: no web build there`);
 
   const sizes = transfer(build);
-  console.log('Transfer (what a server sends; gzip level 6)');
-  for (const r of sizes.rows) console.log(`  ${r.file.padEnd(14)} ${mb(r.raw).padStart(10)} raw  ${mb(r.gzip).padStart(10)} gzip`);
-  console.log(`  ${'total'.padEnd(14)} ${mb(sizes.raw).padStart(10)} raw  ${mb(sizes.gzip).padStart(10)} gzip` +
+  if (!options.hitchesOnly) console.log('Transfer (what a server sends; gzip level 6)');
+  if (!options.hitchesOnly) for (const r of sizes.rows) console.log(`  ${r.file.padEnd(14)} ${mb(r.raw).padStart(10)} raw  ${mb(r.gzip).padStart(10)} gzip`);
+  if (!options.hitchesOnly) console.log(`  ${'total'.padEnd(14)} ${mb(sizes.raw).padStart(10)} raw  ${mb(sizes.gzip).padStart(10)} gzip` +
     `   target <= ${mb(targets.transferBytes)}: ${verdict(sizes.gzip <= targets.transferBytes)}`);
 
   const game = await startServer({ root: build, port: 0 });
   const empty = await startServer({ root: here, port: 0 });
   const browser = await launch();
   try {
+    if (!options.hitchesOnly) await costs(browser, game, empty, options);
+    await hitches(browser, game, options);
+  } finally {
+    await browser.close();
+    game.server.close();
+    empty.server.close();
+  }
+}
+
+async function costs(browser, game, empty, options) {
+  {
     // Load: a fresh profile (browser context) each run, so nothing comes from a cache.
     const loads = [];
     for (let i = 0; i < options.runs; ++i) {
@@ -207,10 +333,26 @@ async function main() {
     line('endless play', play);
     console.log(`  ratio ${ratio.toFixed(2)}x   target <= ${targets.cpuRatio}x: ${verdict(ratio <= targets.cpuRatio)}` +
       (ended ? '   (note: the play ended inside the window)' : ''));
-  } finally {
-    await browser.close();
-    game.server.close();
-    empty.server.close();
+  }
+}
+
+async function hitches(browser, game, options) {
+  {
+    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms (the worst of ${options.runs} fresh visits each)`);
+    for (const scale of [3, 1]) {
+      const worst = {};
+      for (let i = 0; i < options.runs; ++i) {
+        const run = await menuHitches(browser, game.url, scale);
+        for (const [what, gaps] of Object.entries(run))
+          worst[what] = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(worst[what]?.[k] ?? 0, gaps[k])]));
+      }
+      for (const [what, name] of [['swipe', 'swipe to World 2'], ['open', 'settings opened'], ['close', 'settings closed']]) {
+        const w = worst[what];
+        const judged = scale === 3 ? `   target <= ${targets.worstFrameMs} ms: ${verdict(w.frame <= targets.worstFrameMs)}` : '';
+        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)}  sound ${w.sound.toFixed(0).padStart(4)}` +
+          `  page's step ${w.step.toFixed(1).padStart(5)}${judged}`);
+      }
+    }
   }
 }
 

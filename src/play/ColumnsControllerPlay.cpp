@@ -16,6 +16,7 @@
 #include "play/CameraShake.h"
 #include "play/ColumnPan.h"
 #include "play/ColumnsController.h"
+#include "play/HapticSetting.h"
 #include "play/MotionSetting.h"
 #include "shell/GameManager.h"
 
@@ -88,6 +89,7 @@ void ColumnsController::CollisionUpdate(int column) {
 
 void ColumnsController::breakBlocks(int column) {
     BlockList& list = objectsForColumn(column);
+    bool broke = false;
     for (int i = 0; i < int(list.size()); ++i) {
         if (!(1 <= i && i <= int(list.size()) - 2)) continue;
         const blockObject& here = *list[std::size_t(i)];
@@ -100,7 +102,10 @@ void ColumnsController::breakBlocks(int column) {
         if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         if (breakAudio) breakAudio->pan = columnPan(column, amountOfColumns);
         addScore(true);
+        broke = true;
     }
+    // One buzz for the landing, however many threes it broke.
+    if (broke) HapticSetting::blocksBroke();
 }
 
 void ColumnsController::deleteObjectFromColumn(int column, int index, int amount) {
@@ -177,6 +182,7 @@ void ColumnsController::gameOver() {
     if (largest(blocksPerColumn) >= gameoverLimit) {
         if (!gameover) {
             engine::EventLog::emit("gameover", {{"reason", "overflow"}, {"score", score}});
+            HapticSetting::playOver();
             // The play is over: its best goes to disk now, not at the end of the interval.
             engine::Prefs::writeNow();
         }
@@ -197,6 +203,7 @@ void ColumnsController::gameOver() {
     if (sum(columnSpawns) >= originalCountdown && spawningStopped()) {
         gameover = true;
         engine::EventLog::emit("gameover", {{"reason", "countdown"}, {"score", score}});
+        HapticSetting::playOver();
         engine::Prefs::writeNow();
         storeScoreAndLeave();
     }

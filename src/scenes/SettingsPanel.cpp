@@ -42,7 +42,7 @@ engine::GameObject& textButton(engine::GameObject& parent, const std::string& na
     return button;
 }
 
-void switchRow(engine::GameObject& card, SettingsController& controller, Switch which, const std::string& text, float y) {
+engine::GameObject& switchRow(engine::GameObject& card, SettingsController& controller, Switch which, const std::string& text, float y) {
     const auto handle = handleOf(controller);
     engine::GameObject& row = ui::element(card, text, Place::at(0.5f, 0.5f, {0.0f, y}, {440.0f, 72.0f}));
     ui::label(row, "Label", Place::at(0.0f, 0.5f, {150.0f, 0.0f}, {290.0f, 60.0f}), text, 28.0f, engine::TextAlign::Left);
@@ -57,6 +57,7 @@ void switchRow(engine::GameObject& card, SettingsController& controller, Switch 
     controller.switches[which] = {handleOf(track.requireComponent<engine::Image>()),
                                   handleOf(knob.requireComponent<engine::RectTransform>()),
                                   handleOf(state.requireComponent<engine::Text>())};
+    return row;
 }
 
 }  // namespace
@@ -80,12 +81,18 @@ SettingsController& buildSettingsPanel(engine::Scene& scene) {
     switchRow(card, controller, Switch::Sounds, "Sound effects", -154.0f);
     switchRow(card, controller, Switch::Glyphs, "Shapes on blocks", -70.0f);
     switchRow(card, controller, Switch::ReducedMotion, "Reduced motion", 14.0f);
+    engine::GameObject& vibration = switchRow(card, controller, Switch::Vibration, "Vibration", 98.0f);
+    // Under the word, where the device has nothing to vibrate.
+    engine::GameObject& missing = ui::label(vibration, "Note", Place::at(0.0f, 0.5f, {150.0f, 22.0f}, {290.0f, 30.0f}), "", 22.0f,
+                                            engine::TextAlign::Left);
+    controller.vibrationNote = handleOf(missing.requireComponent<engine::Text>());
+    controller.vibrationLabel = handleOf(vibration.child(0).requireComponent<engine::RectTransform>());
 
-    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 118.0f}, {400.0f, 76.0f}), "Show the guide again", actionColor,
+    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 190.0f}, {400.0f, 68.0f}), "Show the guide again", actionColor,
                call(handle, &SettingsController::showGuideAgain));
-    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 180.0f}, {420.0f, 34.0f}), "", 20.0f);
+    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 246.0f}, {420.0f, 34.0f}), "", 20.0f);
     controller.guideNote = handleOf(note.requireComponent<engine::Text>());
-    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 290.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
+    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 306.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
                call(handle, &SettingsController::askReset));
 
     engine::GameObject& question = ui::element(panel, "Confirmation", Place::fill());

@@ -88,7 +88,8 @@ void MainController::start() {
 void MainController::update() {
     if (engine::Input::current().backPressed()) {
         const bool closedSettings = settings && settings->handleBack();
-        if (!closedSettings) engine::Application::quit();
+        // With nowhere to go (a web page opened on its own) the menu stays.
+        if (!closedSettings && engine::Application::canQuit()) engine::Application::quit();
     }
 
     if (transition) {

@@ -1,6 +1,8 @@
 #include "screens/SettingsController.h"
 
 #include "engine/core/EventLog.h"
+#include "engine/core/Haptics.h"
+#include "engine/ui/Button.h"
 #include "engine/prefs/PrefStore.h"
 #include "shell/FirstPlay.h"
 #include "shell/RecordKeys.h"
@@ -14,6 +16,7 @@ const char* nameOf(Settings::Switch which) {
     case Settings::Switch::Sounds: return "sounds";
     case Settings::Switch::Glyphs: return "glyphs";
     case Settings::Switch::ReducedMotion: return "reducedMotion";
+    case Settings::Switch::Vibration: return "vibration";
     }
     return "";
 }
@@ -57,6 +60,7 @@ bool SettingsController::handleBack() {
 }
 
 void SettingsController::toggle(Settings::Switch which) {
+    if (which == Settings::Switch::Vibration && !engine::Haptics::current().available()) return;
     click();
     bool on = false;
     if (which == Settings::Switch::Music) {
@@ -103,8 +107,12 @@ void SettingsController::confirmReset() {
 }
 
 void SettingsController::refresh() {
+    const bool canVibrate = engine::Haptics::current().available();
     for (auto& [which, look] : switches) {
-        const bool on = Settings::isOn(which);
+        const bool usable = which != Settings::Switch::Vibration || canVibrate;
+        const bool on = usable && Settings::isOn(which);
+        if (look.track)
+            if (auto* button = look.track->gameObject().getComponent<engine::Button>()) button->interactable = usable;
         if (look.track) look.track->color = on ? onColor : offColor;
         if (look.knob) look.knob->anchoredPosition.x = on ? knobTravel : -knobTravel;
         if (look.state) {
@@ -114,6 +122,8 @@ void SettingsController::refresh() {
                 place->anchoredPosition.x = on ? -(knobTravel + 4.0f) : knobTravel + 4.0f;
         }
     }
+    if (vibrationNote) vibrationNote->text = canVibrate ? "" : "Not on this device";
+    if (vibrationLabel) vibrationLabel->anchoredPosition.y = canVibrate ? 0.0f : -12.0f;
     if (guideNote) guideNote->text = FirstPlay::seen() ? "" : "It shows when Level 1 next starts";
 }
 

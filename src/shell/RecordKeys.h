@@ -15,12 +15,14 @@ inline const std::string music = "music";  // 1 = music on, anything else off
 inline const std::string sounds = "sounds";                // 1 = sound effects on, anything else off
 inline const std::string glyphs = "glyphs";                // 1 = a shape on each block colour, anything else off
 inline const std::string reducedMotion = "reducedMotion";  // 1 = no shake, softer bursts, no flashing
+inline const std::string vibration = "vibration";          // 1 = a buzz at a break and at the end of play, anything else off
 inline const std::string guideSeen = "guideSeen";          // 1 = the first-play guide has been shown
 inline constexpr int defaultTheme = 0;
 inline constexpr int defaultMusic = 1;
 inline constexpr int defaultSounds = 1;
 inline constexpr int defaultGlyphs = 1;
 inline constexpr int defaultReducedMotion = 0;
+inline constexpr int defaultVibration = 1;
 inline constexpr int defaultGuideSeen = 0;
 inline constexpr int defaultBest = 0;
 inline std::string best(int group, int levelIndex) { return LevelCatalogue::levelId(group, levelIndex); }
@@ -30,7 +32,7 @@ inline std::string best(int group, int levelIndex) { return LevelCatalogue::leve
 inline engine::PrefKeyRules rules() {
     engine::PrefKeyRules rules;
     rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
-    for (const std::string* key : {&music, &sounds, &glyphs, &reducedMotion, &guideSeen})
+    for (const std::string* key : {&music, &sounds, &glyphs, &reducedMotion, &vibration, &guideSeen})
         rules.set(*key, engine::PrefKeyRules::Rule::lastWriterWins);
     const LevelTable& table = LevelCatalogue::table();
     for (int g = 0; g < int(table.size()); ++g)

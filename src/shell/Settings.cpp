@@ -16,6 +16,7 @@ const std::string& Settings::keyOf(Switch which) {
     case Switch::Sounds: return RecordKeys::sounds;
     case Switch::Glyphs: return RecordKeys::glyphs;
     case Switch::ReducedMotion: return RecordKeys::reducedMotion;
+    case Switch::Vibration: return RecordKeys::vibration;
     }
     throw std::invalid_argument("no such setting");
 }
@@ -26,6 +27,7 @@ int Settings::defaultOf(Switch which) {
     case Switch::Sounds: return RecordKeys::defaultSounds;
     case Switch::Glyphs: return RecordKeys::defaultGlyphs;
     case Switch::ReducedMotion: return RecordKeys::defaultReducedMotion;
+    case Switch::Vibration: return RecordKeys::defaultVibration;
     }
     throw std::invalid_argument("no such setting");
 }

@@ -9,8 +9,8 @@ namespace huedrop {
 class Settings {
 public:
     /// The switches of the settings panel.
-    enum class Switch { Music, Sounds, Glyphs, ReducedMotion };
-    static constexpr int switchCount = 4;
+    enum class Switch { Music, Sounds, Glyphs, ReducedMotion, Vibration };
+    static constexpr int switchCount = 5;
 
     static const std::string& keyOf(Switch which);
     static int defaultOf(Switch which);

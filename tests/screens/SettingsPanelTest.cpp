@@ -6,6 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Haptics.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,52 @@ TEST_F(SettingsPanel, EachSwitchWritesItsOwnRecordOnlyAndShowsIt) {
         EXPECT_EQ(stateOf(c.row), c.second == 1 ? "ON" : "OFF") << c.row;
         EXPECT_EQ(h().events("record").size(), 2u) << c.row << ": no other record changed";
         EXPECT_TRUE(panelShown()) << "a switch leaves the panel open";
+    }
+}
+
+// A device that vibrates when told it can.
+class FakeHaptics final : public engine::Haptics {
+public:
+    bool can = false;
+    bool available() const override { return can; }
+    void vibrate(int) override {}
+};
+
+TEST_F(SettingsPanel, TheVibrationSwitchWorksWhereTheDeviceVibratesAndSaysWhyNotElsewhere) {
+    FakeHaptics haptics;
+    engine::Haptics::use(&haptics);
+    struct Restore {
+        ~Restore() { engine::Haptics::use(nullptr); }
+    } restore;
+    struct Case {
+        bool can;
+        const char* shown;           // the switch at first (the record holds its default)
+        const char* note;            // under the row's word
+        int recordsAfterAPress;
+    };
+    for (const Case& c : {Case{true, "ON", "", 1}, Case{false, "OFF", "Not on this device", 0}}) {
+        haptics.can = c.can;
+        fresh();
+        openMenu();
+        clickAndSettle("Canvas/SettingsButton");
+        EXPECT_EQ(stateOf("Vibration"), c.shown) << c.can;
+        EXPECT_EQ(h().component<engine::Text>(std::string(panelPath) + "/Card/Vibration/Note").plainText(), c.note) << c.can;
+        clickAndSettle(switchPath("Vibration"));
+        const auto records = h().events("record");
+        ASSERT_EQ(int(records.size()), c.recordsAfterAPress) << c.can;
+        if (c.can) {
+            EXPECT_EQ(records[0]["key"], RecordKeys::vibration);
+            EXPECT_EQ(records[0]["value"], 0);
+            EXPECT_EQ(stateOf("Vibration"), "OFF");
+        } else {
+            EXPECT_TRUE(h().events("settings").empty()) << "a switch for nothing takes no press";
+            EXPECT_EQ(stateOf("Vibration"), "OFF");
+        }
+        // Only a switch that works is in the keyboard's order.
+        const auto& focus = h().scene().findComponent<engine::EventSystem>()->focusOrder();
+        const bool reachable = std::any_of(focus.begin(), focus.end(),
+                                           [](const engine::GameObject* o) { return o->parent()->name() == "Vibration"; });
+        EXPECT_EQ(reachable, c.can);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Tasks.h"
 #include "engine/input/Input.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
@@ -55,6 +56,26 @@ struct Window::Impl {
         warm = true;
         Framebuffer::bindDefault();
         renderer->warmUp();
+    }
+
+    // Where labels are painted on the frame's own thread (the web build has no
+    // other), the frames' spare time paints those not shown yet: a panel opened
+    // or a world turned to later finds its labels and pictures made. A frame that
+    // drew nothing gives a few milliseconds; one that drew gives one label or
+    // picture, and none while a scene opens (its first frames are a cross-fade,
+    // and uploads then made steps of 40 ms here, waiting on the GPU's queue).
+    static constexpr double idlePaintSeconds = 0.004;
+    static constexpr long long openingFrames = 120;
+    const Scene* paintScene = nullptr;
+    long long sceneFrames = 0;
+    void paintIdle(const Scene* scene, bool drew) {
+        if (Tasks::parallel()) return;
+        if (scene != paintScene) {
+            paintScene = scene;
+            sceneFrames = 0;
+        }
+        if (drew && ++sceneFrames <= openingFrames) return;
+        renderer->paintIdle(drew ? 0.0 : idlePaintSeconds);
     }
 
     // Where the platform paces frames (the browser) a wait here would only hold up its frame.
@@ -155,6 +176,7 @@ void Window::present() {
         // What the first frame did not need is made in a frame that draws nothing;
         // not where the platform shows a canvas once anything is drawn into it.
         if (!MainLoop::platformPaces()) w.warmUp();
+        w.paintIdle(scene, false);
         w.paceUnchanged();
         return;
     }
@@ -178,6 +200,7 @@ void Window::present() {
     // A scene that never stands still has it made after a swap, once its first
     // second is on screen (the first frames are often an animation).
     if (++w.framesShown > Impl::warmUpLatestFrame) w.warmUp();
+    w.paintIdle(scene, true);
     w.pace();
 }
 

@@ -17,7 +17,12 @@
 
 #include "engine/render/Gl.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace engine {
@@ -41,6 +46,7 @@ Renderer::~Renderer() = default;
 
 long long Renderer::drawCalls() const { return quads_->drawCalls() + world_->drawCalls(); }
 std::size_t Renderer::texturesHeld() const { return textures_->size(); }
+std::size_t Renderer::labelsHeld() const { return text_->cached(); }
 bool Renderer::textAvailable() const { return text_->available(); }
 
 void Renderer::draw(int width, int height) {
@@ -69,6 +75,36 @@ void Renderer::paintAhead(int width, int height) {
     quads_->record(nullptr);
     text_->makeNoted();
     textures_->makeNoted();
+}
+
+void Renderer::paintIdle(double budgetSeconds) {
+    const Scene* scene = SceneManager::current().activeScene();
+    if (!scene || !text_->available()) return;
+    // Once every label is made, a walk now and then keeps them from ageing out
+    // and finds the labels of new objects and new words.
+    constexpr long long walkEvery = 30;
+    if (scene == idleScene_ && frames_ < idleWalkDue_) return;
+    idleScene_ = scene;
+    // Between frames: what goes into the atlas now is drawn from it from the next frame on.
+    textures_->atlas().beginFrame();
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double>(budgetSeconds);
+    bool spent = false;
+    scene->forEachObject([&](const GameObject& object) {
+        if (spent) return;
+        const auto itemStart = std::chrono::steady_clock::now();
+        bool made = false;
+        if (const Image* image = object.getComponent<Image>(); image && image->sprite) made = textures_->prepare(image->sprite);
+        if (const Text* text = object.getComponent<Text>(); text && !text->text.empty())
+            made = text_->prepare(text->runs(), TextLayout::pixelSize(*text, Canvas::textScaleFor(object))) || made;
+        if (!made) return;
+        // One label or picture takes from a fraction of a millisecond to some fifteen
+        // (a face opened at a new size): the next is begun only if one as long fits.
+        const auto now = std::chrono::steady_clock::now();
+        spent = (now - start) + (now - itemStart) >= budget;
+    });
+    // Spent: the walk goes on in the next frame; else all is made until the next walk.
+    idleWalkDue_ = spent ? frames_ : frames_ + walkEvery;
 }
 
 void Renderer::prime() {

@@ -62,10 +62,17 @@ public:
     /// frame at this size would make (its labels, its pictures in the atlas),
     /// drawing no pixel and moving no particle, so that frame draws as every later one does.
     void prepare(int width, int height);
+    /// After a frame is shown, where labels are painted on the frame's own thread:
+    /// paints the active scene's labels and uploads its pictures that no frame has
+    /// drawn yet (a closed panel, another page of a carousel, a faded-out picture)
+    /// for about `budgetSeconds`, a few each frame, so that none is made in the
+    /// frame that first shows it. Labels painted so stay while their objects do.
+    void paintIdle(double budgetSeconds);
 
-    /// Draw calls so far, and textures held (for benchmarks).
+    /// Draw calls so far, and textures and labels held (for benchmarks and tests).
     long long drawCalls() const;
     std::size_t texturesHeld() const;
+    std::size_t labelsHeld() const;
     bool textAvailable() const;
 
 private:
@@ -89,6 +96,9 @@ private:
     std::uint64_t writesShown_ = 0, releasesShown_ = 0;
     std::int64_t simulatedFrame_ = -1;
     long long frames_ = 0;
+    // paintIdle(): the scene it last walked, and when its next walk is due.
+    const Scene* idleScene_ = nullptr;
+    long long idleWalkDue_ = 0;
 };
 
 }  // namespace engine

@@ -74,8 +74,7 @@ TTF_Font* TextRenderer::font(bool bold, int pixelSize) {
 const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pixelSize) {
     if (!available_ || runs.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, largestSize);
-    std::string key = std::to_string(pixelSize);
-    for (const TextRun& run : runs) key += (run.bold ? '\x02' : '\x01') + run.text;
+    std::string key = keyOf(runs, pixelSize);
     if (auto it = cache_.find(key); it != cache_.end()) {
         Entry& entry = it->second;
         entry.lastUsed = frame_;
@@ -115,6 +114,22 @@ const TextTexture* TextRenderer::render(const std::vector<TextRun>& runs, int pi
     }
     entry.lastUsed = frame_;
     return &cache_.emplace(std::move(key), std::move(entry)).first->second.texture;
+}
+
+std::string TextRenderer::keyOf(const std::vector<TextRun>& runs, int pixelSize) {
+    std::string key = std::to_string(pixelSize);
+    for (const TextRun& run : runs) key += (run.bold ? '\x02' : '\x01') + run.text;
+    return key;
+}
+
+bool TextRenderer::prepare(const std::vector<TextRun>& runs, int pixelSize) {
+    if (!available_ || runs.empty() || noting_) return false;
+    if (auto it = cache_.find(keyOf(runs, std::clamp(pixelSize, 1, largestSize))); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return false;
+    }
+    render(runs, pixelSize);
+    return true;
 }
 
 TextRenderer::Parts TextRenderer::partsOf(const std::vector<TextRun>& runs, int pixelSize) {

@@ -50,6 +50,10 @@ public:
     /// driver makes its code.
     void note(bool on) { noting_ = on; }
     void makeNoted();
+    /// Paints the texture of these runs at a pixel size now, as render() would on
+    /// first drawing them, unless it is made already; either way it counts as used
+    /// now. True when it painted (the costly part).
+    bool prepare(const std::vector<TextRun>& runs, int pixelSize);
     /// The size in pixels render() gives these runs at a pixel size, without drawing
     /// (no GL needed); zero when nothing can be drawn.
     glm::ivec2 measure(const std::vector<TextRun>& runs, int pixelSize);
@@ -61,6 +65,8 @@ public:
 
 private:
     TTF_Font* font(bool bold, int pixelSize);
+    // The cache's key of these runs at a pixel size (already clamped).
+    static std::string keyOf(const std::vector<TextRun>& runs, int pixelSize);
 
     // A line's glyphs, white with plain alpha, its runs side by side on one baseline.
     struct Line {

@@ -138,6 +138,15 @@ TextureCache::Entry* TextureCache::entryFor(const SpriteRef& sprite) {
     return &textures_.emplace(sprite.get(), std::move(entry)).first->second;
 }
 
+bool TextureCache::prepare(const SpriteRef& sprite) {
+    const bool known = sprite && textures_.contains(sprite.get());
+    Entry* entry = entryFor(sprite);
+    // A gradient is drawn as bands of colour, never from a texture.
+    if (!entry || !entry->gradient.empty() || entry->slot || entry->texture) return !known && entry;
+    regionFor(sprite);
+    return true;
+}
+
 TextureRegion TextureCache::regionFor(const SpriteRef& sprite) {
     Entry* entry = entryFor(sprite);
     if (!entry) return white();

@@ -33,6 +33,9 @@ public:
     /// The row colours, top to bottom, of a sprite that is an opaque vertical
     /// gradient (every row one colour); nullptr for any other sprite.
     const std::vector<Color>* verticalGradient(const SpriteRef& sprite);
+    /// Makes a sprite's texture (or its place in the atlas) now, as its first draw
+    /// would; true when there was anything to make (the costly part).
+    bool prepare(const SpriteRef& sprite);
     /// Plain white: plain rectangles and untextured quads.
     TextureRegion white() const { return atlas_.region(white_); }
     /// A soft round dot, for particles.

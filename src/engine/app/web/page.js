@@ -20,6 +20,13 @@ mergeInto(LibraryManager.library, {
     // accident, and the game sees its back key.
     var trap = { huedrop: 'back' };
     if (!history.state || history.state.huedrop !== 'back') history.pushState(trap, '');
+    // Leaving goes back past the game's two entries. The first entry of a tab is
+    // where it started (a blank page, the browser's start page, or nothing at all
+    // for an app opened from the home screen): there is somewhere to go back to
+    // only with a page after it, or when a link brought the player here.
+    var earlier = history.length - 2;
+    var canLeave = earlier >= 2 || (earlier >= 1 && document.referrer !== '');
+    Module['huedrop'].canLeave = function () { return canLeave; };
     window.addEventListener('popstate', function () {
       if (Module['huedropLeaving']) return;
       history.pushState(trap, '');
