@@ -56,6 +56,15 @@ function pageProbe(prefix) {
   }
 }
 
+/// HUEDROP_WEB_SLOWDOWN=N runs each game page's CPU N times slower (DevTools'
+/// throttling), as on a phone far slower than this machine or a starved CI box.
+async function slowDown(page) {
+  const rate = Number(process.env.HUEDROP_WEB_SLOWDOWN || 1);
+  if (!(rate > 1)) return;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;
@@ -135,6 +144,7 @@ export class GamePage {
     const page = await browser.newPage(window ? { type: 'window' } : undefined);
     await page.setViewport(phone);
     const game = new GamePage(page);
+    await slowDown(page);
     await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
     for (const script of scripts) await page.evaluateOnNewDocument(script);
     await game.goto(url ?? gameUrl(query), { waitForFirstFrame });
