@@ -49,39 +49,43 @@ function fallingBefore(events, column, at) {
   return colour;
 }
 
-/// Taps each column's strip while a block falls there; the recolour events each tap caused.
-/// A tap that a landing overtook (the block landed before the page took the tap) is tried
-/// again on the next block; a tap that reached the next block instead is judged by that one.
-export async function tapEachColumn(game, columns) {
+/// Taps each column's strip while a block falls there; for each column, the recolour its tap caused.
+/// Whichever column still wants one is tapped as soon as a block falls in it, one tap at a
+/// time: a starved page may land a block before it takes the tap, and a short level has few
+/// blocks to spare. A tap that a landing overtook is tried again on the next block; a tap
+/// that reached the next block instead is judged by that one.
+export async function tapEachColumn(game, columns, { tries = 12 } = {}) {
   const points = await columnPoints(game, columns);
-  const found = [];
-  for (let column = 0; column < columns; ++column) {
-    let recoloured = null;
-    for (let attempt = 0; attempt < 6 && !recoloured; ++attempt) {
-      if (fallingBefore(game.events, column, game.events.length) === null)
-        await game.waitForEvent((e) => e.event === 'spawn' && e.column === column && !e.stone,
-          { seen: false, what: `a block in column ${column}` });
-      const from = game.events.length;
-      await game.tap(points[column].x, points[column].y);
-      // The page has run the frames that took the tap: every event it caused is logged.
-      await game.frames(2);
-      const after = game.events.slice(from);
-      const recolours = after.filter((e) => e.event === 'recolor');
-      if (recolours.length === 0) {
-        const overtaken = after.some((e) => e.column === column && (e.event === 'land' || e.event === 'spawn'));
-        assert.ok(overtaken, `a tap on a falling block recolours it: ${JSON.stringify(after)}`);
-        continue;
-      }
-      assert.deepEqual(recolours.map((e) => e.column), [column],
-        `one tap, one recolour of its own column: ${JSON.stringify(after)}`);
-      const at = game.events.indexOf(recolours[0]);
-      const was = fallingBefore(game.events, column, at);
-      assert.equal(recolours[0].color, (was + 1) % 2, `the next of the two colours: ${JSON.stringify(after)}`);
-      recoloured = recolours[0];
+  const found = new Array(columns).fill(null);
+  const wanted = () => found.map((r, c) => (r ? -1 : c)).filter((c) => c >= 0);
+  const history = [];
+  for (let attempt = 0; attempt < tries && wanted().length > 0; ++attempt) {
+    let column = wanted().find((c) => fallingBefore(game.events, c, game.events.length) !== null);
+    if (column === undefined) {
+      const spawn = await game.waitForEvent((e) => e.event === 'spawn' && !e.stone && wanted().includes(e.column),
+        { seen: false, what: `a block in column ${wanted().join(' or ')} (tries so far: ${JSON.stringify(history)})` });
+      column = spawn.column;
     }
-    assert.ok(recoloured, `a tap recoloured a block in column ${column}`);
-    found.push(recoloured);
+    const from = game.events.length;
+    await game.tap(points[column].x, points[column].y);
+    // The page has run the frame that took the tap (the next to end, as the tap's
+    // handlers ran before it began): every event it caused is logged.
+    await game.frames(1);
+    const after = game.events.slice(from);
+    history.push({ column, after });
+    const recolours = after.filter((e) => e.event === 'recolor');
+    if (recolours.length === 0) {
+      const overtaken = after.some((e) => e.column === column && (e.event === 'land' || e.event === 'spawn'));
+      assert.ok(overtaken, `a tap on a falling block recolours it: ${JSON.stringify(after)}`);
+      continue;
+    }
+    assert.deepEqual(recolours.map((e) => e.column), [column],
+      `one tap, one recolour of its own column: ${JSON.stringify(after)}`);
+    const was = fallingBefore(game.events, column, game.events.indexOf(recolours[0]));
+    assert.equal(recolours[0].color, (was + 1) % 2, `the next of the two colours: ${JSON.stringify(after)}`);
+    found[column] = recolours[0];
   }
+  assert.deepEqual(wanted(), [], `a tap recoloured a block in every column: ${JSON.stringify(history)}`);
   return found;
 }
 

@@ -4,20 +4,24 @@
 import assert from 'node:assert/strict';
 
 /// Where a finger taps the strip of each column: the tap hint the field shows over it.
+/// One question to the page (a starved page answers one a frame).
 export async function columnPoints(game, columns) {
-  const canvas = await game.control('Canvas');
-  assert.ok(canvas?.found, 'the play field has its canvas');
-  for (const name of canvas.children) {
-    const hints = await game.control(`Canvas/${name}/Hints`);
-    if (!hints?.found || hints.children.length !== columns) continue;
-    const points = [];
-    for (const hint of hints.children) {
-      const { rect } = await game.control(`Canvas/${name}/Hints/${hint}`);
-      points.push({ x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 });
+  const found = await game.ask(`(() => {
+    const control = (path) => Module.huedrop.control(path);
+    const canvas = control('Canvas');
+    if (!canvas.found) return { error: 'the play field has no canvas' };
+    for (const name of canvas.children) {
+      const hints = control('Canvas/' + name + '/Hints');
+      if (!hints.found || hints.children.length !== ${columns}) continue;
+      return { points: hints.children.map((hint) => {
+        const r = control('Canvas/' + name + '/Hints/' + hint).rect;
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      }) };
     }
-    return points;
-  }
-  throw new Error(`no tap hints for ${columns} columns under Canvas: ${canvas.children}`);
+    return { error: 'no tap hints for ${columns} columns under Canvas: ' + canvas.children };
+  })()`);
+  assert.ok(found.points, found.error);
+  return found.points;
 }
 
 export class Player {
@@ -41,28 +45,38 @@ export class Player {
     } else if (event.event === 'land') this.falling.delete(event.column);
   }
 
-  /// Plays until stop() or until the page is gone. One tap at a time, each followed by
-  /// two of the game's frames: by then the page has taken it and logged what it did, so
-  /// the next look at the columns sees its recolour, and two taps never share a frame.
+  /// Plays until stop() or until the page is gone. One tap at a time: before the next
+  /// one the game ends a frame, so the page has taken the last and logged what it did
+  /// (the next look at the columns sees its recolour), and two taps never share a frame.
   async start() {
     this.running = true;
     let seen = 0;
+    let tapped = false; // a tap went since the last frame waited for
     const game = this.game;
+    const wrong = () => {
+      const events = game.events;
+      if (seen > events.length) seen = 0; // the log was cleared by a reload
+      for (; seen < events.length; ++seen) this.observe(events[seen]);
+      return [...this.falling].find(([, colour]) => colour !== null && colour !== this.target)?.[0];
+    };
     try {
       await game.waitForScene('Game', { timeout: 30_000 });
       const points = await columnPoints(game, this.columns);
       while (this.running) {
-        const events = game.events;
-        if (seen > events.length) seen = 0; // the log was cleared by a reload
-        for (; seen < events.length; ++seen) this.observe(events[seen]);
-        const column = [...this.falling].find(([, colour]) => colour !== null && colour !== this.target)?.[0];
+        let column = wrong();
         if (column === undefined) {
           await this.nextEvent();
           continue;
         }
+        if (tapped) {
+          await game.frames(1);
+          tapped = false;
+          column = wrong();
+          if (column === undefined) continue;
+        }
         ++this.taps;
         await game.tap(points[column].x, points[column].y);
-        await game.frames(2);
+        tapped = true;
       }
     } catch (error) {
       // The page went away under the player: its test reads the outcome from the events.
