@@ -19,7 +19,7 @@ export async function readGuide(game, from) {
   const shown = game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true);
   if (!shown) return false;
   const dismissed = game.waitForEvent((e) => e.event === 'guide' && e.shown === false,
-    { seen: false, what: 'the guide dismissed' });
+    { seen: false, timeout: 60_000, what: 'the guide dismissed' });
   let over = false;
   dismissed.then(() => { over = true; }, () => {});
   const card = await game.untilControl('Guide/Overlay/Card', (c) => c.found && c.shown, { what: 'the guide shown' });
