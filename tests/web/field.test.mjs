@@ -19,6 +19,16 @@ after(async () => {
 
 const withGame = (query, body) => withGamePage(browser, query, body);
 
+// A profile of its own: no best of an earlier test's play stands in the way of this one's record.
+async function withFreshGame(query, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await withGamePage(context, query, body);
+  } finally {
+    await context.close();
+  }
+}
+
 describe('the play field', () => {
   test('a tap on a column recolours the block falling in it, once per tap', async () => {
     await withGame('?events=console', async (game) => {
@@ -36,7 +46,7 @@ describe('the play field', () => {
   });
 
   test('a play of Level 1 reaches the results', async () => {
-    await withGame('?events=console&seed=5', async (game) => {
+    await withFreshGame('?events=console&seed=5', async (game) => {
       await openFromMenu(game);
       const player = new Player(game, 2);
       const playing = player.start();

@@ -220,15 +220,18 @@ describe('loading', () => {
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions',
         { offline: false, latency: 20, downloadThroughput: bytes / 2, uploadThroughput: bytes / 2 });
+      // Every width the bar is given, as it is given (not samples of it), while the loading screen shows.
       await page.evaluateOnNewDocument(() => {
         window.__progress = [];
-        const sample = () => {
+        document.addEventListener('DOMContentLoaded', () => {
           const bar = document.getElementById('progress');
           const loading = document.getElementById('loading');
-          if (bar && loading && !loading.hidden) window.__progress.push(parseFloat(bar.style.width) || 0);
-          if (!loading || !loading.hidden) setTimeout(sample, 50);
-        };
-        document.addEventListener('DOMContentLoaded', sample);
+          const note = () => {
+            if (!loading.hidden) window.__progress.push(parseFloat(bar.style.width) || 0);
+          };
+          note();
+          new MutationObserver(note).observe(bar, { attributes: true, attributeFilter: ['style'] });
+        });
       });
       await page.goto(gameUrl(), { waitUntil: 'load' });
       await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 30_000 });

@@ -4,8 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { sleep, crossFade, withGamePage } from './support/game.mjs';
-import { levelButtonCentre } from './support/layout.mjs';
+import { withGamePage } from './support/game.mjs';
 
 let browser;
 before(async () => {
@@ -23,13 +22,12 @@ describe('from the menu', () => {
     await withGame('?events=console', async (game) => {
       // Nothing here asks the page anything before the tap: a question through the
       // debugger would count as a gesture and start the sound on its own.
-      await game.waitForScene('Main');
-      await sleep(crossFade);
+      // (GamePage.ask, which finds the button, asks without a gesture.)
+      await game.waitForSceneShown('Main');
       const before = game.audioStates();
       assert.ok(before.length > 0, 'the game made its audio context');
       assert.ok(!before.includes('running'), `silent before any tap (${before.join(', ')})`);
-      const level1 = levelButtonCentre(game.size(), 1);
-      await game.tap(level1.x, level1.y);
+      await game.tapControl('Theme 1/Level 1');
       await game.waitForScene('Game', { timeout: 10_000 });
       await game.untilProbe((p) => p.audio.includes('running'), 5000, 'a running audio context').catch(() => {});
       const states = game.audioStates();
@@ -57,9 +55,9 @@ describe('in play', () => {
       });
       await game.waitForEvent((e) => e.event === 'pause' && e.paused === true, { timeout: 3000, what: 'a pause' });
       assert.equal(await game.page.evaluate(() => Module.huedrop.paused()), true);
-      // Play stands still: no block moves on while hidden.
+      // Play stands still: no block moves on while hidden, over frames enough for one to land.
       const from = game.events.length;
-      await sleep(1500);
+      await game.frames(30, 1.5);
       const moved = game.events.slice(from).filter((e) => ['spawn', 'land', 'countdown'].includes(e.event));
       assert.deepEqual(moved, [], 'nothing happens in a paused play');
     });

@@ -4,36 +4,34 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, regionStats, sleep } from './support/game.mjs';
-import { canvasScale, levelButtonCentre, starCentres } from './support/layout.mjs';
+import { GamePage, regionStats } from './support/game.mjs';
 import { Player } from './support/player.mjs';
 import { openFromMenu, setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
 
 /// What the menu shows of the records: lit stars of Level 1, whether Level 2 is
-/// open, and how busy the endless button's lower half is (its best score shows there).
+/// open, and how busy the endless button's best-score label is (empty while there is none).
 async function menuRecords(game) {
-  await game.waitForScene('Main');
-  await sleep(1500); // the opening cross-fade
+  await game.waitForSceneShown('Main');
+  const level = (n) => `Canvas/Scroll-Snap/Theme 1/Level ${n}`;
+  const stars = (await game.control(`${level(1)}/Stars`)).children;
+  const starRects = [];
+  for (const star of stars) starRects.push((await game.control(`${level(1)}/Stars/${star}`)).rect);
+  const buttons = { 2: (await game.control(level(2))).rect, 5: (await game.control(level(5))).rect };
+  const best = (await game.control(`${level(11)}/Highscore`)).rect;
   const image = await game.pixels();
-  const screen = { width: image.width, height: image.height };
-  const s = canvasScale(screen);
-  const lit = starCentres(screen, 1).filter((star) => {
-    const { mean } = regionStats(image, { x: star.x - star.size * 0.2, y: star.y - star.size * 0.2,
-      width: star.size * 0.4, height: star.size * 0.4 });
+  // The middle of a rectangle, `part` of it each way.
+  const middle = (r, part) => ({ x: r.x + r.width * (1 - part) / 2, y: r.y + r.height * (1 - part) / 2,
+    width: r.width * part, height: r.height * part });
+  const lit = starRects.filter((star) => {
+    const { mean } = regionStats(image, middle(star, 0.4));
     // A lit star is gold; an empty slot is a grey-blue outline.
     return mean[0] > 200 && mean[1] > 140 && mean[2] < 150;
   }).length;
-  const button = (level) => {
-    const c = levelButtonCentre(screen, level);
-    return regionStats(image, { x: c.x - 40 * s, y: c.y - 40 * s, width: 80 * s, height: 80 * s });
-  };
   // An open button is drawn at full strength, a shut one faded into the background.
-  const level2Open = button(2).mean[2] - button(5).mean[2] > 15;
-  const endless = levelButtonCentre(screen, 11);
-  const best = regionStats(image, { x: endless.x - 100 * s, y: endless.y + 4 * s, width: 200 * s, height: 40 * s });
-  return { lit, level2Open, bestSpread: best.spread };
+  const level2Open = regionStats(image, middle(buttons[2], 0.7)).mean[2] - regionStats(image, middle(buttons[5], 0.7)).mean[2] > 15;
+  return { lit, level2Open, bestSpread: regionStats(image, best).spread };
 }
 
 async function playLevelOne(game) {
@@ -56,7 +54,7 @@ async function playLevelOne(game) {
 
 // The endless level scores one point a block; a few seconds give a best above 0.
 async function scoreEndless(game, atLeast) {
-  const best = await setEndlessBest(game, atLeast);
+  const { value: best } = await setEndlessBest(game, atLeast);
   await game.untilStored('0010', best);
   return best;
 }
@@ -136,7 +134,7 @@ describe('records', () => {
       const game = await GamePage.open(browser, '?events=console');
       const { bestSpread: emptyBest } = await menuRecords(game);
       const lock = await holdRecordsLock(browser);
-      const best = await setEndlessBest(game, 2);
+      const { value: best } = await setEndlessBest(game, 2);
       await game.reload();
       const shown = await menuRecords(game);
       assert.ok(shown.bestSpread > emptyBest + 8, `the best after the reload (${shown.bestSpread} vs ${emptyBest})`);
@@ -144,10 +142,8 @@ describe('records', () => {
       // Once writes go on, the best reaches the records file and nothing is left beside it.
       await lock.release();
       const beside = (files) => files.filter((f) => !f.endsWith('/records.txt') && /records\.txt/.test(f));
-      let files = await game.storedFiles();
-      for (const end = Date.now() + 10_000; beside(files).length > 0 && Date.now() < end; files = await game.storedFiles())
-        await sleep(100);
-      assert.deepEqual(beside(files), [], `only the records file: ${JSON.stringify(files)}`);
+      await game.untilStoredAs(() => game.storedFiles(), (files) => beside(files).length === 0,
+        { what: 'only the records file, nothing kept beside it' });
       assert.ok((await game.storedRecords())['0010'] >= best, 'the best in the records file');
       assert.deepEqual(game.errors, []);
       await lock.close();
@@ -164,7 +160,7 @@ describe('records', () => {
       const game = await GamePage.open(browser, '?events=console');
       emptyBest = (await menuRecords(game)).bestSpread;
       await holdRecordsLock(browser);
-      best = await setEndlessBest(game, 2);
+      ({ value: best } = await setEndlessBest(game, 2));
       await hidePage(game);
       await game.untilStored('0010', best, 5000);
     } finally {

@@ -5,9 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { sleep, crossFade, withGamePage } from './support/game.mjs';
+import { withGamePage } from './support/game.mjs';
 import { readGuide } from './support/field.mjs';
-import { gearCentre, levelButtonCentre, settingsButtonCentre, settingsSwitchCentre } from './support/layout.mjs';
 import { Player } from './support/player.mjs';
 
 let browser;
@@ -29,23 +28,28 @@ async function withFreshGame(query, body) {
   }
 }
 
+// The switch of a row of the settings, by the row's label.
+const switchOf = (row) => `${row}/Switch`;
+
 // From the menu, as a player opens it, the settings over it.
 async function openSettings(game) {
-  await game.waitForScene('Main');
-  await sleep(crossFade);
-  const gear = gearCentre(game.size());
-  await game.tap(gear.x, gear.y);
-  await sleep(300);
+  await game.waitForSceneShown('Main');
+  await game.tapControl('SettingsButton');
+  await untilSettingsShown(game, true);
+}
+
+/// Waits until the settings' switches are (or are no longer) there to be tapped.
+function untilSettingsShown(game, shown) {
+  return game.untilControl(switchOf('Music'), (c) => c.found && c.reachable === shown,
+    { find: true, what: shown ? 'the settings open' : 'the settings closed' });
 }
 
 describe('the settings', () => {
   test('the gear opens them, a switch writes its record, the back key closes them first', async () => {
     await withFreshGame('?events=console', async (game) => {
       await openSettings(game);
-      const screen = game.size();
       const from = game.events.length;
-      const glyphs = settingsSwitchCentre(screen, 'glyphs');
-      await game.tap(glyphs.x, glyphs.y);
+      await game.tapControl(switchOf('Shapes on blocks'));
       const changed = await game.waitForEvent((e) => e.event === 'settings' && e.setting === 'glyphs',
         { seen: false, what: 'the shapes switch' });
       assert.equal(changed.on, false, 'the shapes on blocks are on at first; the tap turns them off');
@@ -54,28 +58,26 @@ describe('the settings', () => {
       await game.untilStored('glyphs', 0);
 
       // The back key closes the panel; the menu stays (a second back key would leave it).
-      await game.page.keyboard.press('Escape');
-      await sleep(300);
+      await game.press('Escape');
+      await untilSettingsShown(game, false);
       assert.ok(!game.events.slice(from).some((e) => e.event === 'quit'), 'the first back key only closed the panel');
-      const level1 = levelButtonCentre(screen, 1);
-      await game.tap(level1.x, level1.y);
+      await game.tapControl('Theme 1/Level 1');
       await game.waitForScene('Game', { seen: false, timeout: 10_000 });
     });
   });
 
   test('the keyboard reaches them: Tab to the gear, Enter opens it, Tab and Enter press a switch', async () => {
     await withFreshGame('?events=console', async (game) => {
-      await game.waitForScene('Main');
-      await sleep(crossFade);
+      await game.waitForSceneShown('Main');
       const from = game.events.length;
       // In reading order the gear comes first, then the music button beside it.
-      await game.page.keyboard.press('Tab');
-      await game.page.keyboard.press('Enter');
-      await sleep(300);
+      await game.press('Tab');
+      await game.press('Enter');
+      await untilSettingsShown(game, true);
       // The panel's close button first, then the music switch.
-      await game.page.keyboard.press('Tab');
-      await game.page.keyboard.press('Tab');
-      await game.page.keyboard.press('Enter');
+      await game.press('Tab');
+      await game.press('Tab');
+      await game.press('Enter');
       const changed = await game.waitForEvent((e) => e.event === 'settings' && e.setting === 'music',
         { what: 'the music switch pressed from the keyboard' });
       assert.equal(changed.on, false);
@@ -97,24 +99,15 @@ describe('the settings', () => {
 
       await game.goto(game.page.url().replace(/\?.*$/, '?events=console'));
       await openSettings(game);
-      const screen = game.size();
-      const reset = settingsButtonCentre(screen, 'reset');
-      await game.tap(reset.x, reset.y);
-      await sleep(300);
+      await game.tapControl('ResetButton');
       const from = game.events.length;
-      const confirm = settingsButtonCentre(screen, 'confirm');
-      await game.tap(confirm.x, confirm.y);
+      await game.tapControl('ConfirmButton');
       await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.removed === true,
         { seen: false, what: 'the best taken out' });
       await game.waitForScene('Main', { seen: false, timeout: 10_000 });
       assert.ok(game.events.slice(from).some((e) => e.event === 'settings' && e.reset === 'progress'));
-      const end = Date.now() + 10_000;
-      let stored = await game.storedRecords();
-      while ('0000' in stored && Date.now() < end) {
-        await sleep(100);
-        stored = await game.storedRecords();
-      }
-      assert.ok(!('0000' in stored), `the stored records hold no best of Level 1: ${JSON.stringify(stored)}`);
+      await game.untilStoredAs(() => game.storedRecords(), (stored) => !('0000' in stored),
+        { what: 'the stored records with no best of Level 1' });
     });
   });
 });
@@ -122,16 +115,15 @@ describe('the settings', () => {
 describe('the first-play guide', () => {
   test('comes with the first opening of Level 1, holds play until tapped through, and not again', async () => {
     await withFreshGame('?events=console', async (game) => {
-      await game.waitForScene('Main');
-      await sleep(crossFade);
-      const level1 = levelButtonCentre(game.size(), 1);
+      await game.waitForSceneShown('Main');
       let from = game.events.length;
-      await game.tap(level1.x, level1.y);
+      await game.tapControl('Theme 1/Level 1');
       await game.waitForScene('Game', { seen: false, timeout: 10_000 });
       assert.ok(game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true), 'the guide shows');
-      // Play waits: no block lands and the countdown stands while it shows.
+      // Play waits: no block lands and the countdown stands while it shows, over
+      // frames and time enough for blocks to land in play.
       const waiting = game.events.length;
-      await sleep(2500);
+      await game.frames(60, 2.5);
       const moved = game.events.slice(waiting).filter((e) => ['land', 'countdown'].includes(e.event));
       assert.deepEqual(moved, [], 'nothing falls behind the guide');
       assert.ok(await readGuide(game, from), 'tapped through');
@@ -140,10 +132,9 @@ describe('the first-play guide', () => {
 
       // The next opening of Level 1, after a reload, goes straight to play.
       await game.reload();
-      await game.waitForScene('Main');
-      await sleep(crossFade);
+      await game.waitForSceneShown('Main');
       from = game.events.length;
-      await game.tap(level1.x, level1.y);
+      await game.tapControl('Theme 1/Level 1');
       await game.waitForScene('Game', { seen: false, timeout: 10_000 });
       await game.waitForEvent((e) => e.event === 'land', { seen: false, what: 'play at once' });
       assert.ok(!game.events.slice(from).some((e) => e.event === 'guide'), 'no guide the second time');

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, sleep } from './support/game.mjs';
+import { GamePage } from './support/game.mjs';
 import { setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
@@ -57,9 +57,9 @@ function warningsAbout(game, pattern) {
 }
 
 async function untilWarned(game, pattern, timeout = 10_000) {
-  for (const end = Date.now() + timeout; Date.now() < end; await sleep(100))
-    if (warningsAbout(game, pattern).length) return warningsAbout(game, pattern);
-  throw new Error(`no warning like ${pattern}; warnings: ${JSON.stringify(game.warnings())}`);
+  await game.waitForConsole((c) => (c.type === 'warn' || c.type === 'warning') && c.text.startsWith('huedrop: ') && pattern.test(c.text),
+    { timeout, what: `a warning like ${pattern}` });
+  return warningsAbout(game, pattern);
 }
 
 describe("the browser's storage", () => {
@@ -76,11 +76,10 @@ describe("the browser's storage", () => {
       await game.waitForScene('Main');
       const warned = await untilWarned(game, /records\.txt.*damaged/);
       assert.ok(warned.some((w) => /damaged-1/.test(w)), `the warning names the copy: ${JSON.stringify(warned)}`);
-      const best = await setEndlessBest(game, 6);
+      const { value: best } = await setEndlessBest(game, 6);
       // The records file itself (the damaged copy beside it still says 5).
-      let text = await storedText(game, RECORDS);
-      for (const end = Date.now() + 10_000; !text.includes(`\n0010=${best}\n`) && Date.now() < end; await sleep(100))
-        text = await storedText(game, RECORDS);
+      const text = await game.untilStoredAs(() => storedText(game, RECORDS), (t) => t?.includes(`\n0010=${best}\n`),
+        { what: `the records file with the best of ${best}` });
       assert.match(text, new RegExp(`^huedrop-prefs 1\n0000=4\n0010=${best}\n`), 'whole again, with the good records and the best');
       assert.match(text, /\nend \d+ [0-9a-f]{8}\n$/);
       assert.match(await storedText(game, RECORDS + '.damaged-1'), /%%junk%%/, 'the damaged file, kept as it was');
@@ -124,8 +123,8 @@ describe("the browser's storage", () => {
         const game = await GamePage.open(browser, '?events=console', { scripts: [c.script] });
         await game.waitForScene('Main');
         await untilWarned(game, c.warning);
-        await setEndlessBest(game, 2);
-        await sleep(300);  // its write, in memory
+        const record = await setEndlessBest(game, 2);
+        await game.untilWrittenAfter(record);  // its write, in memory
         assert.deepEqual(game.errors, []);
         assert.deepEqual(await game.overlay(), { loading: false, problem: null });
       } finally {
@@ -146,7 +145,7 @@ describe("the browser's storage", () => {
       };
       const game = await GamePage.open(browser, '?events=console', { scripts: [full] });
       await game.waitForScene('Main');
-      const best = await setEndlessBest(game, 2);
+      const { value: best } = await setEndlessBest(game, 2);
       await untilWarned(game, /could not be stored.*quota/i);
       assert.equal((await game.storedRecords())['0010'], undefined, 'nothing stored yet');
       await game.page.evaluate(() => { window.__huedropQuota.full = false; });

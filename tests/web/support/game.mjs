@@ -4,10 +4,6 @@ import assert from 'node:assert/strict';
 import { decodePng } from './png.mjs';
 import { phone } from './browser.mjs';
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// The scenes open with a cross-fade; controls take taps once it is over.
-export const crossFade = 1500;
-
 export const EVENT_PREFIX = 'huedrop:event ';
 
 /// Where the build is served: HUEDROP_WEB_URL (scripts/web-test starts the server).
@@ -28,6 +24,8 @@ export const PROBE_PREFIX = 'huedrop-probe:';
 function pageProbe(prefix) {
   const say = (what) => console.log(prefix + what);
   window.__huedropProbe = { firstFrame: null, audioContexts: [] };
+  // A write of the records reached the browser's storage (or its memory, when there is none).
+  window.addEventListener('huedrop-records-stored', () => say('stored'));
   window.addEventListener('huedrop-first-frame', () => {
     if (window.__huedropProbe.firstFrame !== null) return;
     window.__huedropProbe.firstFrame = performance.now();
@@ -58,6 +56,15 @@ function pageProbe(prefix) {
   }
 }
 
+/// HUEDROP_WEB_SLOWDOWN=N runs each game page's CPU N times slower (DevTools'
+/// throttling), as on a phone far slower than this machine or a starved CI box.
+async function slowDown(page) {
+  const rate = Number(process.env.HUEDROP_WEB_SLOWDOWN || 1);
+  if (!(rate > 1)) return;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;
@@ -66,15 +73,19 @@ export class GamePage {
     this.errors = [];
     this.requests = [];
     this.waiters = [];
-    this.probe = { firstFrame: null, loadingHidden: false, audio: [] };
+    this.probe = { firstFrame: null, loadingHidden: false, audio: [], stored: 0, frames: new Set() };
     this.probeWaiters = [];
+    this.consoleWaiters = [];
+    this.asked = 0;
     page.on('console', (message) => {
       const text = message.text();
       if (text.startsWith(PROBE_PREFIX)) {
         this.onProbe(text.slice(PROBE_PREFIX.length));
         return;
       }
-      this.console.push({ type: message.type(), text });
+      const line = { type: message.type(), text };
+      this.console.push(line);
+      this.consoleWaiters = this.consoleWaiters.filter((w) => !w(line));
       if (!text.startsWith(EVENT_PREFIX)) return;
       let event;
       try {
@@ -83,6 +94,8 @@ export class GamePage {
         this.errors.push(`an event line that is not JSON: ${text}`);
         return;
       }
+      // Where the line came among the probe's reports (ordered with them: one console).
+      Object.defineProperty(event, 'stored', { value: this.probe.stored, enumerable: false });
       this.events.push(event);
       this.waiters = this.waiters.filter((w) => !w.offer(event));
     });
@@ -96,6 +109,8 @@ export class GamePage {
     if (what === 'first-frame') this.probe.firstFrame = Number(rest[0]);
     else if (what === 'loading-hidden') this.probe.loadingHidden = true;
     else if (what === 'audio') this.probe.audio[Number(rest[0])] = rest[1];
+    else if (what === 'stored') ++this.probe.stored;
+    else if (what === 'frames') this.probe.frames.add(rest[0]);
     this.probeWaiters = this.probeWaiters.filter((w) => !w());
   }
 
@@ -129,6 +144,7 @@ export class GamePage {
     const page = await browser.newPage(window ? { type: 'window' } : undefined);
     await page.setViewport(phone);
     const game = new GamePage(page);
+    await slowDown(page);
     await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
     for (const script of scripts) await page.evaluateOnNewDocument(script);
     await game.goto(url ?? gameUrl(query), { waitForFirstFrame });
@@ -149,7 +165,7 @@ export class GamePage {
 
   resetLog() {
     this.events.length = 0;
-    this.probe = { firstFrame: null, loadingHidden: false, audio: [] };
+    this.probe = { firstFrame: null, loadingHidden: false, audio: [], stored: 0, frames: new Set() };
   }
 
   /// Milliseconds from navigation to the game's first drawn frame; returns once the loading screen has gone.
@@ -186,6 +202,108 @@ export class GamePage {
 
   waitForScene(name, options = {}) {
     return this.waitForEvent((e) => e.event === 'scene' && e.name === name, { what: `scene "${name}"`, ...options });
+  }
+
+  /// The scene `name` shown whole: its event came and its opening cross-fade has faded out.
+  async waitForSceneShown(name, options = {}) {
+    await this.waitForScene(name, options);
+    await this.untilControl('GameManager/Transition', (c) => c.found && !c.shown,
+      { what: `the cover of scene "${name}" faded out` });
+  }
+
+  /// The first console line from now on (or already there when `seen`) that matches.
+  waitForConsole(match, { timeout = 10_000, seen = true, what = 'a console line' } = {}) {
+    if (seen) {
+      const found = this.console.find(match);
+      if (found) return Promise.resolve(found);
+    }
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.consoleWaiters = this.consoleWaiters.filter((w) => w !== waiter);
+        reject(new Error(`${what} did not come within ${timeout} ms; console: ` +
+          this.console.slice(-8).map((c) => c.text).join(' | ')));
+      }, timeout);
+      const waiter = (line) => {
+        if (!match(line)) return false;
+        clearTimeout(timer);
+        resolve(line);
+        return true;
+      };
+      this.consoleWaiters.push(waiter);
+    });
+  }
+
+  /// Evaluates an expression in the page without a user gesture (puppeteer's own
+  /// evaluate counts as one, which would start the sound before any tap); its value.
+  async ask(expression) {
+    this.cdp ??= await this.page.createCDPSession();
+    const reply = await this.cdp.send('Runtime.evaluate',
+      { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+    if (reply.exceptionDetails)
+      throw new Error(`the page could not answer ${expression}: ${reply.exceptionDetails.exception?.description ?? reply.exceptionDetails.text}`);
+    return reply.result.value;
+  }
+
+  /// Resolves once the game has run `count` more frames and its real clock has
+  /// moved on by `seconds` over them. Its word comes on the console, behind every
+  /// event line of those frames: once this returns, their events are in `events`.
+  async frames(count = 1, seconds = 0, { timeout = 20_000 } = {}) {
+    const tag = `${++this.asked}`;
+    await this.ask(`Module.huedrop.afterFrames(${count}, ${seconds}).then(() => console.log(${JSON.stringify(PROBE_PREFIX)} + 'frames ${tag}')), true`);
+    await this.untilProbe((p) => p.frames.has(tag), timeout, `${count} frames and ${seconds} s of the game's clock`);
+  }
+
+  /// The report of the object at `path` in the current scene (see Module.huedrop.control); null before the game runs.
+  control(path) {
+    return this.ask(`window.Module && Module.huedrop ? Module.huedrop.control(${JSON.stringify(path)}) : null`);
+  }
+
+  /// Every button and carousel of the current scene, with its path (see Module.huedrop.controls).
+  controls() {
+    return this.ask('window.Module && Module.huedrop ? Module.huedrop.controls() : null');
+  }
+
+  /// The one control of the current scene whose path is `path` or ends in "/" + `path`.
+  async findControl(path) {
+    const all = await this.controls();
+    const matches = (all?.controls ?? []).filter((c) => c.path === path || c.path.endsWith('/' + path));
+    if (matches.length === 1) return matches[0];
+    return { found: false, path, matches: matches.map((c) => c.path) };
+  }
+
+  /// Checks the report of `path` after every frame until check(report) holds; the report.
+  /// `find`: `path` names the end of a control's path (findControl) rather than a whole path.
+  async untilControl(path, check, { timeout = 20_000, what = `${path} as wanted`, find = false } = {}) {
+    const end = Date.now() + timeout;
+    let report;
+    for (;;) {
+      report = find ? await this.findControl(path) : await this.control(path);
+      if (report && check(report)) return report;
+      const left = end - Date.now();
+      if (left <= 0) break;
+      await this.frames(1, 0, { timeout: left });
+    }
+    throw new Error(`${what}: not within ${timeout} ms; last report: ${JSON.stringify(report)}`);
+  }
+
+  /// Taps the centre of a control (named as findControl takes it) once a tap there
+  /// reaches it and it stands still (a carousel may still be sliding); its report.
+  async tapControl(path, { timeout = 20_000 } = {}) {
+    let last = null;
+    const report = await this.untilControl(path, (c) => {
+      const still = last && c.found && JSON.stringify(last.rect) === JSON.stringify(c.rect);
+      last = c;
+      return still && c.reachable;
+    }, { timeout, what: `${path} ready for a tap`, find: true });
+    const { x, y, width, height } = report.rect;
+    await this.tap(x + width / 2, y + height / 2);
+    return report;
+  }
+
+  /// A key pressed, then a frame of the game's: the next key comes in a frame of its own.
+  async press(key) {
+    await this.page.keyboard.press(key);
+    await this.frames(1);
   }
 
   /// A tap of a finger at CSS pixel (x, y).
@@ -276,16 +394,35 @@ export class GamePage {
     });
   }
 
-  /// Waits until the browser's storage holds `key` at `value` or more: the game's write has been synced.
-  async untilStored(key, value, timeout = 10_000) {
+  /// Reads `read()` again after each write of the records the page reports until
+  /// check(value) holds; the value. The first read is at once.
+  async untilStoredAs(read, check, { timeout = 10_000, what = 'the stored records as wanted' } = {}) {
     const end = Date.now() + timeout;
-    let seen;
-    while (Date.now() < end) {
-      seen = await this.storedRecords();
-      if ((seen[key] ?? -Infinity) >= value) return seen;
-      await new Promise((r) => setTimeout(r, 100));
+    let value;
+    for (;;) {
+      const writes = this.probe.stored;
+      value = await read();
+      if (check(value)) return value;
+      const left = end - Date.now();
+      if (left <= 0) break;
+      try {
+        await this.untilProbe((p) => p.stored > writes, left, 'a write of the records');
+      } catch {
+        break;
+      }
     }
-    throw new Error(`${key}=${value} was not stored within ${timeout} ms; stored: ${JSON.stringify(seen)}`);
+    throw new Error(`${what}: not within ${timeout} ms; last read: ${JSON.stringify(value)}`);
+  }
+
+  /// Waits until the browser's storage holds `key` at `value` or more: the game's write has been synced.
+  untilStored(key, value, timeout = 10_000) {
+    return this.untilStoredAs(() => this.storedRecords(), (seen) => (seen[key] ?? -Infinity) >= value,
+      { timeout, what: `${key}=${value} stored` });
+  }
+
+  /// Waits for a write of the records that the page made after `event` was logged.
+  untilWrittenAfter(event, timeout = 10_000) {
+    return this.untilProbe((p) => p.stored > event.stored, timeout, `a write of the records after ${JSON.stringify(event)}`);
   }
 
   /// What the page shows over the canvas: the loading screen, the message, or nothing.

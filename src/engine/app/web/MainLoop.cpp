@@ -30,6 +30,7 @@ void runFrame() {
             f.drawnOne = true;
             WebPage::firstFrameDrawn();
         }
+        WebPage::frameEnded();
         return;
     }
     f.running = false;

@@ -1,12 +1,15 @@
 #include "engine/app/web/WebPage.h"
 
+#include "engine/core/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/web/PageStorage.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/ControlReport.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <string>
 #include <utility>
 
 extern "C" {
@@ -14,6 +17,7 @@ extern "C" {
 void huedrop_page_watch();
 void huedrop_page_first_frame();
 void huedrop_page_run_ended(int quit);
+void huedrop_page_frame_ended(double seconds);
 }
 
 namespace engine {
@@ -37,6 +41,8 @@ void WebPage::watch(std::function<void()> step) {
 }
 
 void WebPage::firstFrameDrawn() { huedrop_page_first_frame(); }
+
+void WebPage::frameEnded() { huedrop_page_frame_ended(Clock::current().unscaledDeltaTime()); }
 
 void WebPage::runEnded(bool quit) {
     frameNow() = nullptr;
@@ -75,4 +81,19 @@ EMSCRIPTEN_KEEPALIVE void huedrop_page_back() {
 
 // The game's time stands still (its pause, or a pause overlay).
 EMSCRIPTEN_KEEPALIVE int huedrop_page_paused() { return engine::Clock::current().timeScale() == 0 ? 1 : 0; }
+
+// Module.huedrop.control(path) and .controls(): JSON, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* huedrop_page_control(const char* path) {
+    static std::string reply;
+    const nlohmann::json report = {{"screen", {{"width", engine::Screen::width()}, {"height", engine::Screen::height()}}},
+                                   {"control", engine::ControlReport::of(path ? path : "")}};
+    reply = report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* huedrop_page_controls() {
+    static std::string reply;
+    reply = engine::ControlReport::scene().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return reply.c_str();
+}
 }

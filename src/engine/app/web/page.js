@@ -1,11 +1,88 @@
 // The engine's side of the web page (--js-library): see WebPage.h. Nothing
 // here runs under node (the unit suites), where there is no page.
 mergeInto(LibraryManager.library, {
+  // The frames run so far, and those waiting for a count of them (afterFrames).
+  $HuedropFrames: {
+    count: 0,
+    seconds: 0,
+    waiters: [],
+  },
+
+  // A report of the engine's in screen pixels, with its rectangle moved to CSS
+  // pixels of the page (where a finger or the mouse would touch it).
+  $HuedropControls__deps: ['malloc', 'free'],
+  $HuedropControls: {
+    inCss: function (control, screen) {
+      var canvas = Module['canvas'];
+      if (!control['rect'] || !canvas || !(screen['width'] > 0) || !(screen['height'] > 0)) return control;
+      var box = canvas.getBoundingClientRect();
+      var sx = box.width / screen['width'], sy = box.height / screen['height'];
+      var r = control['rect'];
+      control['rect'] = { 'x': box.left + r['x'] * sx, 'y': box.top + r['y'] * sy,
+                          'width': r['width'] * sx, 'height': r['height'] * sy };
+      return control;
+    },
+    screenInCss: function () {
+      var box = Module['canvas'] ? Module['canvas'].getBoundingClientRect() : { width: 0, height: 0 };
+      return { 'width': box.width, 'height': box.height };
+    },
+    one: function (path) {
+      var size = lengthBytesUTF8(String(path)) + 1;
+      var text = _malloc(size);
+      stringToUTF8(String(path), text, size);
+      var reply;
+      try {
+        reply = JSON.parse(UTF8ToString(_huedrop_page_control(text)));
+      } finally {
+        _free(text);
+      }
+      var control = HuedropControls.inCss(reply['control'], reply['screen']);
+      control['screen'] = HuedropControls.screenInCss();
+      return control;
+    },
+    all: function () {
+      var reply = JSON.parse(UTF8ToString(_huedrop_page_controls()));
+      reply['controls'].forEach(function (c) { HuedropControls.inCss(c, reply['screen']); });
+      reply['screen'] = HuedropControls.screenInCss();
+      return reply;
+    },
+  },
+
+  huedrop_page_frame_ended__deps: ['$HuedropFrames'],
+  huedrop_page_frame_ended: function (seconds) {
+    HuedropFrames.count += 1;
+    HuedropFrames.seconds += seconds;
+    var due = [];
+    HuedropFrames.waiters = HuedropFrames.waiters.filter(function (w) {
+      if (HuedropFrames.count < w.count || HuedropFrames.seconds < w.seconds) return true;
+      due.push(w);
+      return false;
+    });
+    due.forEach(function (w) { w.resolve(HuedropFrames.count); });
+  },
+
+  huedrop_page_watch__deps: ['$HuedropFrames', '$HuedropControls'],
   huedrop_page_watch: function () {
     if (typeof window === 'undefined') return;
     Module['huedrop'] = {
       back: function () { _huedrop_page_back(); },
       paused: function () { return _huedrop_page_paused() !== 0; },
+      // The object at a "/"-separated path of names in the current scene: its
+      // rectangle in CSS pixels, whether it shows and whether a tap at its centre
+      // reaches it now (see ControlReport.h); "screen" is the canvas in CSS pixels.
+      control: function (path) { return HuedropControls.one(path); },
+      // Every button and carousel of the current scene, reported as control() does.
+      controls: function () { return HuedropControls.all(); },
+      // The frames the game has run since the page started.
+      frames: function () { return HuedropFrames.count; },
+      // Resolves (with the frame count) once `count` more frames have run and the
+      // game's real clock has moved on by `seconds` over them.
+      afterFrames: function (count, seconds) {
+        return new Promise(function (resolve) {
+          HuedropFrames.waiters.push({ count: HuedropFrames.count + (count || 0),
+                                       seconds: HuedropFrames.seconds + (seconds || 0), resolve: resolve });
+        });
+      },
     };
 
     // A hidden tab or a locked phone: pause and write the records while the page still runs.

@@ -24,6 +24,12 @@ mergeInto(LibraryManager.library, {
       HuedropWrites.delay = Math.min(HuedropWrites.delay * 2, 8000);
     },
 
+    // Tells the page that a write reached the storage (or the memory, where there is
+    // none): "huedrop-records-stored", for whoever waits on the records, such as tests.
+    stored: function () {
+      if (typeof window !== 'undefined' && window.dispatchEvent) window.dispatchEvent(new Event('huedrop-records-stored'));
+    },
+
     // A write worked: the next fault is told again.
     worked: function () {
       HuedropWrites.delay = 500;
@@ -98,6 +104,7 @@ mergeInto(LibraryManager.library, {
           var local = _huedrop_records_commit();
           _huedrop_records_pushed(1);
           if (local & 2) HuedropWrites.later();
+          HuedropWrites.stored();
         });
       }
       var mount = FS.lookupPath(records.mountpoint).node.mount;
@@ -108,11 +115,13 @@ mergeInto(LibraryManager.library, {
         if (!(result & 1)) {
           _huedrop_records_pushed(1);
           if (!(result & 2)) HuedropWrites.worked();
+          HuedropWrites.stored();
           return;
         }
         return HuedropWrites.push(mount, pulled).then(function () {
           _huedrop_records_pushed(1);
           if (!(result & 2)) HuedropWrites.worked();
+          HuedropWrites.stored();
         }, function (error) {
           // A full quota or storage taken away: the changes wait in memory for the next try.
           _huedrop_records_pushed(0);
@@ -154,6 +163,7 @@ mergeInto(LibraryManager.library, {
           'contents': new TextEncoder().encode(text) }, path);
         // A full quota ends the transaction (abort) rather than one request.
         transaction.onabort = function () { warn(transaction.error && transaction.error.message || 'refused'); };
+        transaction.oncomplete = function () { HuedropWrites.stored(); };
         // Sent now: a page being unloaded never reaches the end of its task, where a
         // transaction would commit by itself, and Chromium drops it with the page.
         if (transaction.commit) transaction.commit();
