@@ -23,6 +23,7 @@
 #include "scenes/GuideOverlay.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/PlayHudBuilder.h"
+#include "scenes/PlayLayout.h"
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
 #include "shell/GameManager.h"
@@ -199,10 +200,7 @@ void buildGameScene(engine::Scene& scene) {
     scene.createObject("EventSystem").addComponent<engine::EventSystem>();
 
     GameObject& canvas = scene.createObject("Canvas");
-    auto& canvasComponent = canvas.addComponent<engine::Canvas>();
-    // A wide screen is short: the interface is scaled for a shorter page so its
-    // controls and numbers are not shrunk to match a tall one.
-    canvasComponent.referenceSize = {layout::referenceWidth, framing.wide ? layout::wideReferenceHeight : layout::referenceHeight};
+    canvas.addComponent<engine::Canvas>();
     fullScreen(canvas);
     // A plate under the counter and its caption, drawn first: the lightest theme is pale.
     GameObject& counterPlate = scene.createObject("Counter Plate", &canvas);
@@ -255,7 +253,8 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
-    buildPlayHud(canvas, controller, framing.wide);
+    buildPlayHud(canvas, controller);
+    followScreenShape(canvas, camera);
     buildWarning(scene, controller, goal);
     UIController& pause = buildPauseOverlay(scene, canvas);
     pause.guide = handleOf(buildGuideOverlay(scene));
