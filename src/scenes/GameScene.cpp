@@ -26,6 +26,7 @@
 #include "scenes/PlayLayout.h"
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
+#include "scenes/TurnCardBuilder.h"
 #include "shell/GameManager.h"
 #include "shell/Settings.h"
 
@@ -258,6 +259,7 @@ void buildGameScene(engine::Scene& scene) {
     buildWarning(scene, controller, goal);
     UIController& pause = buildPauseOverlay(scene, canvas);
     pause.guide = handleOf(buildGuideOverlay(scene));
+    buildTurnCard(scene, &pause);
 
     // The settings panel over the pause overlay: the music follows its switch at once.
     const auto columnsHandle = handleOf(controller);
