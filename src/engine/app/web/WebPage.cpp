@@ -1,12 +1,19 @@
 #include "engine/app/web/WebPage.h"
 
+#include "engine/core/Screen.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/prefs/web/PageStorage.h"
 #include "engine/time/Clock.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include <string>
 #include <utility>
 
 extern "C" {
@@ -14,6 +21,7 @@ extern "C" {
 void huedrop_page_watch();
 void huedrop_page_first_frame();
 void huedrop_page_run_ended(int quit);
+int huedrop_page_handheld();
 }
 
 namespace engine {
@@ -33,6 +41,7 @@ void push(SDL_Event event) {
 
 void WebPage::watch(std::function<void()> step) {
     frameNow() = std::move(step);
+    Screen::setHandheld(huedrop_page_handheld() != 0);
     huedrop_page_watch();
 }
 
@@ -75,4 +84,31 @@ EMSCRIPTEN_KEEPALIVE void huedrop_page_back() {
 
 // The game's time stands still (its pause, or a pause overlay).
 EMSCRIPTEN_KEEPALIVE int huedrop_page_paused() { return engine::Clock::current().timeScale() == 0 ? 1 : 0; }
+
+// Where an interface object of the scene in play is, by path from a root ("Canvas/PauseButton")
+// or else by name, in CSS pixels, with the screen's size: a test reads the layout from the game.
+EMSCRIPTEN_KEEPALIVE const char* huedrop_page_control_rect(const char* path) {
+    static std::string answer;
+    nlohmann::json out;
+    const float ratio = engine::Screen::pixelRatio();
+    out["screen"] = {{"width", float(engine::Screen::width()) / ratio}, {"height", float(engine::Screen::height()) / ratio}};
+    engine::Scene* scene = engine::SceneManager::current().activeScene();
+    engine::GameObject* object = nullptr;
+    if (scene && path) {
+        object = scene->findPath(path);
+        if (!object) object = scene->find(path);
+    }
+    out["scene"] = scene ? scene->name() : "";
+    out["found"] = object != nullptr;
+    if (object) {
+        const engine::Rect r = engine::RectTransform::rectOf(*object);
+        out["active"] = object->activeInHierarchy();
+        out["x"] = r.x / ratio;
+        out["y"] = r.y / ratio;
+        out["width"] = r.width / ratio;
+        out["height"] = r.height / ratio;
+    }
+    answer = out.dump();
+    return answer.c_str();
+}
 }

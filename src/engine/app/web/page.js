@@ -6,6 +6,16 @@ mergeInto(LibraryManager.library, {
     Module['huedrop'] = {
       back: function () { _huedrop_page_back(); },
       paused: function () { return _huedrop_page_paused() !== 0; },
+      // An object of the scene in play by path or name: {scene, found, active, x, y, width, height,
+      // screen: {width, height}}, in CSS pixels.
+      controlRect: function (path) {
+        var top = stackSave();
+        try {
+          return JSON.parse(UTF8ToString(_huedrop_page_control_rect(allocateUTF8OnStack(String(path)))));
+        } finally {
+          stackRestore(top);
+        }
+      },
     };
 
     // A hidden tab or a locked phone: pause and write the records while the page still runs.
@@ -37,6 +47,13 @@ mergeInto(LibraryManager.library, {
     ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
       window.addEventListener(type, unlock, true);
     });
+  },
+
+  // A screen held in the hand: its main pointer is a finger.
+  huedrop_page_handheld: function () {
+    if (typeof window === 'undefined') return 0;
+    var coarse = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    return coarse || (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
   },
 
   huedrop_page_first_frame: function () {
