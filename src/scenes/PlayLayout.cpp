@@ -44,16 +44,21 @@ struct Element {
 };
 
 // Beside the field: the counter on the left, the meter or the best on the right,
-// in the upper part, above the goal line's height.
+// in the upper part, above the goal line's height. The labels' boxes keep to
+// the counter's plate, so that they stay on screen beside the field too.
 struct Beside {
     const char* name;
     glm::vec2 anchor, position;
     float scale;
+    float width;  // the box's width there; 0: the upright one scaled
 };
+constexpr float plateWidth = 176.0f * 1.3f;
 constexpr Beside besideTheField[] = {
-    {"Counter Plate", {0.17f, 0.2f}, {0.0f, 34.0f}, 1.3f}, {"scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f},
-    {"Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f}, {"StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f},
-    {"highscoreUI", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f},
+    {"Counter Plate", {0.17f, 0.2f}, {0.0f, 34.0f}, 1.3f, 0.0f},
+    {"scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f, plateWidth},
+    {"Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f, plateWidth},
+    {"StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f, 0.0f},
+    {"highscoreUI", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f, 0.0f},
 };
 
 template <class T>
@@ -97,7 +102,9 @@ void followScreenShape(engine::GameObject& canvas, engine::GameObject& camera) {
         element.text = handleOf(object.getComponent<engine::Text>());
         const float fontSize = element.text ? element.text->fontSize : 0.0f;
         element.upright = {rect.anchorMin, rect.anchoredPosition, rect.sizeDelta, fontSize};
-        element.wide = {beside.anchor, beside.position, rect.sizeDelta * beside.scale, fontSize * beside.scale};
+        glm::vec2 wideSize = rect.sizeDelta * beside.scale;
+        if (beside.width > 0.0f) wideSize.x = beside.width;
+        element.wide = {beside.anchor, beside.position, wideSize, fontSize * beside.scale};
         shape->elements.push_back(element);
     }
     shape->apply();
