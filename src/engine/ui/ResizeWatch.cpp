@@ -4,10 +4,7 @@
 
 namespace engine {
 
-void ResizeWatch::start() {
-    width_ = Screen::width();
-    height_ = Screen::height();
-}
+ResizeWatch::ResizeWatch() : width_(Screen::width()), height_(Screen::height()) {}
 
 void ResizeWatch::update() {
     if (Screen::width() == width_ && Screen::height() == height_) return;
