@@ -10,11 +10,16 @@ namespace huedrop {
 engine::Routine CameraShake::Shake(float duration, float magnitude) {
     // The routine runs on another behaviour; the handle ends it quietly if the camera goes first.
     engine::Handle<engine::GameObject> camera = gameObject().handle();
-    const glm::vec3 saved = camera->position();
+    glm::vec3 saved = camera->position();
+    int movesSeen = homeMoves_;
     float elapsed = 0.0f;
     bool first = true;
     while (elapsed < duration) {
         const float frameTime = float(engine::Time::deltaTime());
+        if (movesSeen != homeMoves_) {
+            saved = home_;
+            movesSeen = homeMoves_;
+        }
         // The first pass belongs to the step that began the shake (a landing), whatever the frame time.
         if (first || frameTime > 0.0f) {
             // Drawn whether or not they are used: the game's random sequence,
@@ -34,7 +39,13 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
         co_await engine::nextFrame();
         if (!camera) co_return;
     }
-    camera->setLocalPosition(saved);
+    camera->setLocalPosition(movesSeen != homeMoves_ ? home_ : saved);
+}
+
+void CameraShake::moveHome(glm::vec3 position) {
+    home_ = position;
+    ++homeMoves_;
+    gameObject().setLocalPosition(position);
 }
 
 }  // namespace huedrop

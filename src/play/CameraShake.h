@@ -3,6 +3,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Routine.h"
 
+#include <glm/glm.hpp>
+
 namespace huedrop {
 
 /// The landing shake of the camera object.
@@ -15,6 +17,13 @@ public:
     /// stays where it was (the shake still takes its random draws and its time).
     /// The caller runs it with startRoutine.
     engine::Routine Shake(float duration, float magnitude);
+    /// Puts the camera at `position` now and makes it the place a running shake
+    /// goes back to (a new framing after the screen turned).
+    void moveHome(glm::vec3 position);
+
+private:
+    glm::vec3 home_{0.0f};
+    int homeMoves_ = 0;  // a shake that began before the latest move takes its home from it
 };
 
 }  // namespace huedrop

@@ -5,6 +5,7 @@
 #include "scenes/CoverBuilder.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/PlayMemo.h"
+#include "scenes/TurnCardBuilder.h"
 #include "screens/GameoverController.h"
 #include "screens/ResultsCard.h"
 #include "screens/SceneLookup.h"
@@ -102,6 +103,7 @@ void buildGameOverScene(engine::Scene& scene) {
     buildGameManager(scene);
     ui::eventSystem(scene);
     results.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));
+    buildTurnCard(scene);
 }
 
 }  // namespace huedrop

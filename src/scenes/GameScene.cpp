@@ -23,8 +23,10 @@
 #include "scenes/GuideOverlay.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/PlayHudBuilder.h"
+#include "scenes/PlayLayout.h"
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
+#include "scenes/TurnCardBuilder.h"
 #include "shell/GameManager.h"
 #include "shell/Settings.h"
 
@@ -201,10 +203,7 @@ void buildGameScene(engine::Scene& scene) {
     scene.createObject("EventSystem").addComponent<engine::EventSystem>();
 
     GameObject& canvas = scene.createObject("Canvas");
-    auto& canvasComponent = canvas.addComponent<engine::Canvas>();
-    // A wide screen is short: the interface is scaled for a shorter page so its
-    // controls and numbers are not shrunk to match a tall one.
-    canvasComponent.referenceSize = {layout::referenceWidth, framing.wide ? layout::wideReferenceHeight : layout::referenceHeight};
+    canvas.addComponent<engine::Canvas>();
     fullScreen(canvas);
     // A plate under the counter and its caption, drawn first: the lightest theme is pale.
     GameObject& counterPlate = scene.createObject("Counter Plate", &canvas);
@@ -258,10 +257,12 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
 
-    buildPlayHud(canvas, controller, framing.wide);
+    buildPlayHud(canvas, controller);
+    followScreenShape(canvas, camera);
     buildWarning(scene, controller, goal);
     UIController& pause = buildPauseOverlay(scene, canvas);
     pause.guide = handleOf(buildGuideOverlay(scene));
+    buildTurnCard(scene, &pause);
 
     // The settings panel over the pause overlay: the music follows its switch at once.
     const auto columnsHandle = handleOf(controller);

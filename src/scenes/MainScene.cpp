@@ -8,6 +8,7 @@
 #include "scenes/LevelGrid.h"
 #include "scenes/MenuExtras.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/TurnCardBuilder.h"
 #include "scenes/UiBuilder.h"
 #include "screens/MainController.h"
 #include "screens/MenuFeedback.h"
@@ -105,6 +106,7 @@ void buildMainScene(engine::Scene& scene) {
 
     feedback.pageAudio = handleOf(ui::sound(scene, "pageAudio", art::Sound::Page, &feedbackObject));
     feedback.lockedAudio = handleOf(ui::sound(scene, "lockedAudio", art::Sound::Locked, &feedbackObject));
+    buildTurnCard(scene);
 }
 
 }  // namespace huedrop

@@ -1,6 +1,7 @@
 #include "scenes/MenuExtras.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "scenes/Art.h"
@@ -37,11 +38,22 @@ void buildBackgroundBlend(engine::GameObject& canvas, engine::GameObject& backgr
 }
 
 void buildPageDots(engine::GameObject& canvas, MenuFeedback& feedback, int worlds) {
-    engine::GameObject& dots = ui::element(canvas, "Page Dots", ui::Place::at(0.5f, 1.0f, {0.0f, -74.0f}, {200.0f, 20.0f}));
+    // Each dot is the mark of a button a thumb's width across, so the buttons sit a
+    // thumb apart: 68 reference pixels are 49 points on a 390-point-wide phone.
+    constexpr float pitch = 68.0f;
+    engine::GameObject& dots =
+        ui::element(canvas, "Page Dots", ui::Place::at(0.5f, 1.0f, {0.0f, -74.0f}, {pitch * float(worlds), pitch}));
+    const auto feedbackHandle = handleOf(feedback);
     for (int i = 0; i < worlds; ++i) {
-        const float x = (float(i) - float(worlds - 1) * 0.5f) * 24.0f;
-        plain(dots, "Dot " + std::to_string(i + 1), ui::Place::at(0.5f, 0.5f, {x, 0.0f}, {10.0f, 10.0f}), art::icon(art::Icon::Dot),
-              engine::Color::white());
+        const float x = (float(i) - float(worlds - 1) * 0.5f) * pitch;
+        engine::GameObject& dot = ui::button(dots, "Dot " + std::to_string(i + 1), ui::Place::at(0.5f, 0.5f, {x, 0.0f}, {pitch, pitch}),
+                                             art::icon(art::Icon::White), [feedbackHandle, i] {
+                                                 if (MenuFeedback* f = feedbackHandle.get()) f->dotTapped(i);
+                                             });
+        dot.requireComponent<engine::Image>().color = engine::Color::clear();
+        // The keyboard turns the worlds with Left and Right already.
+        dot.requireComponent<engine::Button>().navigable = false;
+        plain(dot, "Mark", ui::Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {10.0f, 10.0f}), art::icon(art::Icon::Dot), engine::Color::white());
     }
     feedback.dots = dots.handle();
 }

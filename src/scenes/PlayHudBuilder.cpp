@@ -50,25 +50,7 @@ engine::GameObject& starMeter(engine::GameObject& canvas) {
 }
 }  // namespace
 
-// Beside the field: the counter on the left, the meter or the best on the right,
-// in the upper part, above the goal line's height.
-void sideBySide(engine::GameObject& canvas) {
-    auto move = [&](const char* name, glm::vec2 anchor, glm::vec2 position, float scale) {
-        engine::GameObject& object = requireChild(canvas, name);
-        auto& rect = object.requireComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = anchor;
-        rect.anchoredPosition = position;
-        rect.sizeDelta *= scale;
-        if (auto* text = object.getComponent<engine::Text>()) text->fontSize *= scale;
-    };
-    move("Counter Plate", {0.17f, 0.2f}, {0.0f, 34.0f}, 1.3f);
-    move("scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f);
-    move("Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f);
-    move("StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f);
-    move("highscoreUI", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f);
-}
-
-void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool wide) {
+void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns) {
     engine::Scene& scene = canvas.scene();
     engine::GameObject& host = scene.createObject("PlayHud", &canvas);
     PlayHud& hud = host.addComponent<PlayHud>();
@@ -93,8 +75,6 @@ void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool w
     hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 40.0f}, {380.0f, 40.0f}), "", 22.0f,
                                             engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
-
-    if (wide) sideBySide(canvas);
 
     for (const char* name : {"twoColumnsUI", "threeColumnsUI"}) {
         engine::GameObject& hints = requireChild(*canvas.findChild(name), "Hints");

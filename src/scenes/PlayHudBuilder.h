@@ -7,8 +7,8 @@
 namespace huedrop {
 
 /// The play field's interface around the rules' own counter: the counter's
-/// caption, the star meter, the level banner and the tap hints' drawing. On a
-/// wide screen the counter, the meter and the best score move beside the field.
-void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, bool wide);
+/// caption, the star meter, the level banner and the tap hints' drawing, laid
+/// out for an upright screen (PlayLayout moves them for a wide one).
+void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns);
 
 }  // namespace huedrop

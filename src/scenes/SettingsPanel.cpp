@@ -46,7 +46,8 @@ engine::GameObject& switchRow(engine::GameObject& card, SettingsController& cont
     const auto handle = handleOf(controller);
     engine::GameObject& row = ui::element(card, text, Place::at(0.5f, 0.5f, {0.0f, y}, {440.0f, 72.0f}));
     ui::label(row, "Label", Place::at(0.0f, 0.5f, {150.0f, 0.0f}, {290.0f, 60.0f}), text, 28.0f, engine::TextAlign::Left);
-    engine::GameObject& track = ui::button(row, "Switch", Place::at(1.0f, 0.5f, {-64.0f, 0.0f}, {124.0f, 60.0f}),
+    // 68 reference pixels tall: a thumb's 44 points on a phone 360 points wide.
+    engine::GameObject& track = ui::button(row, "Switch", Place::at(1.0f, 0.5f, {-64.0f, 0.0f}, {124.0f, 68.0f}),
                                            art::icon(art::Icon::Panel), [handle, which] {
                                                if (SettingsController* c = handle.get()) c->toggle(which);
                                            });

@@ -99,12 +99,18 @@ void MenuFeedback::updateDots() {
     for (int i = 0; i < dots->childCount(); ++i) {
         // The dot of the world in view is full and large; its neighbours fade in as the row moves.
         const float near = std::clamp(1.0f - std::abs(at - float(i)), 0.0f, 1.0f);
-        engine::GameObject& dot = dots->child(i);
+        engine::GameObject& dot = dots->child(i).child(0);
         auto& rect = dot.requireComponent<engine::RectTransform>();
         const float edge = 10.0f + 6.0f * near;
         rect.sizeDelta = {edge, edge};
         dot.requireComponent<engine::Image>().color.a = 0.35f + 0.65f * near;
     }
+}
+
+void MenuFeedback::dotTapped(int world) {
+    if (!carousel || world < 0 || world >= carousel->panelCount()) return;
+    if (world != carousel->targetPanel() && pageAudio) pageAudio->play();
+    carousel->goToPanel(world);
 }
 
 void MenuFeedback::updateShakes(float dt) {

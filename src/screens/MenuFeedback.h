@@ -13,7 +13,7 @@
 namespace huedrop {
 
 /// The menu's answers to the player beside choosing a level: a tick when a
-/// swipe turns to another world, page dots under the carousel, the swipe hint
+/// swipe turns to another world, page dots under the carousel that turn to their world, the swipe hint
 /// only while there are more worlds to the right, a lock on every shut level,
 /// and for a tap on one a shake and "Collect N stars".
 class MenuFeedback : public engine::Behaviour {
@@ -22,7 +22,7 @@ public:
     engine::Handle<engine::ScrollSnap> carousel;
     engine::Handle<engine::AudioSource> pageAudio;
     engine::Handle<engine::AudioSource> lockedAudio;
-    engine::Handle<engine::GameObject> dots;       // one child per world
+    engine::Handle<engine::GameObject> dots;       // one child per world, each a button with its mark as first child
     engine::Handle<engine::GameObject> swipeHint;
     engine::Handle<engine::CanvasGroup> toast;     // the "Collect N stars" message's opacity
     engine::Handle<engine::Text> toastText;
@@ -36,6 +36,8 @@ public:
     /// A tap on the shut level `index` of `group`: shake it (or the world's
     /// lock when the whole world is shut) and say how many stars open it.
     void lockedTapped(int group, int index);
+    /// A tap on the page dot of `world`: the carousel turns there, with the page's tick.
+    void dotTapped(int world);
 
     /// The path of a level's lock badge under the carousel.
     static std::string badgeName(int index) { return "Level " + std::to_string(index + 1) + " Lock"; }

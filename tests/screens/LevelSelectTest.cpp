@@ -270,7 +270,7 @@ TEST_F(LevelSelect, ATapOnAShutWorldShakesItsLockAndSaysWhatOpensTheWorld) {
 
 TEST_F(LevelSelect, PageDotsFollowTheCarouselAndTheSwipeHintGoesOnTheLastWorld) {
     open();
-    auto dotEdge = [&](int i) { return h().object("Canvas/Page Dots").child(i).requireComponent<engine::RectTransform>().sizeDelta.x; };
+    auto dotEdge = [&](int i) { return h().object("Canvas/Page Dots").child(i).child(0).requireComponent<engine::RectTransform>().sizeDelta.x; };
     EXPECT_GT(dotEdge(0), dotEdge(1));
     EXPECT_TRUE(h().object("Canvas/Swipe Hint").activeSelf());
     turnTo(2);

@@ -24,6 +24,8 @@ void Engine::start(const Options& options) {
     loop().reset();
     PhysicsWorld::current().setGravity({0.0f, -9.81f, 0.0f});
     Screen::setSize(options.screenWidth, options.screenHeight);
+    Screen::setPixelRatio(1.0f);
+    Screen::setHandheld(false);
     if (options.seed) Random::seed(*options.seed);
     else Random::seedFromClock();
     PrefStore::current().close();

@@ -48,6 +48,7 @@ struct Window::Impl {
         drawableHeight = std::max(1, dh);
         pixelScale = {w > 0 ? float(dw) / float(w) : 1.0f, h > 0 ? float(dh) / float(h) : 1.0f};
         Screen::setSize(drawableWidth, drawableHeight);
+        Screen::setPixelRatio(pixelScale.x);
     }
 
     // The driver's code for what the first frame did not draw (meshes, on a menu).

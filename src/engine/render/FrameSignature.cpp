@@ -91,7 +91,7 @@ void addComponent(Hash& h, const Component& c) {
         h.add(camera->clearColor);
     } else if (const auto* canvas = c.as<Canvas>()) {
         h.add(canvas->sortingOrder);
-        h.add(canvas->referenceSize);
+        h.add(canvas->activeReferenceSize());
     } else if (const auto* rect = c.as<RectTransform>()) {
         h.add(rect->screenRect());
     } else if (const auto* image = c.as<Image>()) {

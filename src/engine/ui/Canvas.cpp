@@ -7,13 +7,19 @@
 
 namespace engine {
 
+glm::vec2 Canvas::activeReferenceSize() const {
+    if (Screen::wide() && wideReferenceSize.x > 0.0f && wideReferenceSize.y > 0.0f) return wideReferenceSize;
+    return referenceSize;
+}
+
 float Canvas::scaleFactor() const {
-    if (referenceSize.x <= 0.0f || referenceSize.y <= 0.0f) return 1.0f;
-    return std::min(static_cast<float>(Screen::width()) / referenceSize.x,
-                    static_cast<float>(Screen::height()) / referenceSize.y);
+    const glm::vec2 reference = activeReferenceSize();
+    if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    return std::min(static_cast<float>(Screen::width()) / reference.x, static_cast<float>(Screen::height()) / reference.y);
 }
 
 float Canvas::textScaleFactor() const {
+    const glm::vec2 referenceSize = activeReferenceSize();
     const float shorterReference = std::min(referenceSize.x, referenceSize.y);
     if (shorterReference <= 0.0f) return scaleFactor();
     const float shorterScreen = float(std::min(Screen::width(), Screen::height()));

@@ -17,6 +17,12 @@ public:
     float planeDistance = 100.0f;
     int sortingOrder = 0;
     glm::vec2 referenceSize{540.0f, 960.0f};
+    /// The page laid out on a screen at least as wide as it is tall; zero: referenceSize there too.
+    /// Read every frame, so a turn of the screen rescales the layer at once.
+    glm::vec2 wideReferenceSize{0.0f, 0.0f};
+
+    /// The reference size for the screen's shape now.
+    glm::vec2 activeReferenceSize() const;
 
     /// Reference pixels to screen pixels: the reference size fitted into the
     /// screen, min(width / reference width, height / reference height).

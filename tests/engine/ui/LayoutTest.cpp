@@ -83,6 +83,22 @@ TEST_F(LayoutTest, TheLayoutFollowsAScreenResizeWithoutRebuilding) {
     expectRect(box.screenRect(), {440, 860, 200, 200});
 }
 
+TEST_F(LayoutTest, AWidePageTakesOverWhileTheScreenIsWideAndGivesBackWhenItTurns) {
+    GameObject& canvasObject = loadCanvas([](Scene& s, GameObject& canvas) { element(s, canvas, "Box", {100, 100}, {100, 100}); });
+    auto& canvas = *canvasObject.getComponent<Canvas>();
+    canvas.wideReferenceSize = {540, 720};
+    const RectTransform& box = *scene().require("Box").getComponent<RectTransform>();
+    struct Turn {
+        int width, height;
+        float scale;
+    } turns[] = {{540, 960, 1.0f}, {960, 540, 0.75f}, {720, 720, 1.0f}, {1080, 1920, 2.0f}};
+    for (const Turn& t : turns) {
+        Screen::setSize(t.width, t.height);
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(), t.scale) << t.width << "x" << t.height;
+        EXPECT_NEAR(box.screenRect().width, 100 * t.scale, 1e-3) << t.width << "x" << t.height;
+    }
+}
+
 TEST_F(LayoutTest, ADegenerateReferenceSizeScalesByOne) {
     GameObject& canvas = loadCanvas();
     canvas.getComponent<Canvas>()->referenceSize = {0, 960};

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <utility>
 
@@ -18,6 +20,7 @@ void huedrop_page_watch();
 void huedrop_page_first_frame();
 void huedrop_page_run_ended(int quit);
 void huedrop_page_frame_ended(double seconds);
+int huedrop_page_handheld();
 }
 
 namespace engine {
@@ -37,6 +40,7 @@ void push(SDL_Event event) {
 
 void WebPage::watch(std::function<void()> step) {
     frameNow() = std::move(step);
+    Screen::setHandheld(huedrop_page_handheld() != 0);
     huedrop_page_watch();
 }
 

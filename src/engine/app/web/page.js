@@ -123,6 +123,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A screen held in the hand: its main pointer is a finger.
+  huedrop_page_handheld: function () {
+    if (typeof window === 'undefined') return 0;
+    var coarse = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    return coarse || (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+  },
+
   huedrop_page_first_frame: function () {
     if (typeof window === 'undefined') return;
     if (typeof Module['onFirstFrame'] === 'function') Module['onFirstFrame']();
