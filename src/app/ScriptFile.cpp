@@ -61,6 +61,8 @@ std::string tooLarge(const std::string& fileName) {
 
 void ScriptFile::addLine(std::string_view raw, int lineNumber, int width, int height) {
     const auto fail = [&](const std::string& why) { throw Error(fileName_ + ":" + std::to_string(lineNumber) + ": " + why); };
+    // A Windows line end is no part of the line's length.
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (raw.size() > maxLineLength) fail("the line is longer than " + std::to_string(maxLineLength) + " characters");
     if (raw.find('\0') != std::string_view::npos) fail("the line holds a NUL character");
     std::string_view line = raw.substr(0, raw.find('#'));

@@ -166,6 +166,16 @@ TEST(ScriptFile, LoadStopsAtTheSizeAndLineLimitsWhateverTheSource) {
     std::ofstream(dir / "full.txt", std::ios::binary | std::ios::app) << "\n";
     EXPECT_EQ(refusal(dir / "full.txt"), (dir / "full.txt").string() + ": " + tooLarge);
 
+    // The longest line there may be, with a Windows line end or without; one character more is refused.
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CRLF" : "LF");
+        const std::string longest = "2 back #" + std::string(ScriptFile::maxLineLength - 8, 'x');
+        std::ofstream(dir / "long.txt", std::ios::binary) << longest << end << longest << end;
+        EXPECT_EQ(ScriptFile::load(dir / "long.txt", 540, 960).actions().size(), 2u);
+        std::ofstream(dir / "long.txt", std::ios::binary) << longest << end << longest << "y" << end;
+        EXPECT_EQ(refusal(dir / "long.txt"), (dir / "long.txt").string() + ":2: the line is longer than 4096 characters");
+    }
+
     // One endless line, and endless good lines through a pipe.
     EXPECT_EQ(refusal("/dev/zero"), "/dev/zero:1: the line is longer than 4096 characters");
     const auto fifo = dir / "endless";
