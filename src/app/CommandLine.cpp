@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <sstream>
 
 namespace huedrop::app {
@@ -89,6 +90,26 @@ std::string checkUnsigned(const std::string& value) {
     return "";
 }
 
+constexpr long long maximumFrames = 1000000000000LL;
+
+// Plain decimal digits: CLI11 would read "0x10" as 16 and "0b11" as 3.
+std::optional<long long> wholeOf(const std::string& value) {
+    long long n = 0;
+    const bool digits = !value.empty() && value.size() <= 18 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return std::nullopt;
+    std::from_chars(value.data(), value.data() + value.size(), n);
+    return n;
+}
+
+std::function<std::string(const std::string&)> checkWhole(long long low, long long high) {
+    return [low, high](const std::string& value) {
+        const auto n = wholeOf(value);
+        if (n && *n >= low && *n <= high) return std::string();
+        return "\"" + value + "\" is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    };
+}
+
 }  // namespace
 
 const std::vector<std::string>& CommandLine::eventKinds() {
@@ -136,10 +157,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     RunOptions& o = result.run;
     std::uint64_t seed = 0;
     std::string prefs, level, script, until, seconds, events, dump, size, screenshot;
-    long long frames = 0;
+    std::string fps, frames;
 
     app.add_flag("--headless", o.headless, "No window, no sound: the clock advances by 1/fps per frame as fast as the machine allows");
-    app.add_option("--fps", o.fps, "Frames per second of the headless clock (1 to 1000)")->check(CLI::Range(1, 1000).description(""))->type_name("N")->default_val(60);
+    app.add_option("--fps", fps, "Frames per second of the headless clock (1 to 1000)")->check(checkWhole(1, 1000))->type_name("N")->default_val("60");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: from the clock); the same seed, options and script give the same run")
                         ->check(checkUnsigned)->type_name("N");
     auto* prefsOpt = app.add_option("--prefs", prefs, "Use FILE as the preference store instead of the user's (created when absent)")
@@ -158,7 +179,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     app.add_flag("--bot", o.bot, "The built-in player taps the columns");
     auto* untilOpt = app.add_option("--until", until, "Stop after the first event of that kind; scene:NAME waits for that scene. Headless without --seconds or --frames it waits 600 seconds of clock at most, then exits 1")->check(checkUntil)->type_name("EVENT");
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real (unscaled) clock")->check(checkSeconds)->type_name("S");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1000000000000LL).description(""))->type_name("N");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(checkWhole(1, maximumFrames))->type_name("N");
     auto* eventsOpt = app.add_option("--events", events, "Write the event log (JSON Lines) to FILE, - for standard output")
                           ->check([](const std::string& v) { return checkOutput(v, true); })->type_name("FILE");
     auto* dumpOpt = app.add_option("--dump", dump, "Write the scene tree as JSON to FILE (- for standard output) when the run stops")
@@ -196,7 +217,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (*levelOpt) o.level = level;
     if (*untilOpt) o.until = until;
     if (*secondsOpt) o.seconds = secondsOf(seconds);
-    if (*framesOpt) o.frames = frames;
+    o.fps = static_cast<int>(*wholeOf(fps));
+    if (*framesOpt) o.frames = wholeOf(frames);
     if (*eventsOpt) o.events = events;
     if (*dumpOpt) o.dump = dump;
     if (*sizeOpt) checkSize(size, &o.width, &o.height);

@@ -88,14 +88,15 @@ TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {
     const std::string folder = dir.string();
     const std::string missingFolder = (dir / "no" / "file").string();
     const std::vector<std::vector<std::string>> cases = {
-        {"--fps", "0"}, {"--fps", "1001"}, {"--fps", "x"}, {"--fps", "2.5"},
+        {"--fps", "0"}, {"--fps", "1001"}, {"--fps", "x"}, {"--fps", "2.5"}, {"--fps", "0x10"}, {"--fps", "0b11"}, {"--fps", "+30"},
         {"--seed", "-1"}, {"--seed", "abc"}, {"--seed", "99999999999999999999999"},
         {"--prefs", folder}, {"--prefs", missingFolder},
         {"--level", "9999"}, {"--level", "0011"}, {"--level", "0400"}, {"--level", "000"}, {"--level", "00000"}, {"--level", "00a0"},
         {"--script", (dir / "absent.txt").string()}, {"--script", folder},
         {"--until", "jump"}, {"--until", "scene:Menu"}, {"--until", "scene:"}, {"--until", ""},
         {"--seconds", "0"}, {"--seconds", "-3"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1s"},
-        {"--frames", "0"}, {"--frames", "-5"}, {"--frames", "many"},
+        {"--frames", "0"}, {"--frames", "-5"}, {"--frames", "many"}, {"--frames", "0x10"}, {"--frames", "1e3"},
+        {"--frames", "99999999999999999999"},
         {"--events", folder}, {"--events", missingFolder}, {"--events", ""},
         {"--dump", folder}, {"--dump", missingFolder},
         {"--size", "540"}, {"--size", "540x"}, {"--size", "x960"}, {"--size", "0x960"}, {"--size", "540x99999"},
