@@ -103,7 +103,7 @@ void RunSession::runHeadless(int fps) {
     }
 }
 
-bool RunSession::stdoutReaderGone() const { return log_ && log_->readerGone(); }
+bool RunSession::stdoutReaderGone() const { return readerGone_ || (log_ && log_->readerGone()); }
 
 bool RunSession::flushEvents() { return !log_ || log_->flush(nullptr); }
 
@@ -148,6 +148,7 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
     engine::Engine::shutdown();
     if (options_.prefs && engine::PrefStore::current().path() == *options_.prefs && !engine::PrefStore::current().flush())
         errors.push_back("--prefs: the records could not be written to " + options_.prefs->string());
+    readerGone_ = stdoutReaderGone();
     log_.reset();
     engine::Log::setErrorObserver(nullptr);
     engine::Log::setQuiet(false);

@@ -73,6 +73,7 @@ private:
     Listener listener_;
     bool untilSeen_ = false;
     bool finished_ = false;
+    bool readerGone_ = false;  // kept past the log's end, for the exit status
 };
 
 }  // namespace huedrop::app
