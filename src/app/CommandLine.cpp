@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileIdentity.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
 #include "shell/LevelCatalogue.h"
@@ -233,7 +234,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {
         try {
-            result.script = ScriptFile::load(script, o.width, o.height);
+            // Nothing is written yet: a Ctrl-C while a pipe keeps the script waiting simply ends the program.
+            const engine::StopSignals::Unheld interruptible;
+            result.script = ScriptFile::load(script, o.width, o.height, o.secondsLimit());
         } catch (const ScriptFile::Error& e) {
             return bad(std::string("--script: ") + e.what());
         }

@@ -3,8 +3,13 @@
 #include "engine/core/Parse.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace huedrop::app {
 namespace {
@@ -132,12 +137,22 @@ ScriptFile ScriptFile::parse(std::string_view text, const std::string& fileName,
     return script;
 }
 
-ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int height) {
+ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int height, std::optional<double> waitSeconds) {
     const std::string name = file.string();
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw Error(name + ": is a folder, not a script file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(name + ": cannot be read");
+    // Not blocking: opening a FIFO would otherwise wait for a writer that may never come.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw Error(name + ": cannot be read");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    using Clock = std::chrono::steady_clock;
+    const std::optional<Clock::time_point> deadline =
+        waitSeconds ? std::optional(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(*waitSeconds)))
+                    : std::nullopt;
     ScriptFile script;
     script.fileName_ = name;
     // Read as it comes, line by line: an endless source (a device, a pipe) ends
@@ -146,9 +161,30 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
     std::string line;
     std::size_t total = 0;
     int lineNumber = 0;
-    while (in) {
-        in.read(chunk.data(), std::streamsize(chunk.size()));
-        const auto got = std::size_t(in.gcount());
+    for (;;) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeout);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) throw Error(name + ": cannot be read");
+        if (polled == 0) {
+            if (deadline && Clock::now() >= *deadline) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", *waitSeconds);
+                throw Error(name + ": the script was not all there within " + limit +
+                            " seconds, the run's limit (a pipe that nobody writes to?)");
+            }
+            continue;
+        }
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) throw Error(name + ": cannot be read");
+        if (n == 0) break;
+        const auto got = std::size_t(n);
         total += got;
         if (total > maxFileSize) throw Error(tooLarge(name));
         for (std::size_t k = 0; k < got; ++k) {
@@ -162,7 +198,6 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
             }
         }
     }
-    if (in.bad()) throw Error(name + ": cannot be read");
     if (!line.empty()) script.addLine(line, ++lineNumber, width, height);
     script.sortActions();
     return script;

@@ -190,6 +190,26 @@ TEST(ScriptFile, LoadStopsAtTheSizeAndLineLimitsWhateverTheSource) {
     EXPECT_EQ(refusal(fifo), fifo.string() + ": " + tooLarge);
     writer.join();
     EXPECT_GT(written, (long long)ScriptFile::maxFileSize) << "the writer ran until the reader gave up";
+
+    // A pipe nobody writes to, or whose writer stops short of its end, keeps the reader no longer than its limit.
+    const auto silent = dir / "silent";
+    ASSERT_EQ(::mkfifo(silent.c_str(), 0600), 0);
+    const std::string late = silent.string() +
+                             ": the script was not all there within 0.05 seconds, the run's limit (a pipe that nobody writes to?)";
+    const auto refusalWithin = [&](double seconds) {
+        try {
+            ScriptFile::load(silent, 540, 960, seconds);
+        } catch (const ScriptFile::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusalWithin(0.05), late);
+    const int stalled = ::open(silent.c_str(), O_RDWR);  // a writer that holds the pipe open, having written one line
+    ASSERT_GE(stalled, 0);
+    ASSERT_EQ(::write(stalled, "1 back\n", 7), 7);
+    EXPECT_EQ(refusalWithin(0.05), late);
+    ::close(stalled);
     std::signal(SIGPIPE, SIG_DFL);
     std::filesystem::remove_all(dir);
 }

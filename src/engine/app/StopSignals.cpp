@@ -65,6 +65,18 @@ void StopSignals::releaseHeld() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+StopSignals::Unheld::Unheld() {
+    sigset_t now;
+    sigemptyset(&now);
+    pthread_sigmask(SIG_BLOCK, nullptr, &now);
+    wasHeld_ = sigismember(&now, SIGINT) == 1;
+    if (wasHeld_) releaseHeld();
+}
+
+StopSignals::Unheld::~Unheld() {
+    if (wasHeld_) holdUntilCaught();
+}
+
 StopSignals::StopSignals(std::chrono::milliseconds grace) {
     caughtSignal = 0;
     signalCount = 0;

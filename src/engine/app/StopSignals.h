@@ -31,6 +31,19 @@ public:
     static void holdUntilCaught();
     /// Lets held signals act as they would have (for a path that makes no StopSignals).
     static void releaseHeld();
+    /// For as long as one lives, the stop signals act on the calling thread as they would
+    /// unhandled, then are held again if they were: for a wait on outside input before the
+    /// run has begun (nothing written yet), which Ctrl-C must still be able to end.
+    class Unheld {
+    public:
+        Unheld();
+        ~Unheld();
+        Unheld(const Unheld&) = delete;
+        Unheld& operator=(const Unheld&) = delete;
+
+    private:
+        bool wasHeld_ = false;
+    };
 
     /// The number of the first signal caught while one lives, or 0.
     static int caught();
