@@ -143,6 +143,10 @@ TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
     fs::create_symlink("dangling.txt", dir / "chain.txt");
     file("s.txt", "1 back\n");
     fs::create_hard_link(dir / "s.txt", dir / "scriptHard.txt");
+    // A relative link in a folder reached through a folder link: ".." is the real folder's parent.
+    fs::create_directories(dir / "deep" / "inner");
+    fs::create_directory_symlink("deep/inner", dir / "into");
+    fs::create_symlink("../mine.txt", dir / "deep" / "inner" / "records.txt");
     struct Case {
         std::vector<std::string> args;
         bool clash;
@@ -158,6 +162,8 @@ TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
         {{"--prefs", d + "/dangling.txt", "--screenshot", d + "/new.txt"}, true},
         {{"--prefs", d + "/chain.txt", "--events", d + "/new.txt"}, true},
         {{"--script", d + "/s.txt", "--screenshot", d + "/scriptHard.txt"}, true},
+        {{"--prefs", d + "/into/records.txt", "--events", d + "/deep/mine.txt"}, true},
+        {{"--prefs", d + "/into/records.txt", "--events", d + "/mine.txt"}, false},
         {{"--prefs", d + "/r.txt", "--events", "-", "--dump", "-"}, false},  // standard output is no file here
         {{"--prefs", d + "/new.txt", "--events", d + "/new.txt2"}, false},
         {{"--dump", d + "/x.json", "--events", d + "/sub/x.json"}, false},
