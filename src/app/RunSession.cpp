@@ -146,8 +146,18 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
             errors.push_back("--screenshot: " + options_.screenshot->string() + " was not saved: " + why);
     }
     engine::Engine::shutdown();
-    if (options_.prefs && engine::PrefStore::current().path() == *options_.prefs && !engine::PrefStore::current().flush())
-        errors.push_back("--prefs: the records could not be written to " + options_.prefs->string());
+    if (options_.prefs) {
+        // Whatever kept them from the file: a failed write, or a file left alone at the start.
+        engine::PrefStore& store = engine::PrefStore::current();
+        const bool lost = store.path() == *options_.prefs ? !store.flush() : store.changedInMemoryOnly();
+        if (lost) {
+            const std::string given = options_.prefs->string();
+            const std::string used = store.file().empty() ? given : store.file().string();
+            errors.push_back(std::string(options_.prefsAreUsers ? "" : "--prefs: ") + "the records could not be written to " +
+                             (used == given ? given : given + " (the file it links to, " + used + ")") +
+                             "; what changed in this run is lost");
+        }
+    }
     readerGone_ = stdoutReaderGone();
     log_.reset();
     engine::Log::setErrorObserver(nullptr);

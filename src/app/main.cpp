@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     }
     if (!cli.run.prefs) {
         cli.run.prefs = CommandLine::userPrefsFile();
+        cli.run.prefsAreUsers = true;
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
         if (const std::string clash = CommandLine::fileClash(cli.run, "the player's records"); !clash.empty()) {
             std::fprintf(stderr, "%s\n", clash.c_str());
