@@ -10,6 +10,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -119,9 +122,27 @@ const std::vector<std::string>& CommandLine::eventKinds() {
     return kinds;
 }
 
+std::optional<std::string> CommandLine::dataHome(const char* xdgDataHome, const char* home, const char* passwdHome) {
+    const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+    if (absolute(xdgDataHome)) return std::string(xdgDataHome);
+    // HOME="" would put the records under /.local; a relative one under the current folder.
+    if (absolute(home)) return std::string(home) + "/.local/share";
+    if (absolute(passwdHome)) return std::string(passwdHome) + "/.local/share";
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> CommandLine::userPrefsFile() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+    const passwd* account = ::getpwuid(::getuid());
+    const std::optional<std::string> base = dataHome(xdg, std::getenv("HOME"), account ? account->pw_dir : nullptr);
+    if (!base) return std::nullopt;
+    // SDL reads XDG_DATA_HOME first: it is given the folder chosen here for this one call.
+    ::setenv("XDG_DATA_HOME", base->c_str(), 1);
     // SDL needs no initialisation for this; it creates the folder when missing.
     char* folder = SDL_GetPrefPath("huedrop", "Huedrop");
+    if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
     if (!folder) return std::nullopt;
     std::filesystem::path file = std::filesystem::path(folder) / "records.txt";
     SDL_free(folder);

@@ -115,6 +115,32 @@ TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {
     }
 }
 
+TEST(CommandLineDataHome, FollowsTheXdgRulesAndNeverTakesAnEmptyOrRelativeFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* passwd;
+        std::optional<std::string> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"/data", "/home/p", "/home/q", "/data"},
+        {nullptr, "/home/p", "/home/q", "/home/p/.local/share"},
+        {"", "/home/p", "/home/q", "/home/p/.local/share"},
+        {"data", "/home/p", "/home/q", "/home/p/.local/share"},
+        {"./data", nullptr, "/home/q", "/home/q/.local/share"},
+        {nullptr, "", "/home/q", "/home/q/.local/share"},
+        {nullptr, "home", "/home/q", "/home/q/.local/share"},
+        {nullptr, "", nullptr, std::nullopt},
+        {"", "", "", std::nullopt},
+        {"rel", "rel", "rel", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)") +
+                     " passwd=" + (c.passwd ? c.passwd : "(none)"));
+        EXPECT_EQ(CommandLine::dataHome(c.xdg, c.home, c.passwd), c.chosen);
+    }
+}
+
 TEST_F(CommandLineTest, UnknownArgumentsAndClashingFilesAreRefused) {
     auto unknown = parse({"--headles"});
     EXPECT_EQ(unknown.exitCode, 2);
