@@ -281,12 +281,19 @@ INSTANTIATE_TEST_SUITE_P(
                     return ::symlink(v.c_str(), beside(f, ".damaged-1").c_str()) == 0;
                 },
                 true, ""},
+        // The warning says what to run so that writes go on again.
         Planted{"LockFileLinkedToAFile",
                 [](const fs::path& f, const fs::path& v) { return ::symlink(v.c_str(), beside(f, ".lock").c_str()) == 0; },
-                false, "locking"},
+                false, "prefs.txt.lock is a symbolic link, not a regular file: records are written again once it is "
+                       "moved out of the way: mv -- '"},
         Planted{"LockFileIsAFifo",
                 [](const fs::path& f, const fs::path&) { return ::mkfifo(beside(f, ".lock").c_str(), 0644) == 0; },
-                false, "is a FIFO"}),
+                false, "prefs.txt.lock is a FIFO, not a regular file: records are written again once it is moved out "
+                       "of the way: mv -- '"},
+        Planted{"LockFileIsAFolder",
+                [](const fs::path& f, const fs::path&) { return ::mkdir(beside(f, ".lock").c_str(), 0755) == 0; },
+                false, "prefs.txt.lock is a folder, not a regular file: records are written again once it is moved "
+                       "out of the way: mv -- '"}),
     [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
