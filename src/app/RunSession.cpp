@@ -154,8 +154,7 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
             const std::string given = options_.prefs->string();
             const std::string used = store.file().empty() ? given : store.file().string();
             errors.push_back(std::string(options_.prefsAreUsers ? "" : "--prefs: ") + "the records could not be written to " +
-                             (used == given ? given : given + " (the file it links to, " + used + ")") +
-                             "; what changed in this run is lost");
+                             (used == given ? given : given + " (the file it links to, " + used + ")"));
         }
     }
     readerGone_ = stdoutReaderGone();

@@ -30,6 +30,8 @@ public:
 
 private:
     std::string notRegular(mode_t mode) const;
+    /// Who holds the lock, as the kernel's table of locks tells: "process 123 (huedrop), which is stopped ...".
+    std::string holder() const;
 
     std::shared_ptr<PrefFileOps> ops_;
     std::filesystem::path lockFile_;
