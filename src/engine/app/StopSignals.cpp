@@ -42,6 +42,9 @@ extern "C" void onStopSignal(int signal) {
     }
 }
 
+// After a stop: a repeat is let go, unlike one ignored from the start, which stays ignored.
+extern "C" void onLateSignal(int) {}
+
 // The stop outlived its grace: the process ends by the first signal, as unhandled.
 extern "C" void onGraceOver(int) {
     const int signal = caughtSignal;
@@ -94,7 +97,10 @@ StopSignals::StopSignals(std::chrono::milliseconds grace) {
     catcher.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < stopSignals.size(); ++i) {
         installed[i] = false;
-        if (sigaction(stopSignals[i], nullptr, &before[i]) != 0 || before[i].sa_handler == SIG_IGN) continue;
+        if (sigaction(stopSignals[i], nullptr, &before[i]) != 0) continue;
+        // What an earlier one left after its stop stands for the default it replaced.
+        if (before[i].sa_handler == onLateSignal) before[i].sa_handler = SIG_DFL;
+        if (before[i].sa_handler == SIG_IGN) continue;
         installed[i] = sigaction(stopSignals[i], &catcher, nullptr) == 0;
     }
     struct sigaction timer {};
@@ -109,8 +115,17 @@ StopSignals::StopSignals(std::chrono::milliseconds grace) {
 StopSignals::~StopSignals() {
     const itimerval off{};
     setitimer(ITIMER_REAL, &off, nullptr);
-    for (std::size_t i = 0; i < stopSignals.size(); ++i)
-        if (installed[i]) sigaction(stopSignals[i], &before[i], nullptr);
+    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
+        if (!installed[i]) continue;
+        struct sigaction back = before[i];
+        // The process is ending by the signal it caught, everything written: a repeat that
+        // comes now must not end it by another (a different exit status, for the same stop).
+        if (caughtSignal != 0 && back.sa_handler == SIG_DFL) {
+            back.sa_handler = onLateSignal;
+            back.sa_flags = SA_RESTART;
+        }
+        sigaction(stopSignals[i], &back, nullptr);
+    }
     sigaction(SIGALRM, &alarmBefore, nullptr);
     caughtSignal = 0;
     signalCount = 0;

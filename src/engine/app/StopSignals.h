@@ -19,7 +19,9 @@ public:
     static constexpr std::chrono::milliseconds defaultGrace{5000};
 
     explicit StopSignals(std::chrono::milliseconds grace = defaultGrace);
-    /// Puts back what was there before.
+    /// Puts back what was there before; after a caught signal, a default action (which
+    /// would end the process by a repeat, with another status) becomes a handler that
+    /// lets repeats go (and that the next one made takes for the default).
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;

@@ -83,6 +83,16 @@ TEST(StopSignals, ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes)
                   for (;;) ::pause();
               }),
               1000 + SIGTERM);
+    // A repeat that comes once the stop is over and its handlers are gone ends nothing either.
+    EXPECT_EQ(childEnd([] {
+                  {
+                      const StopSignals stop;
+                      std::raise(SIGHUP);
+                  }
+                  std::raise(SIGINT);
+                  ::_exit(128 + SIGHUP);
+              }),
+              128 + SIGHUP);
     // One signal alone never ends the process, however long the stop takes.
     EXPECT_EQ(childEnd([] {
                   const StopSignals stop(std::chrono::milliseconds(1));
