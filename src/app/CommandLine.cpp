@@ -173,7 +173,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     CLI::App app{"Huedrop: coloured blocks fall; tap a column to change the colour of its falling block, and land three alike to break them.",
                  "huedrop"};
     app.footer("Exit status: 0 after a normal stop, 2 for a bad command line or script, 1 for a failure while running;\n"
-               "SIGINT, SIGTERM and SIGHUP stop a run at the end of its frame, everything written, with 130, 143 and 129.\n"
+               "SIGINT, SIGTERM and SIGHUP stop a run at the end of its frame, everything written, with 130, 143 and 129\n"
+               "(a second one lets that finish); a standard output whose reader went away stops it with 141.\n"
                "Script lines: <seconds> tap X [Y] | click PATH | back | swipe DX   (# starts a comment)");
 
     RunOptions& o = result.run;

@@ -113,10 +113,14 @@ TEST(e2eRepeatedSignal, ASecondSignalDuringTheStopLosesNothingThatWasLogged) {
         ::kill(child, second);
         const auto r = b.wait(child);
         const Outcome o = outcomeOf(b);
-        wrongStatus += r.status != 128 + first ? 1 : 0;
+        // Two signals pending at once are taken lowest number first, whichever was sent first:
+        // either is the stop's, and the process always exits rather than dies.
+        const bool stoppedBy = r.status == 128 + first || r.status == 128 + second;
+        wrongStatus += stoppedBy ? 0 : 1;
         cutLogs += o.logWhole ? 0 : 1;
         losses += o.onDisk < o.lastLogged ? 1 : 0;
-        EXPECT_EQ(r.status, 128 + first) << r.err;
+        EXPECT_TRUE(stoppedBy) << "exit status " << r.status << " after " << strsignal(first) << " then "
+                               << strsignal(second) << ": " << r.err;
         EXPECT_TRUE(o.logWhole);
         EXPECT_GT(o.lastLogged, 0);
         EXPECT_EQ(o.onDisk, o.lastLogged) << "the file must hold the last best the log says was stored";
