@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace huedrop::app {
@@ -149,10 +150,13 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
         ~Closer() { ::close(fd); }
     } closer{fd};
     using Clock = std::chrono::steady_clock;
-    const std::optional<Clock::time_point> deadline =
-        waitSeconds ? std::optional(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(*waitSeconds)))
-                    : std::nullopt;
+    const bool limited = waitSeconds.has_value();
+    const Clock::time_point deadline =
+        Clock::now() + (limited ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*waitSeconds))
+                                : Clock::duration::zero());
+    // Only what can keep the reader waiting (a pipe, a device) is waited on; a file has it all.
+    struct stat info {};
+    const bool waits = ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
     ScriptFile script;
     script.fileName_ = name;
     // Read as it comes, line by line: an endless source (a device, a pipe) ends
@@ -161,30 +165,7 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
     std::string line;
     std::size_t total = 0;
     int lineNumber = 0;
-    for (;;) {
-        int timeout = -1;
-        if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-            timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
-        }
-        pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, timeout);
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled < 0) throw Error(name + ": cannot be read");
-        if (polled == 0) {
-            if (deadline && Clock::now() >= *deadline) {
-                char limit[32];
-                std::snprintf(limit, sizeof limit, "%g", *waitSeconds);
-                throw Error(name + ": the script was not all there within " + limit +
-                            " seconds, the run's limit (a pipe that nobody writes to?)");
-            }
-            continue;
-        }
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n < 0) throw Error(name + ": cannot be read");
-        if (n == 0) break;
-        const auto got = std::size_t(n);
+    const auto take = [&](std::size_t got) {
         total += got;
         if (total > maxFileSize) throw Error(tooLarge(name));
         for (std::size_t k = 0; k < got; ++k) {
@@ -197,6 +178,39 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
                 script.addLine(line, lineNumber + 1, width, height);  // refuses it as too long
             }
         }
+    };
+    for (;;) {
+        if (!waits) {
+            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw Error(name + ": cannot be read");
+            if (n == 0) break;
+            take(std::size_t(n));
+            continue;
+        }
+        int timeout = -1;
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeout);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) throw Error(name + ": cannot be read");
+        if (polled == 0) {
+            if (limited && Clock::now() >= deadline) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", *waitSeconds);
+                throw Error(name + ": the script was not all there within " + limit +
+                            " seconds, the run's limit (a pipe that nobody writes to?)");
+            }
+            continue;
+        }
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) throw Error(name + ": cannot be read");
+        if (n == 0) break;
+        take(std::size_t(n));
     }
     if (!line.empty()) script.addLine(line, ++lineNumber, width, height);
     script.sortActions();
