@@ -8,8 +8,9 @@ set(huedrop_desktop_only
   CommandLineTest.OneFileUnderAnyNameHasOneRole
   # A thread feeds the endless pipe; the web build has no threads.
   ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
-  # Forks a child to signal.
-  StopSignals.AnIgnoredSignalStaysIgnoredAndASecondSignalEndsTheProcess
+  # Fork children to signal.
+  StopSignals.ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes
+  StopSignals.ASignalHeldFromTheStartIsCaughtOnceTheHandlersAreIn
   # Reads the file right after flush(); the web's writer writes between frames.
   Scenes.AFreshGameMergesItsRecordsByTheGamesRules
   # Read the file right after flush() too; the browser suite resets progress on the page's storage.

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileIdentity.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
 #include "shell/LevelCatalogue.h"
@@ -9,7 +10,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <charconv>
+#include <functional>
 #include <sstream>
 
 namespace huedrop::app {
@@ -89,6 +94,26 @@ std::string checkUnsigned(const std::string& value) {
     return "";
 }
 
+constexpr long long maximumFrames = 1000000000000LL;
+
+// Plain decimal digits: CLI11 would read "0x10" as 16 and "0b11" as 3.
+std::optional<long long> wholeOf(const std::string& value) {
+    long long n = 0;
+    const bool digits = !value.empty() && value.size() <= 18 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return std::nullopt;
+    std::from_chars(value.data(), value.data() + value.size(), n);
+    return n;
+}
+
+std::function<std::string(const std::string&)> checkWhole(long long low, long long high) {
+    return [low, high](const std::string& value) {
+        const auto n = wholeOf(value);
+        if (n && *n >= low && *n <= high) return std::string();
+        return "\"" + value + "\" is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    };
+}
+
 }  // namespace
 
 const std::vector<std::string>& CommandLine::eventKinds() {
@@ -97,9 +122,27 @@ const std::vector<std::string>& CommandLine::eventKinds() {
     return kinds;
 }
 
+std::optional<std::string> CommandLine::dataHome(const char* xdgDataHome, const char* home, const char* passwdHome) {
+    const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+    if (absolute(xdgDataHome)) return std::string(xdgDataHome);
+    // HOME="" would put the records under /.local; a relative one under the current folder.
+    if (absolute(home)) return std::string(home) + "/.local/share";
+    if (absolute(passwdHome)) return std::string(passwdHome) + "/.local/share";
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> CommandLine::userPrefsFile() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+    const passwd* account = ::getpwuid(::getuid());
+    const std::optional<std::string> base = dataHome(xdg, std::getenv("HOME"), account ? account->pw_dir : nullptr);
+    if (!base) return std::nullopt;
+    // SDL reads XDG_DATA_HOME first: it is given the folder chosen here for this one call.
+    ::setenv("XDG_DATA_HOME", base->c_str(), 1);
     // SDL needs no initialisation for this; it creates the folder when missing.
     char* folder = SDL_GetPrefPath("huedrop", "Huedrop");
+    if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
     if (!folder) return std::nullopt;
     std::filesystem::path file = std::filesystem::path(folder) / "records.txt";
     SDL_free(folder);
@@ -130,16 +173,17 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     CLI::App app{"Huedrop: coloured blocks fall; tap a column to change the colour of its falling block, and land three alike to break them.",
                  "huedrop"};
     app.footer("Exit status: 0 after a normal stop, 2 for a bad command line or script, 1 for a failure while running;\n"
-               "SIGINT, SIGTERM and SIGHUP stop a run at the end of its frame, everything written, with 130, 143 and 129.\n"
+               "SIGINT, SIGTERM and SIGHUP stop a run at the end of its frame, everything written, with 130, 143 and 129\n"
+               "(a second one lets that finish); a standard output whose reader went away stops it with 141.\n"
                "Script lines: <seconds> tap X [Y] | click PATH | back | swipe DX   (# starts a comment)");
 
     RunOptions& o = result.run;
     std::uint64_t seed = 0;
     std::string prefs, level, script, until, seconds, events, dump, size, screenshot;
-    long long frames = 0;
+    std::string fps, frames;
 
     app.add_flag("--headless", o.headless, "No window, no sound: the clock advances by 1/fps per frame as fast as the machine allows");
-    app.add_option("--fps", o.fps, "Frames per second of the headless clock (1 to 1000)")->check(CLI::Range(1, 1000).description(""))->type_name("N")->default_val(60);
+    app.add_option("--fps", fps, "Frames per second of the headless clock (1 to 1000)")->check(checkWhole(1, 1000))->type_name("N")->default_val("60");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: from the clock); the same seed, options and script give the same run")
                         ->check(checkUnsigned)->type_name("N");
     auto* prefsOpt = app.add_option("--prefs", prefs, "Use FILE as the preference store instead of the user's (created when absent)")
@@ -158,7 +202,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     app.add_flag("--bot", o.bot, "The built-in player taps the columns");
     auto* untilOpt = app.add_option("--until", until, "Stop after the first event of that kind; scene:NAME waits for that scene. Headless without --seconds or --frames it waits 600 seconds of clock at most, then exits 1")->check(checkUntil)->type_name("EVENT");
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real (unscaled) clock")->check(checkSeconds)->type_name("S");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1LL, 1000000000000LL).description(""))->type_name("N");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(checkWhole(1, maximumFrames))->type_name("N");
     auto* eventsOpt = app.add_option("--events", events, "Write the event log (JSON Lines) to FILE, - for standard output")
                           ->check([](const std::string& v) { return checkOutput(v, true); })->type_name("FILE");
     auto* dumpOpt = app.add_option("--dump", dump, "Write the scene tree as JSON to FILE (- for standard output) when the run stops")
@@ -196,7 +240,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (*levelOpt) o.level = level;
     if (*untilOpt) o.until = until;
     if (*secondsOpt) o.seconds = secondsOf(seconds);
-    if (*framesOpt) o.frames = frames;
+    o.fps = static_cast<int>(*wholeOf(fps));
+    if (*framesOpt) o.frames = wholeOf(frames);
     if (*eventsOpt) o.events = events;
     if (*dumpOpt) o.dump = dump;
     if (*sizeOpt) checkSize(size, &o.width, &o.height);
@@ -211,7 +256,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {
         try {
-            result.script = ScriptFile::load(script, o.width, o.height);
+            // Nothing is written yet: a Ctrl-C while a pipe keeps the script waiting simply ends the program.
+            const engine::StopSignals::Unheld interruptible;
+            result.script = ScriptFile::load(script, o.width, o.height, o.secondsLimit());
         } catch (const ScriptFile::Error& e) {
             return bad(std::string("--script: ") + e.what());
         }

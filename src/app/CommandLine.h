@@ -34,6 +34,10 @@ public:
     static std::string fileClash(const RunOptions& run, const std::string& prefsRole = "--prefs");
     /// The user's own preference file (SDL's folder for the game + "records.txt"); none when SDL has no folder.
     static std::optional<std::filesystem::path> userPrefsFile();
+    /// The folder user data goes under, by the XDG rules: XDG_DATA_HOME when it is an
+    /// absolute path (an empty or relative one is ignored), else HOME/.local/share, HOME
+    /// from the environment when absolute, else the account's own (passwdHome); none else.
+    static std::optional<std::string> dataHome(const char* xdgDataHome, const char* home, const char* passwdHome);
     /// The event kinds --until accepts, besides "scene:NAME".
     static const std::vector<std::string>& eventKinds();
 };

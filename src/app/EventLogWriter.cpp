@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace huedrop::app {
@@ -37,15 +38,20 @@ void EventLogWriter::write(const nlohmann::json& line) {
     if (file_ && !failed_) {
         // Invalid UTF-8 in a game text must not end the run: it is written replaced.
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) failed_ = true;
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) fail();
         else ++lines_;
     }
     if (listener_) listener_(line);
 }
 
+void EventLogWriter::fail() {
+    failed_ = true;
+    readerGone_ = !ownsFile_ && errno == EPIPE;
+}
+
 bool EventLogWriter::flush(std::string* error) {
     if (!file_) return true;
-    if (std::fflush(file_) != 0) failed_ = true;
+    if (!failed_ && std::fflush(file_) != 0) fail();
     if (failed_ && error) *error = "the event log could not be written to " + name_;
     return !failed_;
 }

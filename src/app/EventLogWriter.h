@@ -26,15 +26,20 @@ public:
 
     /// Puts everything written so far on its way to the file; false with a message if writing failed.
     bool flush(std::string* error);
+    /// Standard output is a pipe whose reader has gone (`--events - | head`): what
+    /// it wanted was written, and nothing more can be.
+    bool readerGone() const { return readerGone_; }
     long long linesWritten() const { return lines_; }
 
 private:
     void write(const nlohmann::json& line);
+    void fail();
 
     std::string name_;
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     bool failed_ = false;
+    bool readerGone_ = false;
     long long lines_ = 0;
     Listener listener_;
 };

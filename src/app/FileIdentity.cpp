@@ -1,5 +1,7 @@
 #include "app/FileIdentity.h"
 
+#include "engine/prefs/RegularFile.h"
+
 #include <sys/stat.h>
 
 namespace huedrop::app {
@@ -7,29 +9,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Deeper than this a chain of links is taken for a loop, as the system does.
-constexpr int maximumLinks = 40;
-
 }  // namespace
 
-std::optional<FileIdentity> FileIdentity::of(const fs::path& path) { return resolve(path, maximumLinks); }
-
-std::optional<FileIdentity> FileIdentity::resolve(const fs::path& path, int linksLeft) {
-    if (path.empty()) return std::nullopt;
+std::optional<FileIdentity> FileIdentity::of(const fs::path& given) {
+    if (given.empty()) return std::nullopt;
+    // Links read as the record store reads them, which is as the kernel does.
+    const fs::path path = engine::RegularFile::resolve(given).file;
     FileIdentity id;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         id.device_ = std::uint64_t(st.st_dev);
         id.inode_ = std::uint64_t(st.st_ino);
         return id;
-    }
-    // A link to a file not made yet: whoever writes through it makes its target.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (linksLeft <= 0) return std::nullopt;
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return std::nullopt;
-        return resolve(target.is_absolute() ? target : path.parent_path() / target, linksLeft - 1);
     }
     const fs::path name = path.filename();
     if (name.empty() || name == "." || name == "..") return std::nullopt;

@@ -20,8 +20,6 @@ public:
     bool operator==(const FileIdentity&) const = default;
 
 private:
-    static std::optional<FileIdentity> resolve(const std::filesystem::path& path, int linksLeft);
-
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     std::string name_;  // empty for a file that exists

@@ -18,6 +18,7 @@ struct RunOptions {
     int fps = 60;
     std::optional<std::uint64_t> seed;            // none: from the clock
     std::optional<std::filesystem::path> prefs;   // none: records in memory only
+    bool prefsAreUsers = false;                   // prefs is the user's own file, not one given with --prefs
     std::optional<std::string> level;             // a catalogue level id
     std::optional<std::filesystem::path> script;
     bool bot = false;

@@ -14,6 +14,7 @@
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -83,6 +84,8 @@ void RunSession::feed(engine::Input& input, double frameTime) {
 
 std::string RunSession::stopReason() const {
     if (engine::StopSignals::caught()) return "signal";
+    // The reader of standard output went away (SIGPIPE ignored since the start): nobody reads on.
+    if (stdoutReaderGone()) return "closed";
     if (untilSeen_) return "until";
     if (engine::Application::quitRequested()) return "quit";
     if (options_.frames && engine::Time::frameCount() >= *options_.frames) return "frames";
@@ -100,6 +103,8 @@ void RunSession::runHeadless(int fps) {
     }
 }
 
+bool RunSession::stdoutReaderGone() const { return readerGone_ || (log_ && log_->readerGone()); }
+
 bool RunSession::flushEvents() { return !log_ || log_->flush(nullptr); }
 
 bool RunSession::shouldStop() const { return !stopReason().empty(); }
@@ -107,6 +112,8 @@ bool RunSession::shouldStop() const { return !stopReason().empty(); }
 int RunSession::exitStatus(const std::vector<std::string>& errors) const {
     if (!errors.empty()) return 1;
     if (const int signal = engine::StopSignals::caught()) return engine::StopSignals::exitStatus(signal);
+    // As if SIGPIPE had ended it, which is what a shell pipeline expects.
+    if (stdoutReaderGone()) return engine::StopSignals::exitStatus(SIGPIPE);
     return 0;
 }
 
@@ -123,7 +130,10 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
         engine::EventLog::emit("error", {{"message", message}});
         errors.push_back(message);
     }
-    if (options_.dump) {
+    std::string why;
+    // A pipe's reader that stopped reading (`| head`) took what it wanted: the rest is not owed.
+    if (log_ && !log_->flush(&why) && !log_->readerGone()) errors.push_back(why);
+    if (options_.dump && !(*options_.dump == "-" && stdoutReaderGone())) {
         try {
             SceneDump::write(SceneDump::capture(), *options_.dump);
         } catch (const std::exception& e) {
@@ -135,11 +145,19 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
         if (!screenshot || !screenshot(*options_.screenshot, &why))
             errors.push_back("--screenshot: " + options_.screenshot->string() + " was not saved: " + why);
     }
-    std::string why;
-    if (log_ && !log_->flush(&why)) errors.push_back(why);
     engine::Engine::shutdown();
-    if (options_.prefs && engine::PrefStore::current().path() == *options_.prefs && !engine::PrefStore::current().flush())
-        errors.push_back("--prefs: the records could not be written to " + options_.prefs->string());
+    if (options_.prefs) {
+        // Whatever kept them from the file: a failed write, or a file left alone at the start.
+        engine::PrefStore& store = engine::PrefStore::current();
+        const bool lost = store.path() == *options_.prefs ? !store.flush() : store.changedInMemoryOnly();
+        if (lost) {
+            const std::string given = options_.prefs->string();
+            const std::string used = store.file().empty() ? given : store.file().string();
+            errors.push_back(std::string(options_.prefsAreUsers ? "" : "--prefs: ") + "the records could not be written to " +
+                             (used == given ? given : given + " (the file it links to, " + used + ")"));
+        }
+    }
+    readerGone_ = stdoutReaderGone();
     log_.reset();
     engine::Log::setErrorObserver(nullptr);
     engine::Log::setQuiet(false);

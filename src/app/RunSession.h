@@ -47,11 +47,13 @@ public:
     bool flushEvents();
     /// Checked after each frame: a stop condition holds.
     bool shouldStop() const;
-    /// Why shouldStop() holds, for messages ("signal", "until", "frames", "seconds", "quit").
+    /// Why shouldStop() holds, for messages ("signal", "closed" for a standard output
+    /// nobody reads any more, "until", "frames", "seconds", "quit").
     /// A stop signal counts only while the runner holds an engine::StopSignals.
     std::string stopReason() const;
     /// The exit status once finish() gave these errors: 1 after any failure,
-    /// else 128 + N after stop signal N (130 for SIGINT), else 0.
+    /// else 128 + N after stop signal N (130 for SIGINT, 141 for a standard output
+    /// whose reader went away), else 0.
     int exitStatus(const std::vector<std::string>& errors) const;
     /// Writes the dump and the screenshot, flushes the event log and the records
     /// and shuts the engine down. Each failure adds a message; true when there were none.
@@ -62,6 +64,7 @@ public:
 
 private:
     void onEvent(const nlohmann::json& line);
+    bool stdoutReaderGone() const;
 
     RunOptions options_;
     std::optional<ScriptPlayer> script_;
@@ -70,6 +73,7 @@ private:
     Listener listener_;
     bool untilSeen_ = false;
     bool finished_ = false;
+    bool readerGone_ = false;  // kept past the log's end, for the exit status
 };
 
 }  // namespace huedrop::app

@@ -4,8 +4,14 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace huedrop::app {
 namespace {
@@ -69,6 +75,8 @@ std::string tooLarge(const std::string& fileName) {
 
 void ScriptFile::addLine(std::string_view raw, int lineNumber, int width, int height) {
     const auto fail = [&](const std::string& why) { throw Error(fileName_ + ":" + std::to_string(lineNumber) + ": " + why); };
+    // A Windows line end is no part of the line's length.
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (raw.size() > maxLineLength) fail("the line is longer than " + std::to_string(maxLineLength) + " characters");
     if (raw.find('\0') != std::string_view::npos) fail("the line holds a NUL character");
     std::string_view line = raw.substr(0, raw.find('#'));
@@ -150,12 +158,25 @@ ScriptFile ScriptFile::parse(std::string_view text, const std::string& fileName,
     return script;
 }
 
-ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int height) {
+ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int height, std::optional<double> waitSeconds) {
     const std::string name = file.string();
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw Error(name + ": is a folder, not a script file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(name + ": cannot be read");
+    // Not blocking: opening a FIFO would otherwise wait for a writer that may never come.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw Error(name + ": cannot be read");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    using Clock = std::chrono::steady_clock;
+    const bool limited = waitSeconds.has_value();
+    const Clock::time_point deadline =
+        Clock::now() + (limited ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*waitSeconds))
+                                : Clock::duration::zero());
+    // Only what can keep the reader waiting (a pipe, a device) is waited on; a file has it all.
+    struct stat info {};
+    const bool waits = ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
     ScriptFile script;
     script.fileName_ = name;
     // Read as it comes, line by line: an endless source (a device, a pipe) ends
@@ -164,9 +185,7 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
     std::string line;
     std::size_t total = 0;
     int lineNumber = 0;
-    while (in) {
-        in.read(chunk.data(), std::streamsize(chunk.size()));
-        const auto got = std::size_t(in.gcount());
+    const auto take = [&](std::size_t got) {
         total += got;
         if (total > maxFileSize) throw Error(tooLarge(name));
         for (std::size_t k = 0; k < got; ++k) {
@@ -179,8 +198,40 @@ ScriptFile ScriptFile::load(const std::filesystem::path& file, int width, int he
                 script.addLine(line, lineNumber + 1, width, height);  // refuses it as too long
             }
         }
+    };
+    for (;;) {
+        if (!waits) {
+            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw Error(name + ": cannot be read");
+            if (n == 0) break;
+            take(std::size_t(n));
+            continue;
+        }
+        int timeout = -1;
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeout);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) throw Error(name + ": cannot be read");
+        if (polled == 0) {
+            if (limited && Clock::now() >= deadline) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", *waitSeconds);
+                throw Error(name + ": the script was not all there within " + limit +
+                            " seconds, the run's limit (a pipe that nobody writes to?)");
+            }
+            continue;
+        }
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) throw Error(name + ": cannot be read");
+        if (n == 0) break;
+        take(std::size_t(n));
     }
-    if (in.bad()) throw Error(name + ": cannot be read");
     if (!line.empty()) script.addLine(line, ++lineNumber, width, height);
     script.sortActions();
     return script;

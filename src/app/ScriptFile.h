@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,8 +40,11 @@ public:
     /// or the limit for text longer than maxFileSize.
     static ScriptFile parse(std::string_view text, const std::string& fileName, int width, int height);
     /// Reads a script file (or pipe) as it streams in, never more than the limits
-    /// allow; throws Error when it cannot be read, is too large or holds a bad line.
-    static ScriptFile load(const std::filesystem::path& file, int width, int height);
+    /// allow; throws Error when it cannot be read, is too large or holds a bad line,
+    /// or when it is not all there within waitSeconds of real time (a pipe nobody
+    /// writes to; none: no limit).
+    static ScriptFile load(const std::filesystem::path& file, int width, int height,
+                           std::optional<double> waitSeconds = std::nullopt);
 
     const std::string& fileName() const { return fileName_; }
     const std::vector<Action>& actions() const { return actions_; }

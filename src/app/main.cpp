@@ -2,6 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Report.h"
 #include "app/WindowRunner.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/HeapPolicy.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -9,10 +10,14 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // Before anything else: a stop signal that comes while the run is set up waits for
+    // the run's handlers (every thread started from here on holds it back too).
+    engine::StopSignals::holdUntilCaught();
     // Before any thread starts, so that every allocation is made under it.
     engine::HeapPolicy::returnFreedMemory();
     using huedrop::app::CommandLine;
     CommandLine::Result cli = CommandLine::parse(argc, argv);
+    if (cli.mode != CommandLine::Result::Mode::Run) engine::StopSignals::releaseHeld();
     if (cli.mode == CommandLine::Result::Mode::Exit) {
         std::fputs(cli.output.c_str(), stdout);
         std::fputs(cli.error.c_str(), stderr);
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
     }
     if (!cli.run.prefs) {
         cli.run.prefs = CommandLine::userPrefsFile();
+        cli.run.prefsAreUsers = true;
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
         if (const std::string clash = CommandLine::fileClash(cli.run, "the player's records"); !clash.empty()) {
             std::fprintf(stderr, "%s\n", clash.c_str());

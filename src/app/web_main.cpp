@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
 
     // SDL's folder on the web is /libsdl/...: IndexedDB, mounted there before main().
     query.run.prefs = CommandLine::userPrefsFile();
+    query.run.prefsAreUsers = true;
     if (!query.run.prefs) engine::Log::warning("no folder for the records; they are kept in memory only");
 
     RunSession::Listener toConsole;

@@ -88,14 +88,15 @@ TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {
     const std::string folder = dir.string();
     const std::string missingFolder = (dir / "no" / "file").string();
     const std::vector<std::vector<std::string>> cases = {
-        {"--fps", "0"}, {"--fps", "1001"}, {"--fps", "x"}, {"--fps", "2.5"},
+        {"--fps", "0"}, {"--fps", "1001"}, {"--fps", "x"}, {"--fps", "2.5"}, {"--fps", "0x10"}, {"--fps", "0b11"}, {"--fps", "+30"},
         {"--seed", "-1"}, {"--seed", "abc"}, {"--seed", "99999999999999999999999"},
         {"--prefs", folder}, {"--prefs", missingFolder},
         {"--level", "9999"}, {"--level", "0011"}, {"--level", "0400"}, {"--level", "000"}, {"--level", "00000"}, {"--level", "00a0"},
         {"--script", (dir / "absent.txt").string()}, {"--script", folder},
         {"--until", "jump"}, {"--until", "scene:Menu"}, {"--until", "scene:"}, {"--until", ""},
         {"--seconds", "0"}, {"--seconds", "-3"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1s"},
-        {"--frames", "0"}, {"--frames", "-5"}, {"--frames", "many"},
+        {"--frames", "0"}, {"--frames", "-5"}, {"--frames", "many"}, {"--frames", "0x10"}, {"--frames", "1e3"},
+        {"--frames", "99999999999999999999"},
         {"--events", folder}, {"--events", missingFolder}, {"--events", ""},
         {"--dump", folder}, {"--dump", missingFolder},
         {"--size", "540"}, {"--size", "540x"}, {"--size", "x960"}, {"--size", "0x960"}, {"--size", "540x99999"},
@@ -111,6 +112,32 @@ TEST_F(CommandLineTest, EveryBadValueIsExitTwoNamingTheOption) {
         EXPECT_EQ(r.mode, CommandLine::Result::Mode::Exit);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineDataHome, FollowsTheXdgRulesAndNeverTakesAnEmptyOrRelativeFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* passwd;
+        std::optional<std::string> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"/data", "/home/p", "/home/q", "/data"},
+        {nullptr, "/home/p", "/home/q", "/home/p/.local/share"},
+        {"", "/home/p", "/home/q", "/home/p/.local/share"},
+        {"data", "/home/p", "/home/q", "/home/p/.local/share"},
+        {"./data", nullptr, "/home/q", "/home/q/.local/share"},
+        {nullptr, "", "/home/q", "/home/q/.local/share"},
+        {nullptr, "home", "/home/q", "/home/q/.local/share"},
+        {nullptr, "", nullptr, std::nullopt},
+        {"", "", "", std::nullopt},
+        {"rel", "rel", "rel", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)") +
+                     " passwd=" + (c.passwd ? c.passwd : "(none)"));
+        EXPECT_EQ(CommandLine::dataHome(c.xdg, c.home, c.passwd), c.chosen);
     }
 }
 
@@ -142,6 +169,10 @@ TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
     fs::create_symlink("dangling.txt", dir / "chain.txt");
     file("s.txt", "1 back\n");
     fs::create_hard_link(dir / "s.txt", dir / "scriptHard.txt");
+    // A relative link in a folder reached through a folder link: ".." is the real folder's parent.
+    fs::create_directories(dir / "deep" / "inner");
+    fs::create_directory_symlink("deep/inner", dir / "into");
+    fs::create_symlink("../mine.txt", dir / "deep" / "inner" / "records.txt");
     struct Case {
         std::vector<std::string> args;
         bool clash;
@@ -157,6 +188,8 @@ TEST_F(CommandLineTest, OneFileUnderAnyNameHasOneRole) {
         {{"--prefs", d + "/dangling.txt", "--screenshot", d + "/new.txt"}, true},
         {{"--prefs", d + "/chain.txt", "--events", d + "/new.txt"}, true},
         {{"--script", d + "/s.txt", "--screenshot", d + "/scriptHard.txt"}, true},
+        {{"--prefs", d + "/into/records.txt", "--events", d + "/deep/mine.txt"}, true},
+        {{"--prefs", d + "/into/records.txt", "--events", d + "/mine.txt"}, false},
         {{"--prefs", d + "/r.txt", "--events", "-", "--dump", "-"}, false},  // standard output is no file here
         {{"--prefs", d + "/new.txt", "--events", d + "/new.txt2"}, false},
         {{"--dump", d + "/x.json", "--events", d + "/sub/x.json"}, false},

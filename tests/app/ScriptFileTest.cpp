@@ -176,6 +176,16 @@ TEST(ScriptFile, LoadStopsAtTheSizeAndLineLimitsWhateverTheSource) {
     std::ofstream(dir / "full.txt", std::ios::binary | std::ios::app) << "\n";
     EXPECT_EQ(refusal(dir / "full.txt"), (dir / "full.txt").string() + ": " + tooLarge);
 
+    // The longest line there may be, with a Windows line end or without; one character more is refused.
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CRLF" : "LF");
+        const std::string longest = "2 back #" + std::string(ScriptFile::maxLineLength - 8, 'x');
+        std::ofstream(dir / "long.txt", std::ios::binary) << longest << end << longest << end;
+        EXPECT_EQ(ScriptFile::load(dir / "long.txt", 540, 960).actions().size(), 2u);
+        std::ofstream(dir / "long.txt", std::ios::binary) << longest << end << longest << "y" << end;
+        EXPECT_EQ(refusal(dir / "long.txt"), (dir / "long.txt").string() + ":2: the line is longer than 4096 characters");
+    }
+
     // One endless line, and endless good lines through a pipe.
     EXPECT_EQ(refusal("/dev/zero"), "/dev/zero:1: the line is longer than 4096 characters");
     const auto fifo = dir / "endless";
@@ -190,6 +200,26 @@ TEST(ScriptFile, LoadStopsAtTheSizeAndLineLimitsWhateverTheSource) {
     EXPECT_EQ(refusal(fifo), fifo.string() + ": " + tooLarge);
     writer.join();
     EXPECT_GT(written, (long long)ScriptFile::maxFileSize) << "the writer ran until the reader gave up";
+
+    // A pipe nobody writes to, or whose writer stops short of its end, keeps the reader no longer than its limit.
+    const auto silent = dir / "silent";
+    ASSERT_EQ(::mkfifo(silent.c_str(), 0600), 0);
+    const std::string late = silent.string() +
+                             ": the script was not all there within 0.05 seconds, the run's limit (a pipe that nobody writes to?)";
+    const auto refusalWithin = [&](double seconds) {
+        try {
+            ScriptFile::load(silent, 540, 960, seconds);
+        } catch (const ScriptFile::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusalWithin(0.05), late);
+    const int stalled = ::open(silent.c_str(), O_RDWR);  // a writer that holds the pipe open, having written one line
+    ASSERT_GE(stalled, 0);
+    ASSERT_EQ(::write(stalled, "1 back\n", 7), 7);
+    EXPECT_EQ(refusalWithin(0.05), late);
+    ::close(stalled);
     std::signal(SIGPIPE, SIG_DFL);
     std::filesystem::remove_all(dir);
 }

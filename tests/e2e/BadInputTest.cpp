@@ -119,6 +119,17 @@ TEST(e2eBadInput, AnOutputThatIsNoRegularFileOfItsOwnIsExitTwoAndNeverWaited) {
     }
 }
 
+// A script FIFO that nobody writes to: the run waits for it no longer than its own limit.
+TEST(e2eBadInput, AScriptPipeWithNoWriterKeepsTheRunNoLongerThanItsLimit) {
+    BinaryRun b;
+    ASSERT_EQ(::mkfifo(b.path("script").c_str(), 0600), 0);
+    auto r = b.run({"--headless", "--seconds", "0.2", "--script", "script", "--prefs", "p.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--script: script: the script was not all there within 0.2 seconds, the run's limit"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(e2eBadInput, AClickOnAControlThatIsNotThereIsAFailureWhileRunning) {
     BinaryRun b;
     const std::string script = b.write("click.txt", "0.5 click Theme 1/Level 99\n");

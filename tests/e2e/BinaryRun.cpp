@@ -22,8 +22,10 @@ std::string shellQuote(const std::string& s) {
     return out + "'";
 }
 
+}  // namespace
+
 // CTest names the binary in HUEDROP_BIN; run by hand, the test finds it in its own build tree.
-std::string binary() {
+std::string BinaryRun::binary() {
     if (const char* bin = std::getenv("HUEDROP_BIN"); bin && *bin) return bin;
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -33,8 +35,6 @@ std::string binary() {
     }
     return "huedrop";
 }
-
-}  // namespace
 
 BinaryRun::BinaryRun() {
     static std::atomic<int> counter{0};
@@ -73,6 +73,14 @@ BinaryRun::Result BinaryRun::run(const std::vector<std::string>& args, const std
 
 BinaryRun::Result BinaryRun::runAndSignal(const std::vector<std::string>& args, int signal,
                                           const std::function<bool()>& ready) const {
+    const pid_t child = start(args);
+    if (child < 0) return Result{};
+    for (int waited = 0; waited < 3000 && !ready(); ++waited) ::usleep(10000);
+    ::kill(child, signal);
+    return wait(child);
+}
+
+pid_t BinaryRun::start(const std::vector<std::string>& args) const {
     const std::string bin = binary();
     const auto outFile = dir_.parent_path() / (dir_.filename().string() + ".out");
     const auto errFile = dir_.parent_path() / (dir_.filename().string() + ".err");
@@ -84,7 +92,7 @@ BinaryRun::Result BinaryRun::runAndSignal(const std::vector<std::string>& args, 
     const pid_t child = ::fork();
     if (child == 0) {
         // The signals as a fresh login shell would give them, whatever the test runner had.
-        for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -98,10 +106,13 @@ BinaryRun::Result BinaryRun::runAndSignal(const std::vector<std::string>& args, 
         ::execv(bin.c_str(), argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+BinaryRun::Result BinaryRun::wait(pid_t child) const {
+    const auto outFile = dir_.parent_path() / (dir_.filename().string() + ".out");
+    const auto errFile = dir_.parent_path() / (dir_.filename().string() + ".err");
     Result r;
-    if (child < 0) return r;
-    for (int waited = 0; waited < 3000 && !ready(); ++waited) ::usleep(10000);
-    ::kill(child, signal);
     int raw = 0;
     while (::waitpid(child, &raw, 0) < 0 && errno == EINTR) {
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
     /// most 30 s), sends it signal and waits for it. A run ended by a signal it
     /// did not catch has status 1000 + the signal's number.
     Result runAndSignal(const std::vector<std::string>& args, int signal, const std::function<bool()>& ready) const;
+    /// Starts the binary with these arguments and returns at once: its process id, or -1.
+    /// The signals are as a fresh login shell gives them.
+    pid_t start(const std::vector<std::string>& args) const;
+    /// Waits for a process start() made; status as runAndSignal's.
+    Result wait(pid_t child) const;
+    /// The binary the runs start.
+    static std::string binary();
     /// A path inside the scratch folder.
     std::filesystem::path path(const std::string& name) const { return dir_ / name; }
     /// Writes a file into the scratch folder and gives its path.

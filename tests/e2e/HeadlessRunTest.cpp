@@ -230,3 +230,20 @@ TEST(e2eHeadlessRun, TheEventLogOnStandardOutputIsNothingButJsonLines) {
 
 }  // namespace
 }  // namespace huedrop::e2e
+
+namespace huedrop::e2e {
+namespace {
+
+// A relative XDG_DATA_HOME is ignored, as the XDG rules say: the records go under HOME,
+// not into a folder of that name wherever the game was started.
+TEST(e2eHeadlessRun, ARelativeDataFolderIsIgnoredForTheOneUnderHome) {
+    BinaryRun b;
+    auto r = b.run({"--headless", "--level", "0000", "--bot", "--seconds", "20"},
+                   "HOME='" + b.path("home").string() + "' XDG_DATA_HOME=data");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(b.read("home/.local/share/huedrop/Huedrop/records.txt").find("0000="), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(b.path("data")));
+}
+
+}  // namespace
+}  // namespace huedrop::e2e

@@ -1,10 +1,13 @@
 #include "engine/prefs/AtomicFile.h"
 
+#include "engine/prefs/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <signal.h>
@@ -187,10 +190,29 @@ std::optional<AtomicFile::Failure> AtomicFile::keepAside(PrefFileOps& ops, const
                                                          std::filesystem::path* kept) {
     if (kept) kept->clear();
     const auto copies = numberedCopies(file);
+    // A copy of these very bytes is there already (a mend that failed and is tried again):
+    // another would only push an older, different copy out.
+    const RegularFile::Read now = RegularFile::read(ops, file, maxComparedSize);
+    if (now.kind == RegularFile::Read::Kind::missing) return std::nullopt;
+    if (now.kind == RegularFile::Read::Kind::ok && !now.tooBig) {
+        for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+            const RegularFile::Read copy = RegularFile::read(ops, it->second, maxComparedSize);
+            if (copy.kind == RegularFile::Read::Kind::ok && !copy.tooBig && copy.text == now.text) {
+                if (kept) *kept = it->second;
+                return std::nullopt;
+            }
+        }
+    }
+    // One above every copy there; a planted copy at the top of the range is no reason to wrap.
     unsigned long long n = copies.empty() ? 1 : copies.back().first + 1;
+    if (n == 0) {
+        n = 1;
+        for (const auto& [used, path] : copies)
+            if (used == n) ++n;
+    }
     std::optional<Failure> failure;
     std::filesystem::path aside;
-    for (int tries = 0;; ++tries, ++n) {
+    for (int tries = 0;; ++tries, n = n == std::numeric_limits<unsigned long long>::max() ? 1 : n + 1) {
         if (tries == 1000) return Failure{Op::link, EEXIST, {}};
         aside = file;
         aside += std::string(damagedTag) + std::to_string(n);
@@ -211,8 +233,9 @@ std::optional<AtomicFile::Failure> AtomicFile::keepAside(PrefFileOps& ops, const
     }
     if (kept) *kept = aside;
     // The newest copies tell most about what went wrong lately; older ones only fill the folder.
-    const auto now = numberedCopies(file);
-    for (std::size_t i = 0; i + maxDamagedCopies < now.size(); ++i) ops.unlink(now[i].second.c_str());
+    const auto after = numberedCopies(file);
+    for (std::size_t i = 0; i + maxDamagedCopies < after.size(); ++i)
+        if (after[i].second != aside) ops.unlink(after[i].second.c_str());
     return std::nullopt;
 }
 

@@ -31,9 +31,12 @@ public:
 
     /// Most ".damaged-<n>" copies kept of one file; keepAside removes older ones.
     static constexpr int maxDamagedCopies = 5;
+    /// Files up to this size are compared with the copies there before another is made.
+    static constexpr std::size_t maxComparedSize = std::size_t{8} << 20;
     /// Keeps file's present content as "<file>.damaged-<n>", n one above every copy
-    /// there, so that an older copy is never overwritten; then removes all but the
-    /// maxDamagedCopies newest. A file that is gone leaves nothing to keep: success,
+    /// there (never wrapping), so that an older copy is never overwritten; then removes
+    /// all but the maxDamagedCopies newest. A copy of the same bytes already there is
+    /// kept instead of a new one. A file that is gone leaves nothing to keep: success,
     /// with *kept empty. *kept names the copy.
     static std::optional<Failure> keepAside(PrefFileOps& ops, const std::filesystem::path& file,
                                             std::filesystem::path* kept);

@@ -48,6 +48,9 @@ struct PrefStore::Impl {
     bool warnedUnstorable = false;
     PrefKeyRules rules;
     std::filesystem::path path;
+    std::filesystem::path used;      // resolved: written to, or left alone
+    bool leftAlone = false;          // opened, but the records live in memory
+    bool changedInMemory = false;    // ... and one of them changed since
     std::shared_ptr<PrefFileOps> ops;
     std::shared_ptr<PrefFile> file;
     std::unique_ptr<PrefWriter> writer;
@@ -109,7 +112,9 @@ void PrefStore::open(const std::filesystem::path& file) {
     close();
     Impl& s = *impl_;
     const RegularFile::Resolved resolved = RegularFile::resolve(file);
+    s.used = resolved.file;
     if (resolved.refusal) {
+        s.leftAlone = true;
         Log::warning("prefs: " + file.string() + " " + *resolved.refusal + inMemory);
         return;
     }
@@ -119,6 +124,7 @@ void PrefStore::open(const std::filesystem::path& file) {
     s.values = std::move(loaded.records);
     ++s.revision;
     if (!loaded.writable()) {
+        s.leftAlone = true;
         Log::warning("prefs: " + file.string() + " " + loaded.problem);
         return;
     }
@@ -153,9 +159,15 @@ void PrefStore::close() {
     s.ownUndeclared.clear();
     s.warnedUnstorable = false;
     s.path.clear();
+    s.used.clear();
+    s.leftAlone = s.changedInMemory = false;
 }
 
 const std::filesystem::path& PrefStore::path() const { return impl_->path; }
+
+const std::filesystem::path& PrefStore::file() const { return impl_->used; }
+
+bool PrefStore::changedInMemoryOnly() const { return impl_->changedInMemory; }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
     const auto it = impl_->values.find(key);
@@ -170,6 +182,7 @@ void PrefStore::setInt(const std::string& key, int value) {
     Impl& s = *impl_;
     s.values[key] = value;
     ++s.revision;
+    s.changedInMemory = s.changedInMemory || s.leftAlone;
     // Every write counts, an unchanged value too: another process may have written the key since.
     if (s.storable(key)) s.dirty.insert(key);
     // A new best comes with most scores: its fields are built only for a log that is kept.
@@ -180,6 +193,7 @@ void PrefStore::remove(const std::string& key) {
     Impl& s = *impl_;
     s.values.erase(key);
     ++s.revision;
+    s.changedInMemory = s.changedInMemory || s.leftAlone;
     // Removed on disk even when this process never held it: another game may have written it since.
     if (s.storable(key)) s.dirty.insert(key);
     EventLog::emit("record", {{"key", key}, {"removed", true}});

@@ -65,6 +65,11 @@ public:
     /// The file as given to open() while records are written to it; empty when closed
     /// or when the records are kept in memory only.
     const std::filesystem::path& path() const;
+    /// The file the records go to, links followed, or the one open() had to leave
+    /// alone (they are kept in memory then); empty when none was opened.
+    const std::filesystem::path& file() const;
+    /// A record changed since open() while the file was left alone: it is in memory only.
+    bool changedInMemoryOnly() const;
     /// Why file can never hold records (what it is instead of a regular file, or a link
     /// loop); none when it can, whether or not it exists yet.
     static std::optional<std::string> refusal(const std::filesystem::path& file);

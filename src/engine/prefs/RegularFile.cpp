@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +40,17 @@ RegularFile::Resolved RegularFile::resolve(const std::filesystem::path& path) {
         const ssize_t size = ::readlink(resolved.file.c_str(), target, sizeof target - 1);
         if (size < 0) return resolved;
         const std::filesystem::path next(std::string(target, static_cast<std::size_t>(size)));
-        resolved.file = (next.is_absolute() ? next : resolved.file.parent_path() / next).lexically_normal();
+        if (next.is_absolute()) {
+            resolved.file = next;
+            continue;
+        }
+        // As the kernel reads it: from the folder the link really lies in, whatever links
+        // the path took to get there. Taken as text, "via/../x" would name another file
+        // when "via" is itself a link; nothing is normalised for the same reason.
+        const std::filesystem::path folder = resolved.file.has_parent_path() ? resolved.file.parent_path() : ".";
+        char real[PATH_MAX];
+        if (::realpath(folder.c_str(), real) == nullptr) return resolved;
+        resolved.file = std::filesystem::path(real) / next;
     }
     resolved.file = path;
     resolved.refusal = "is a symbolic link that loops (or a chain of more than " + std::to_string(maxLinkHops) + " links)";

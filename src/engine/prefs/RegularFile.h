@@ -18,7 +18,9 @@ public:
         std::optional<std::string> refusal;     // why file cannot hold records ("is a FIFO")
     };
     /// Follows the symbolic links a user made at path, once, to the file they name
-    /// (which may not exist yet). Refuses a FIFO, device, socket, folder or link loop.
+    /// (which may not exist yet), each as the kernel follows it: a relative target
+    /// from the real folder of its link. Refuses a FIFO, device, socket, folder or link
+    /// loop. The one reading of a path for every check of which file it is.
     static Resolved resolve(const std::filesystem::path& path);
 
     struct Read {

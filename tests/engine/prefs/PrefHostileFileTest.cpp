@@ -281,12 +281,19 @@ INSTANTIATE_TEST_SUITE_P(
                     return ::symlink(v.c_str(), beside(f, ".damaged-1").c_str()) == 0;
                 },
                 true, ""},
+        // The warning says what to run so that writes go on again.
         Planted{"LockFileLinkedToAFile",
                 [](const fs::path& f, const fs::path& v) { return ::symlink(v.c_str(), beside(f, ".lock").c_str()) == 0; },
-                false, "locking"},
+                false, "prefs.txt.lock is a symbolic link, not a regular file: records are written again once it is "
+                       "moved out of the way: mv -- '"},
         Planted{"LockFileIsAFifo",
                 [](const fs::path& f, const fs::path&) { return ::mkfifo(beside(f, ".lock").c_str(), 0644) == 0; },
-                false, "is a FIFO"}),
+                false, "prefs.txt.lock is a FIFO, not a regular file: records are written again once it is moved out "
+                       "of the way: mv -- '"},
+        Planted{"LockFileIsAFolder",
+                [](const fs::path& f, const fs::path&) { return ::mkdir(beside(f, ".lock").c_str(), 0755) == 0; },
+                false, "prefs.txt.lock is a folder, not a regular file: records are written again once it is moved "
+                       "out of the way: mv -- '"}),
     [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -298,6 +305,7 @@ struct Linked {
     bool relative;
     int chain;  // links between the path and the file
     bool targetExists;
+    bool throughFolderLink = false;  // the path's folder is itself a link, to a folder elsewhere
 };
 void PrintTo(const Linked& c, std::ostream* os) { *os << c.name; }
 
@@ -306,19 +314,27 @@ class PrefLinkedFile : public ::testing::TestWithParam<Linked> {};
 TEST_P(PrefLinkedFile, TheLinkedFileIsReplacedAndTheLinkKept) {
     const Linked& c = GetParam();
     TempFolder folder;
-    fs::create_directory(folder / "real");
-    fs::create_directory(folder / "links");
-    const fs::path target = folder / "real" / "records.txt";
+    // Through a folder link, a relative target counts from the folder the link really
+    // lies in (as the kernel reads it), not from the path as written.
+    const fs::path base = c.throughFolderLink ? folder / "nest" : folder.path();
+    fs::create_directories(base / "real");
+    fs::create_directories(base / "links");
+    if (c.throughFolderLink) {
+        fs::create_directory(folder / "real");  // where a reading of the path as text would lead
+        fs::create_directory_symlink("nest/links", folder / "via");
+    }
+    const fs::path linksFolder = c.throughFolderLink ? folder / "via" : folder / "links";
+    const fs::path target = base / "real" / "records.txt";
     if (c.targetExists) writeFile(target, PrefFileFormat::write({{"0003", 4}}));
     fs::path pointee = c.relative ? fs::path("../real/records.txt") : target;
     for (int i = c.chain; i > 1; --i) {
-        const fs::path hop = folder / "links" / ("hop" + std::to_string(i));
+        const fs::path hop = base / "links" / ("hop" + std::to_string(i));
         fs::create_symlink(pointee, hop);
         pointee = c.relative ? fs::path(hop.filename()) : hop;
     }
-    const fs::path path = folder / "links" / "prefs.txt";
+    const fs::path path = linksFolder / "prefs.txt";
     fs::create_symlink(pointee, path);
-    const auto linksBefore = namesIn(folder / "links");
+    const auto linksBefore = namesIn(base / "links");
 
     {
         PrefStore store;
@@ -332,11 +348,14 @@ TEST_P(PrefLinkedFile, TheLinkedFileIsReplacedAndTheLinkKept) {
     }
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(fs::read_symlink(path), pointee);
-    EXPECT_EQ(namesIn(folder / "links"), linksBefore) << "the lock and temporary files belong beside the file";
+    EXPECT_EQ(namesIn(base / "links"), linksBefore) << "the lock and temporary files belong beside the file";
     Records expected{{"0110", 9}};
     if (c.targetExists) expected["0003"] = 4;
     EXPECT_EQ(PrefFileFormat::parse(readFile(target)).entries, expected);
-    EXPECT_EQ(namesIn(folder / "real"), (std::vector<std::string>{"records.txt", "records.txt.lock"}));
+    EXPECT_EQ(namesIn(base / "real"), (std::vector<std::string>{"records.txt", "records.txt.lock"}));
+    if (c.throughFolderLink) {
+        EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{});
+    }
 
     PrefStore again;
     again.open(path);
@@ -346,7 +365,9 @@ TEST_P(PrefLinkedFile, TheLinkedFileIsReplacedAndTheLinkKept) {
 INSTANTIATE_TEST_SUITE_P(
     Links, PrefLinkedFile,
     ::testing::Values(Linked{"Absolute", false, 1, true}, Linked{"Relative", true, 1, true},
-                      Linked{"ChainOfTwo", true, 2, true}, Linked{"ToAFileNotMadeYet", false, 1, false}),
+                      Linked{"ChainOfTwo", true, 2, true}, Linked{"ToAFileNotMadeYet", false, 1, false},
+                      Linked{"RelativeThroughAFolderLink", true, 1, true, true},
+                      Linked{"ChainThroughAFolderLink", true, 2, false, true}),
     [](const ::testing::TestParamInfo<Linked>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -268,3 +268,52 @@ TEST(PrefStoreDamage, WhereHardLinksAreRefusedACopyIsKeptUnderAFreeName) {
     EXPECT_EQ(readFile(elsewhere / "victim"), "not records") << "the copy never goes through a planted link";
     EXPECT_FALSE(PrefFileFormat::parse(readFile(file)).damaged());
 }
+
+// A mend that cannot finish (a full disk, an immutable file) is tried again and again:
+// the damaged file is kept once, and the older, different copies stay.
+TEST(PrefStoreDamage, EachDistinctDamageIsKeptOnceHoweverOftenTheMendIsTried) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    for (int k = 1; k <= 5; ++k) writeFile(folder / ("prefs.txt.damaged-" + std::to_string(k)), "old damage " + std::to_string(k));
+    writeFile(file, "damage now");
+    auto disk = std::make_shared<FaultyFileOps>();
+    disk->fail(PrefFileOps::Op::rename, 1, ENOSPC, INT_MAX);
+    PrefStore store;
+    store.setFileOps(disk);
+    StderrCapture err;
+    store.open(file);
+    for (int retry = 0; retry < 4; ++retry) {
+        store.setInt("0003", retry);
+        EXPECT_FALSE(store.flush());
+    }
+    const auto copies = [&] {
+        return prefs_test::namesIn(folder.path(), [](const std::string& name) { return name.find(".damaged-") != std::string::npos; });
+    };
+    const std::vector<std::string> kept = {"prefs.txt.damaged-2", "prefs.txt.damaged-3", "prefs.txt.damaged-4",
+                                           "prefs.txt.damaged-5", "prefs.txt.damaged-6"};
+    EXPECT_EQ(copies(), kept);
+    EXPECT_EQ(readFile(folder / "prefs.txt.damaged-6"), "damage now");
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_EQ(readFile(folder / ("prefs.txt.damaged-" + std::to_string(k))), "old damage " + std::to_string(k));
+
+    disk->clear();
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(copies(), kept);
+    EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries.at("0003"), 3);
+}
+
+TEST(PrefStoreDamage, ACopyNumberedAtTheTopOfTheRangeDoesNotWrapTheCount) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    const std::string top = "prefs.txt.damaged-18446744073709551615";
+    writeFile(folder / top, "planted");
+    writeFile(file, "damaged");
+    PrefStore store;
+    StderrCapture err;
+    store.open(file);
+    EXPECT_EQ(readFile(folder / top), "planted");
+    EXPECT_EQ(readFile(folder / "prefs.txt.damaged-1"), "damaged");
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.txt.damaged-0"));
+    EXPECT_NE(err.text().find("kept as " + (folder / "prefs.txt.damaged-1").string()), std::string::npos) << err.text();
+    EXPECT_FALSE(PrefFileFormat::parse(readFile(file)).damaged());
+}

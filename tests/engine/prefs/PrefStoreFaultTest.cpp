@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -157,4 +164,46 @@ TEST(PrefStoreFaults, ShortWritesStillWriteTheWholeFile) {
     const auto parsed = PrefFileFormat::parse(readFile(file));
     EXPECT_FALSE(parsed.damaged());
     EXPECT_EQ(parsed.entries, records);
+}
+
+// Another game stopped with Ctrl-Z while it held the lock: the warning names it and says
+// how to let it go on, and what this game could not write is kept for the next start.
+TEST(PrefStoreFault, ALockHeldByAStoppedProcessIsNamedAndTheRecordsOutliveTheRun) {
+    TempFolder folder;
+    const auto file = folder / "prefs.txt";
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::prctl(PR_SET_NAME, "lockholder");
+        const int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the holder ended before it held the lock";
+    {
+        PrefStore store;
+        StderrCapture err;
+        store.open(file);
+        store.setInt("0003", 7);
+        store.close();  // its last try waits for the lock as long as any write does
+        const std::string printed = err.text();
+        EXPECT_NE(printed.find("held by process " + std::to_string(holder) + " (lockholder), which is stopped (fg in its "
+                               "terminal, or kill -CONT " + std::to_string(holder) + ")"),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("are kept in " + file.string() + ".unsaved-"), std::string::npos) << printed;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, &status, 0);
+
+    PrefStore next;
+    next.open(file);
+    EXPECT_EQ(next.getInt("0003"), 7);
+    EXPECT_EQ(PrefFileFormat::parse(readFile(file)).entries.at("0003"), 7);
+    EXPECT_EQ(prefs_test::namesIn(folder.path(), [](const std::string& name) { return name.find(".unsaved-") != std::string::npos; }),
+              std::vector<std::string>{});
 }

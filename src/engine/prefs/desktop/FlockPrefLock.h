@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +29,10 @@ public:
     static constexpr std::chrono::milliseconds defaultPatience{2000};
 
 private:
+    std::string notRegular(mode_t mode) const;
+    /// Who holds the lock, as the kernel's table of locks tells: "process 123 (huedrop), which is stopped ...".
+    std::string holder() const;
+
     std::shared_ptr<PrefFileOps> ops_;
     std::filesystem::path lockFile_;
     std::chrono::milliseconds patience_;

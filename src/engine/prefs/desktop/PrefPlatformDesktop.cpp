@@ -1,6 +1,8 @@
 // The desktop's way of keeping records (see PrefPlatform.h).
 #include "engine/prefs/PrefPlatform.h"
 
+#include "engine/prefs/PrefJournal.h"
+
 #include "engine/prefs/desktop/FlockPrefLock.h"
 #include "engine/prefs/desktop/ThreadedPrefWriter.h"
 
@@ -17,7 +19,7 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 // rename and the folder sync already made the file durable.
 void afterReplace(const std::filesystem::path&) {}
 
-// A desktop writer has its own thread and never needs to keep changes aside.
-std::vector<std::string> beforeLoad(PrefFile&) { return {}; }
+// Changes a run kept aside when another process held the lock to its end.
+std::vector<std::string> beforeLoad(PrefFile& file) { return PrefJournal::fold(file).notes; }
 
 }  // namespace engine::PrefPlatform

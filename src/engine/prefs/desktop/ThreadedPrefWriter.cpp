@@ -1,5 +1,10 @@
 #include "engine/prefs/desktop/ThreadedPrefWriter.h"
 
+#include "engine/prefs/PrefJournal.h"
+
+#include <cstdio>
+#include <random>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -67,6 +72,7 @@ void ThreadedPrefWriter::run() {
     }
     // Quitting: whatever is pending gets one last try, fault or not.
     if (pending_) attempt(lock);
+    if (pending_ && lockHeld_) keepForNextStart(*pending_);
     exited_ = true;
     done_.notify_all();
 }
@@ -82,6 +88,7 @@ void ThreadedPrefWriter::attempt(std::unique_lock<std::mutex>& lock) {
     PrefFile::Committed done = file_->commit(changes);
 
     lock.lock();
+    lockHeld_ = done.failure && done.failure->op == PrefFileOps::Op::lock;
     for (std::string& note : done.notes) warnings_.push_back(std::move(note));
     if (!done.failure) {
         written_ = std::max(written_, generation);
@@ -105,6 +112,21 @@ void ThreadedPrefWriter::attempt(std::unique_lock<std::mutex>& lock) {
     if (!warnings_.empty()) hasWarnings_.store(true, std::memory_order_release);
     ++finished_;
     done_.notify_all();
+}
+
+void ThreadedPrefWriter::keepForNextStart(const PrefChanges& changes) {
+    // A file of this process's own needs no lock; the next store to open the records
+    // folds it in by the key rules, as this commit would have (PrefJournal).
+    std::random_device entropy;
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "%ld-%08x", static_cast<long>(::getpid()), entropy());
+    const std::filesystem::path aside = PrefJournal::pathFor(file_->file(), tag);
+    const auto failure = AtomicFile::replace(*PrefFileOps::posix(), aside, PrefJournal::text(changes));
+    warnings_.push_back(failure ? "prefs: the records not written to " + file_->file().string() +
+                                      " could not be kept for the next start either (" + failure->describe() + ")"
+                                : "prefs: the records not written to " + file_->file().string() + " are kept in " +
+                                      aside.string() + "; the next start takes them in");
+    hasWarnings_.store(true, std::memory_order_release);
 }
 
 }  // namespace engine

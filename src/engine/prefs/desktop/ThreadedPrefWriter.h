@@ -16,7 +16,9 @@ namespace engine {
 
 /// The desktop's writer: a thread that commits the changes handed to it, so
 /// that a frame never waits on the disk. After a failure it tries again every
-/// half second, or at once when asked.
+/// half second, or at once when asked. Changes it still has when it stops because
+/// another process holds the lock (one stopped with Ctrl-Z) are kept beside the
+/// file (PrefJournal) for the next start to fold in.
 class ThreadedPrefWriter final : public PrefWriter {
 public:
     explicit ThreadedPrefWriter(std::shared_ptr<PrefFile> file);
@@ -35,6 +37,7 @@ public:
 private:
     void run();
     void attempt(std::unique_lock<std::mutex>& lock);
+    void keepForNextStart(const PrefChanges& changes);
 
     const std::shared_ptr<PrefFile> file_;
     std::mutex mutex_;
@@ -50,6 +53,7 @@ private:
     bool warned_ = false;
     bool stop_ = false;
     bool exited_ = false;            // the thread makes no more tries
+    bool lockHeld_ = false;          // the last try failed for the lock another process holds
     std::chrono::steady_clock::time_point retryAt_{};
     std::vector<std::string> warnings_;
     std::atomic<bool> hasWarnings_{false};

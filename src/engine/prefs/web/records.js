@@ -8,9 +8,10 @@ mergeInto(LibraryManager.library, {
     retry: null,
     delay: 500,
 
-    sync: function (populate) {
+    // The page's copy of the game's folder made what IndexedDB holds (records-pre.js).
+    pull: function () {
       return new Promise(function (resolve, reject) {
-        FS.syncfs(populate, function (error) { if (error) reject(error); else resolve(); });
+        Module['huedropRecords'].pull(function (error) { if (error) reject(error); else resolve(); });
       });
     },
 
@@ -55,9 +56,11 @@ mergeInto(LibraryManager.library, {
           if (error) return reject(error);
           IDBFS.getRemoteSet(mount, function (error, remote) {
             if (error) return reject(error);
+            var records = Module['huedropRecords'];
             var create = Object.keys(local.entries).filter(function (path) {
               var there = remote.entries[path];
-              return !there || there['timestamp'].getTime() !== local.entries[path]['timestamp'].getTime();
+              // A timestamp that is no Date (planted, or left by something else) counts as different.
+              return !there || !records.sameTime(there['timestamp'], local.entries[path]['timestamp']);
             });
             var remove = Object.keys(remote.entries).filter(function (path) {
               return !local.entries[path] && pulled[path];
@@ -108,19 +111,27 @@ mergeInto(LibraryManager.library, {
         });
       }
       var mount = FS.lookupPath(records.mountpoint).node.mount;
-      return HuedropWrites.sync(true).then(function () {
+      return HuedropWrites.pull().then(function () {
         var pulled = HuedropWrites.localPaths(mount);
+        // What pages kept on their way out is folded in by this commit, and forgotten once stored.
+        var kept = records.takeKept();
         var result = _huedrop_records_commit();
         if (result & 2) HuedropWrites.later();
         if (!(result & 1)) {
           _huedrop_records_pushed(1);
-          if (!(result & 2)) HuedropWrites.worked();
+          if (!(result & 2)) {
+            HuedropWrites.worked();
+            records.forgetKept(kept);
+          }
           HuedropWrites.stored();
           return;
         }
         return HuedropWrites.push(mount, pulled).then(function () {
           _huedrop_records_pushed(1);
-          if (!(result & 2)) HuedropWrites.worked();
+          if (!(result & 2)) {
+            HuedropWrites.worked();
+            records.forgetKept(kept);
+          }
           HuedropWrites.stored();
         }, function (error) {
           // A full quota or storage taken away: the changes wait in memory for the next try.
@@ -137,12 +148,23 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The page is going away: one IndexedDB write, started before this returns, stores
-    // the file (with the folders above it, which a new player's storage may not have
-    // yet). It bypasses the lock and the pull, so it only ever adds a file of its own.
+    // The page is going away: the file is kept in localStorage, and one IndexedDB write,
+    // started before this returns, stores it too (with the folders above it, which a new
+    // player's storage may not have yet). Both bypass the lock and the pull, so they
+    // only ever add a file of the page's own; the next write folds either in.
     keepAside: function (path, text) {
       var records = Module['huedropRecords'];
-      if (!records || !records.mounted) return;
+      if (!records || typeof window === 'undefined') return;
+      // localStorage first: it is written before this returns, whatever else the page
+      // has under way. Chromium drops an IndexedDB write begun as the page unloads when
+      // one of the page's own (a pull or a push) still holds the store: the new one waits
+      // behind it and dies with the page.
+      try {
+        window.localStorage.setItem(records.keptPrefix + path, text);
+      } catch (e) {
+        records.warn('aside-local', 'the records could not be kept in localStorage (' + (e.message || e) + ')');
+      }
+      if (!records.mounted) return;
       var db = IDBFS.dbs[records.mountpoint];
       if (!db) return;
       var warn = function (why) {
