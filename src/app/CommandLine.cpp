@@ -146,7 +146,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                          ->check([](const std::string& v) { return checkOutputFile(v, false); })->type_name("FILE");
     auto* levelOpt = app.add_option("--level", level, "Begin in the \"Game\" scene with a fresh parameter set for ID (e.g. 0000), as if chosen on the menu")
                          ->check([](const std::string& v) {
-                             return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue (0000 to 0310)";
+                             return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue: " + LevelCatalogue::idForm();
                          })->type_name("ID");
     auto* scriptOpt = app.add_option("--script", script, "Replay the input events of FILE")
                           ->check([](const std::string& v) {
