@@ -5,6 +5,8 @@
 #include "engine/core/HeapPolicy.h"
 #include "engine/prefs/PrefStore.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
         std::fputs(cli.error.c_str(), stderr);
         return cli.exitCode;
     }
-    if (cli.mode == CommandLine::Result::Mode::Report) return huedrop::app::Report::run(cli.report, std::cout, std::cerr);
+    if (cli.mode == CommandLine::Result::Mode::Report) 
+        return huedrop::app::Report::run(cli.report, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 
     // A --prefs that can never hold records is the caller's mistake; the user's own
     // file in that state only costs a warning (the store keeps the records in memory).
