@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(cli.error.c_str(), stderr);
         return cli.exitCode;
     }
-    if (cli.mode == CommandLine::Result::Mode::Report) 
+    if (cli.mode == CommandLine::Result::Mode::Report)
         return huedrop::app::Report::run(cli.report, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 
     // A --prefs that can never hold records is the caller's mistake; the user's own
@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!cli.run.prefs) {
+    // A replay without --prefs starts from no records and keeps what it scores in
+    // memory: its course is the script's and the seed's, whatever the player has
+    // on disk, and the player's records never get a replay's bests.
+    if (!cli.run.prefs && !cli.script) {
         cli.run.prefs = CommandLine::userPrefsFile();
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
         if (const std::string clash = CommandLine::fileClash(cli.run, "the player's records"); !clash.empty()) {
