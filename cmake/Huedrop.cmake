@@ -61,16 +61,25 @@ function(huedrop_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main huedrop_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+  if(NOT TARGET huedrop_test_env)
+    # Compiled once for every test executable. The clone's own paths stay on
+    # this one file's command line: the other test sources compile the same
+    # in any clone, so a compiler cache filled by one serves another.
+    add_library(huedrop_test_env OBJECT ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+    target_compile_definitions(huedrop_test_env PRIVATE
+      HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
+      HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(huedrop_test_env PRIVATE huedrop_warnings)
+  endif()
+  target_link_libraries(${name} PRIVATE huedrop_test_env)
   if(EMSCRIPTEN)
     # Under node: the host's own files (fonts, test data, temporary folders), and
     # the exit status of main() as the process's.
     target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    HUEDROP_TEST_BIN="$<TARGET_FILE_DIR:huedrop>/huedrop"
-    HUEDROP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # One variable only: CTest's list property keeps just the first of several.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+  # Each test's name starts with its executable's ("test_play.Spawning.…"), so
+  # ctest -R test_play runs one folder's tests. One variable only: CTest's
+  # list property keeps just the first of several.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endfunction()

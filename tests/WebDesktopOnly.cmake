@@ -3,24 +3,24 @@
 # disabled rather than left to fail.
 set(huedrop_desktop_only
   # node's file system makes no FIFO that reads as one.
-  OutputFileTest.OnlyARegularFileOfItsOwnIsWrittenAndNothingWaits
+  test_engine_core.OutputFileTest.OnlyARegularFileOfItsOwnIsWrittenAndNothingWaits
   # Hard links fail with EMLINK in emscripten's file system.
-  CommandLineTest.OneFileUnderAnyNameHasOneRole
+  test_app.CommandLineTest.OneFileUnderAnyNameHasOneRole
   # A thread feeds the endless pipe; the web build has no threads.
-  ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
+  test_app.ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
   # Fork children to signal.
-  StopSignals.ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes
-  StopSignals.ASignalHeldFromTheStartIsCaughtOnceTheHandlersAreIn
+  test_engine_app.StopSignals.ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes
+  test_engine_app.StopSignals.ASignalHeldFromTheStartIsCaughtOnceTheHandlersAreIn
   # Reads the file right after flush(); the web's writer writes between frames.
-  Scenes.AFreshGameMergesItsRecordsByTheGamesRules
+  test_scenes.Scenes.AFreshGameMergesItsRecordsByTheGamesRules
   # Read the file right after flush() too; the browser suite resets progress on the page's storage.
-  ProgressReset.ClearsEveryStoredBestAndStarEvenWhenTheFileHoldsGreaterOnesAndTheMenuShowsAFreshStart
-  ProgressReset.FromThePauseOverlayTheMenuClearsWhatThePlayScoredWhileItFaded
+  test_screens.ProgressReset.ClearsEveryStoredBestAndStarEvenWhenTheFileHoldsGreaterOnesAndTheMenuShowsAFreshStart
+  test_screens.ProgressReset.FromThePauseOverlayTheMenuClearsWhatThePlayScoredWhileItFaded
   # Wait for the records file to change while no frame runs; the web's writer writes between frames.
-  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/play goes on"
-  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the game pauses"
-  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the window loses the focus"
-  "Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/another scene comes"
-  EndOfPlay.ThePlaysBestGoesToDiskAsThePlayEnds
+  "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/play goes on"
+  "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the game pauses"
+  "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the window loses the focus"
+  "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/another scene comes"
+  test_play.EndOfPlay.ThePlaysBestGoesToDiskAsThePlayEnds
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -186,11 +186,11 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     app.add_option("--fps", fps, "Frames per second of the headless clock (1 to 1000)")->check(checkWhole(1, 1000))->type_name("N")->default_val("60");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator (default: from the clock); the same seed, options and script give the same run")
                         ->check(checkUnsigned)->type_name("N");
-    auto* prefsOpt = app.add_option("--prefs", prefs, "Use FILE as the preference store instead of the user's (created when absent)")
+    auto* prefsOpt = app.add_option("--prefs", prefs, "Use FILE as the preference store instead of the user's (created when absent); a replay (--script) without it starts from no records and keeps them in memory")
                          ->check([](const std::string& v) { return checkOutputFile(v, false); })->type_name("FILE");
     auto* levelOpt = app.add_option("--level", level, "Begin in the \"Game\" scene with a fresh parameter set for ID (e.g. 0000), as if chosen on the menu")
                          ->check([](const std::string& v) {
-                             return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue (0000 to 0310)";
+                             return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue: " + LevelCatalogue::idForm();
                          })->type_name("ID");
     auto* scriptOpt = app.add_option("--script", script, "Replay the input events of FILE")
                           ->check([](const std::string& v) {

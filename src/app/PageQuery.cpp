@@ -64,7 +64,7 @@ PageQuery::Result PageQuery::parse(std::string_view query) {
             else warn("not a whole number from 0 to 18446744073709551615");
         } else if (key == "level") {
             if (LevelCatalogue::isLevelId(value)) result.run.level = value;
-            else warn("not a level id of the catalogue (0000 to 0310)");
+            else warn("not a level id of the catalogue: " + LevelCatalogue::idForm());
         } else if (key == "events") {
             if (value == "console") result.eventsToConsole = true;
             else warn("the event log goes only to the console (events=console)");

@@ -58,13 +58,13 @@ double Report::median(std::vector<int> scores) {
     return n % 2 ? scores[n / 2] : (scores[n / 2 - 1] + scores[n / 2]) / 2.0;
 }
 
-std::vector<Report::Row> Report::collect(const Options& options, std::uint64_t seed, std::ostream* progress) {
+std::vector<Report::Row> Report::collect(const Options& options, std::uint64_t seed, std::ostream* progress, bool redraw) {
     const LevelTable& table = LevelCatalogue::table();
     std::vector<Row> rows;
     const int total = int(table.size() * table[0].size()) * options.runs;
     int done = 0;
     const auto showProgress = [&](const std::string& level) {
-        if (!progress) return;
+        if (!progress || !redraw) return;
         constexpr int width = 40;
         const int filled = total ? done * width / total : width;
         *progress << "\r[" << std::string(std::size_t(filled), '#') << std::string(std::size_t(width - filled), '.') << "] " << done
@@ -89,11 +89,13 @@ std::vector<Report::Row> Report::collect(const Options& options, std::uint64_t s
                 if (!row.endless) ++row.stars[LevelCatalogue::starsFor(g, j, play.score)];
                 ++done;
             }
+            // A log gets a line a level: a bar redrawn with carriage returns is for a terminal.
+            if (progress && !redraw) *progress << "level " << row.level << " done: " << done << "/" << total << " plays\n" << std::flush;
             rows.push_back(std::move(row));
         }
     }
     showProgress("done");
-    if (progress) *progress << "\n";
+    if (progress && redraw) *progress << "\n";
     return rows;
 }
 
@@ -130,14 +132,14 @@ void Report::print(const std::vector<Row>& rows, std::uint64_t seed, int runs, s
     }
 }
 
-int Report::run(const Options& options, std::ostream& out, std::ostream& err) {
+int Report::run(const Options& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     std::uint64_t seed = options.seed ? *options.seed
                                       : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) % 1000000000ULL;
     try {
-        const std::vector<Row> rows = collect(options, seed, &err);
+        const std::vector<Row> rows = collect(options, seed, &err, errIsTerminal);
         print(rows, seed, options.runs, out);
     } catch (const std::exception& e) {
-        err << "\nhuedrop report: " << e.what() << "\n";
+        err << (errIsTerminal ? "\n" : "") << "huedrop report: " << e.what() << "\n";
         return 1;
     }
     return 0;

@@ -41,14 +41,15 @@ public:
     };
     static Play playOnce(const std::string& levelId, std::uint64_t seed);
 
-    /// Plays every level `runs` times (the seed of play r is seed + r), showing progress on `progress`.
-    static std::vector<Row> collect(const Options& options, std::uint64_t seed, std::ostream* progress);
+    /// Plays every level `runs` times (the seed of play r is seed + r), showing progress on `progress`:
+    /// a bar redrawn in place when `redraw` (a terminal), else a line per level.
+    static std::vector<Row> collect(const Options& options, std::uint64_t seed, std::ostream* progress, bool redraw = true);
     /// The median of the scores (the mean of the two middle ones for an even count).
     static double median(std::vector<int> scores);
     /// Prints the table.
     static void print(const std::vector<Row>& rows, std::uint64_t seed, int runs, std::ostream& out);
-    /// The whole command: collect, print to out, progress to err. Returns the exit status.
-    static int run(const Options& options, std::ostream& out, std::ostream& err);
+    /// The whole command: collect, print to out, progress to err (redrawn only on a terminal). Returns the exit status.
+    static int run(const Options& options, std::ostream& out, std::ostream& err, bool errIsTerminal);
 };
 
 }  // namespace huedrop::app

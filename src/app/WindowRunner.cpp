@@ -105,7 +105,8 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
     // The window comes first: when it cannot open, nothing has run and nothing is written.
     std::unique_ptr<engine::Window> window = engine::Window::open(windowOptions, &why);
     if (!window) {
-        std::fprintf(stderr, "huedrop: the window cannot open: %s (try --headless)\n", why.c_str());
+        const char* hint = why.find("--headless") == std::string::npos ? " (try --headless)" : "";
+        std::fprintf(stderr, "huedrop: the window cannot open: %s%s\n", why.c_str(), hint);
         return 1;
     }
 

@@ -6,6 +6,8 @@
 #include "engine/core/HeapPolicy.h"
 #include "engine/prefs/PrefStore.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
         std::fputs(cli.error.c_str(), stderr);
         return cli.exitCode;
     }
-    if (cli.mode == CommandLine::Result::Mode::Report) return huedrop::app::Report::run(cli.report, std::cout, std::cerr);
+    if (cli.mode == CommandLine::Result::Mode::Report)
+        return huedrop::app::Report::run(cli.report, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 
     // A --prefs that can never hold records is the caller's mistake; the user's own
     // file in that state only costs a warning (the store keeps the records in memory).
@@ -33,7 +36,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!cli.run.prefs) {
+    // A replay without --prefs starts from no records and keeps what it scores in
+    // memory: its course is the script's and the seed's, whatever the player has
+    // on disk, and the player's records never get a replay's bests.
+    if (!cli.run.prefs && !cli.script) {
         cli.run.prefs = CommandLine::userPrefsFile();
         cli.run.prefsAreUsers = true;
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");

@@ -90,6 +90,14 @@ bool LevelCatalogue::isLevelId(const std::string& levelId) {
     }
 }
 
+std::string LevelCatalogue::idForm() {
+    const auto& groups = table();
+    const int lastGroup = int(groups.size()) - 1;
+    const std::string first = levelId(0, 0);
+    const std::string last = levelId(lastGroup, int(groups[lastGroup].size()) - 1);
+    return "four digits, two for the world then two for the level, each counted from 00 (" + first + " to " + last + ")";
+}
+
 ParamSet LevelCatalogue::buildParameters(const std::string& levelId) {
     const auto& r = row(levelId);
     ParamSet set;

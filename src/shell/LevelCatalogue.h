@@ -26,6 +26,9 @@ public:
     static ParamSet buildParameters(const std::string& levelId);
     /// True when the id is four digits naming a catalogue row.
     static bool isLevelId(const std::string& levelId);
+    /// How an id is written, for an error about one that is not: the world's two
+    /// digits then the level's, each counted from 00, from the first id to the last.
+    static std::string idForm();
     /// The id of (group, level index): each written with the "00" format.
     static std::string levelId(int group, int levelIndex);
     /// The row a level id names; throws as buildParameters does.

@@ -141,6 +141,17 @@ TEST(CommandLineDataHome, FollowsTheXdgRulesAndNeverTakesAnEmptyOrRelativeFolder
     }
 }
 
+TEST_F(CommandLineTest, ABadLevelIdSaysHowAnIdIsWritten) {
+    // 0011 looks like an id: only the form says that levels count from 00, so world 00 ends at 0010.
+    for (const char* id : {"0011", "311", "0400"}) {
+        SCOPED_TRACE(id);
+        const auto r = parse({"--level", id});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.error.find("two for the world then two for the level, each counted from 00 (0000 to 0310)"), std::string::npos)
+            << r.error;
+    }
+}
+
 TEST_F(CommandLineTest, UnknownArgumentsAndClashingFilesAreRefused) {
     auto unknown = parse({"--headles"});
     EXPECT_EQ(unknown.exitCode, 2);

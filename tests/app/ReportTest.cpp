@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace huedrop::app {
@@ -12,6 +13,27 @@ TEST(Report, MedianOfOddAndEvenCounts) {
     EXPECT_DOUBLE_EQ(Report::median({5}), 5);
     EXPECT_DOUBLE_EQ(Report::median({9, 1, 5}), 5);
     EXPECT_DOUBLE_EQ(Report::median({4, 1, 3, 2}), 2.5);
+}
+
+TEST(Report, ProgressRedrawsABarOnATerminalAndWritesALineALevelIntoALog) {
+    Report::Options options;
+    options.runs = 1;
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "log");
+        std::ostringstream progress;
+        const auto rows = Report::collect(options, 5, &progress, terminal);
+        ASSERT_EQ(rows.size(), 44u);
+        const std::string text = progress.str();
+        if (terminal) {
+            EXPECT_GE(std::count(text.begin(), text.end(), '\r'), 44);
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        } else {
+            EXPECT_EQ(text.find('\r'), std::string::npos) << "a carriage return in a log";
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 44) << text;
+            EXPECT_NE(text.find("level 0000 done: 1/44 plays\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("level 0310 done: 44/44 plays\n"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(Report, ATableRowShowsThresholdsScoresAndStarShares) {

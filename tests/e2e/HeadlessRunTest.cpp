@@ -147,6 +147,27 @@ TEST(e2eHeadlessRun, TwoTapsAtOneTimeAreTwoThumbsThatRecolourBothColumnsInOneFra
     EXPECT_GT(recolours[2]["frame"].get<int>(), recolours[0]["frame"].get<int>());
 }
 
+TEST(e2eHeadlessRun, AReplayWithoutPrefsRunsAsOnAFreshMachineAndLeavesThePlayersRecordsAlone) {
+    BinaryRun b;
+    const std::string script = b.write("menu.txt", "0.5 click Theme 1/Level 1\n14 click MenuButton\n");
+    const std::vector<std::string> replay = {"--headless", "--seed", "3", "--script", script, "--bot", "--seconds", "17"};
+    auto fresh = replay;
+    fresh.insert(fresh.end(), {"--prefs", "fresh.txt", "--events", "fresh.jsonl"});
+    ASSERT_EQ(b.run(fresh).status, 0);
+    ASSERT_FALSE(ofKind(b.events("fresh.jsonl"), "record").empty()) << "the play must score a best for the records to matter";
+
+    // The player already holds that best (and everything else the fresh run stored).
+    std::filesystem::create_directories(b.path("data/huedrop/Huedrop"));
+    const std::string records = b.read("fresh.txt");
+    b.write("data/huedrop/Huedrop/records.txt", records);
+    auto onTheirMachine = replay;
+    onTheirMachine.insert(onTheirMachine.end(), {"--events", "replay.jsonl"});
+    const auto r = b.run(onTheirMachine, "XDG_DATA_HOME=" + b.path("data").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(b.read("replay.jsonl"), b.read("fresh.jsonl")) << "the replay's course followed the records on disk";
+    EXPECT_EQ(b.read("data/huedrop/Huedrop/records.txt"), records);
+}
+
 TEST(e2eHeadlessRun, OneSeedAndScriptGiveTheSameLogAndAnotherSeedAnother) {
     BinaryRun b;
     std::string text;

@@ -58,5 +58,17 @@ TEST(e2eOffscreenWindowRun, TheFirstSceneIsFramedForTheShapeOfTheWindowItReallyG
     EXPECT_EQ(windowed, upright);
 }
 
+// Started in a window with no display to show it on and no driver asked for, SDL
+// would pick its offscreen driver and the game would play to no one until killed.
+TEST(e2eOffscreenWindowRun, WithNoDisplayAndNoDriverChosenTheWindowIsRefusedSayingWhatToDo) {
+    BinaryRun b;
+    const auto r = b.run({"--level", "0000", "--frames", "3", "--prefs", b.path("records.txt").string()},
+                         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(b.path("records.txt"))) << "a run that never showed a window wrote records";
+}
+
 }  // namespace
 }  // namespace huedrop::e2e

@@ -1,5 +1,6 @@
 #include "engine/app/Window.h"
 
+#include "engine/app/DisplayCheck.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/app/WindowPacer.h"
@@ -109,6 +110,10 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string* error) {
+    if (const auto unseen = DisplayCheck::unseenWindow()) {
+        if (error) *error = *unseen;
+        return nullptr;
+    }
     WindowEvents::configureHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (error) *error = std::string("no display: ") + SDL_GetError();

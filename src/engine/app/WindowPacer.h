@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/PacerClock.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -9,7 +11,8 @@ namespace engine {
 /// held back finds its deadline reached and goes on. It never spins.
 class WindowPacer {
 public:
-    explicit WindowPacer(double periodSeconds = 1.0 / 60.0);
+    /// The clock must outlive the pacer.
+    explicit WindowPacer(double periodSeconds = 1.0 / 60.0, PacerClock& clock = PacerClock::real());
 
     /// Marks the start of a frame; real seconds since the previous start (since construction for the first).
     double beginFrame();
@@ -23,9 +26,11 @@ public:
     void idle(double longestSeconds);
     double periodSeconds() const { return period_; }
 
+    /// The real clock's seconds.
     static double now();
 
 private:
+    PacerClock* clock_;
     double period_;
     double frameStart_;
     double deadline_;

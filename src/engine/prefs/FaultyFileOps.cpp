@@ -20,6 +20,32 @@ void FaultyFileOps::slow(Op op, std::chrono::milliseconds delay) {
     plans_.at(static_cast<std::size_t>(op)).delay = delay;
 }
 
+void FaultyFileOps::hold(Op op, std::chrono::milliseconds longest) {
+    std::lock_guard lock(mutex_);
+    plans_.at(static_cast<std::size_t>(op)).held = true;
+    holdLongest_ = longest;
+    released_ = false;
+}
+
+void FaultyFileOps::release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        for (Plan& plan : plans_) plan.held = false;
+    }
+    changed_.notify_all();
+}
+
+bool FaultyFileOps::awaitHeld(std::chrono::milliseconds longest) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, longest, [&] { return heldNow_ > 0; });
+}
+
+bool FaultyFileOps::heldTooLong() const {
+    std::lock_guard lock(mutex_);
+    return heldTooLong_;
+}
+
 void FaultyFileOps::limitWrites(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     writeLimit_ = bytes;
@@ -30,8 +56,11 @@ void FaultyFileOps::clear() {
     for (Plan& plan : plans_) {
         plan.failFrom = plan.failUntil = plan.error = 0;
         plan.delay = std::chrono::milliseconds(0);
+        plan.held = false;
     }
     writeLimit_ = 0;
+    released_ = true;
+    changed_.notify_all();
 }
 
 int FaultyFileOps::calls(Op op) const {
@@ -48,13 +77,19 @@ int FaultyFileOps::enter(Op op) {
     std::chrono::milliseconds delay{0};
     int error = 0;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         Plan& plan = plans_.at(static_cast<std::size_t>(op));
         const int call = ++plan.calls;
         delay = plan.delay;
         if (plan.failFrom > 0 && call >= plan.failFrom && call <= plan.failUntil) {
             error = plan.error;
             ++failures_;
+        }
+        if (plan.held) {
+            ++heldNow_;
+            changed_.notify_all();
+            if (!changed_.wait_for(lock, holdLongest_, [&] { return released_; })) heldTooLong_ = true;
+            --heldNow_;
         }
     }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <mutex>
 
 namespace engine {
@@ -23,6 +24,15 @@ public:
     void fail(Op op, int nth, int error, int count = 1);
     /// Every call of op waits this long first, as a slow disk would.
     void slow(Op op, std::chrono::milliseconds delay);
+    /// Every call of op waits until release(), as a disk that hangs would; one
+    /// that waited `longest` goes on anyway and is noted (heldTooLong()).
+    void hold(Op op, std::chrono::milliseconds longest);
+    /// Lets held calls, and the ones after, go on.
+    void release();
+    /// Waits until a call is held (at most `longest`); true if one is.
+    bool awaitHeld(std::chrono::milliseconds longest);
+    /// True once a held call went on because `longest` passed, not release().
+    bool heldTooLong() const;
     /// Each write call writes at most this many bytes (0: no limit).
     void limitWrites(std::size_t bytes);
     /// Removes every fault and delay.
@@ -51,6 +61,7 @@ private:
         int failUntil = 0;  // last failing call number
         int error = 0;
         std::chrono::milliseconds delay{0};
+        bool held = false;
     };
     /// Counts the call, waits its delay; returns the errno to fail it with, or 0.
     int enter(Op op);
@@ -60,6 +71,11 @@ private:
     std::array<Plan, opCount> plans_{};
     std::size_t writeLimit_ = 0;
     int failures_ = 0;
+    std::condition_variable changed_;
+    std::chrono::milliseconds holdLongest_{0};
+    bool released_ = false;
+    int heldNow_ = 0;
+    bool heldTooLong_ = false;
 };
 
 }  // namespace engine

@@ -172,22 +172,27 @@ TEST_F(PrefStoreTest, WriteNowFlushAndCloseHandOverAtOnceWhateverThePacing) {
 }
 
 TEST_F(PrefStoreTest, AFrameNeverWaitsOnTheDisk) {
-    auto slowDisk = std::make_shared<FaultyFileOps>();
-    slowDisk->slow(PrefFileOps::Op::fsync, std::chrono::milliseconds(300));
+    auto stuckDisk = std::make_shared<FaultyFileOps>();
     PrefStore store;
-    store.setFileOps(slowDisk);
+    store.setFileOps(stuckDisk);
     store.open(file);
+    // The disk hangs in fsync until the frames are over: a frame that waited on
+    // it would be let go only by the hold's own limit, which is noted.
+    stuckDisk->hold(PrefFileOps::Op::fsync, std::chrono::seconds(10));
     for (int frame = 1; frame <= 10; ++frame) {
         store.setInt("0003", frame);
-        const auto start = Clock::now();
         store.endFrame();
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(20)) << "frame " << frame;
         EXPECT_EQ(store.getInt("0003"), frame);
+        if (frame == 1) {
+            ASSERT_TRUE(stuckDisk->awaitHeld(std::chrono::seconds(30))) << "the first record never reached the disk";
+        }
     }
+    EXPECT_FALSE(stuckDisk->heldTooLong()) << "a frame waited for the disk";
+    stuckDisk->release();
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(onDisk(file).at("0003"), 10);
     // The writer keeps only the newest records, however many frames handed some over meanwhile.
-    EXPECT_LE(slowDisk->calls(PrefFileOps::Op::fsync), 3);
+    EXPECT_LE(stuckDisk->calls(PrefFileOps::Op::fsync), 3);
 }
 
 TEST_F(PrefStoreTest, EveryWriteIsRecordedInTheEventLog) {
