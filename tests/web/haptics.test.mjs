@@ -6,8 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, crossFade, gameUrl, sleep } from './support/game.mjs';
-import { levelButtonCentre } from './support/layout.mjs';
+import { GamePage, gameUrl } from './support/game.mjs';
 import { Player } from './support/player.mjs';
 
 let browser;
@@ -72,15 +71,11 @@ describe('vibration', () => {
         const length = Number(buzzes[0].text.slice(VIBRATE_PREFIX.length));
         assert.ok(length > 0 && length <= 100, `a short buzz (${length} ms)`);
 
-        // The settings from the menu, by the keyboard (close, four switches, then vibration).
+        // The settings from the menu, as a player opens them: the gear, then the vibration row's switch.
         await game.goto(gameUrl('?events=console'));
-        await game.waitForScene('Main');
-        await sleep(crossFade);
-        await game.page.keyboard.press('Tab');
-        await game.page.keyboard.press('Enter');
-        await sleep(300);
-        for (let i = 0; i < 6; ++i) await game.page.keyboard.press('Tab');
-        await game.page.keyboard.press('Enter');
+        await game.waitForSceneShown('Main');
+        await game.tapControl('SettingsButton');
+        await game.tapControl('Vibration/Switch');
         const changed = await game.waitForEvent((e) => e.event === 'settings' && e.setting === 'vibration',
           { what: 'the vibration switch' });
         assert.equal(changed.on, false, 'on at first; the press turns it off');
@@ -110,12 +105,10 @@ describe('the back key on the menu', () => {
     await withFreshContext(async (context) => {
       const game = await GamePage.open(context, '?events=console');
       try {
-        await game.waitForScene('Main');
-        await sleep(crossFade);
+        await game.waitForSceneShown('Main');
         const address = game.page.url();
         await pressBack(game);
-        const level = levelButtonCentre(game.size(), 11);
-        await game.tap(level.x, level.y);
+        await game.tapControl('Theme 1/Level 11');
         await game.waitForScene('Game', { seen: false, timeout: 10_000 });
         assert.ok(!game.events.some((e) => e.event === 'quit'), 'the game did not quit');
         assert.equal(game.page.url(), address, 'still on the game');
@@ -132,8 +125,7 @@ describe('the back key on the menu', () => {
       const game = await GamePage.open(context, '', { url: earlier, waitForFirstFrame: false });
       try {
         await game.goto(gameUrl('?events=console'));
-        await game.waitForScene('Main');
-        await sleep(crossFade);
+        await game.waitForSceneShown('Main');
         await pressBack(game);
         await game.waitForEvent((e) => e.event === 'quit', { what: 'the game quitting' });
         await game.page.waitForFunction((to) => location.href === to, { timeout: 15_000 }, earlier);

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { withGamePage } from './support/game.mjs';
+import { columnPoints } from './support/player.mjs';
 
 let browser;
 before(async () => {
@@ -40,27 +41,18 @@ function frameGate() {
 
 const withGame = (query, body) => withGamePage(browser, query, body);
 
-/// Resolves once the page has run `count` more frames: everything sent before has been read by the game.
-function frames(game, count = 3) {
-  return game.page.evaluate((n) => new Promise((resolve) => {
-    const step = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => step(left - 1)));
-    step(n);
-  }), count);
-}
-
 /// Touch points, CSS pixels, for Input.dispatchTouchEvent; each finger keeps its id.
 const finger = (id, p) => ({ x: Math.round(p.x), y: Math.round(p.y), id, radiusX: 4, radiusY: 4, force: 1 });
 
-/// The two strips of the play field: the screen split evenly between the columns the log has seen blocks in.
+/// Where a finger taps the two strips of the play field (the game's tap hints), once a block falls in each.
 async function strips(game) {
   await game.waitForScene('Game');
   await game.waitForEvent((e) => e.event === 'spawn' && e.column === 0, { what: 'a block in column 0' });
   await game.waitForEvent((e) => e.event === 'spawn' && e.column === 1, { what: 'a block in column 1' });
   const columns = 1 + Math.max(...game.events.filter((e) => e.event === 'spawn').map((e) => e.column));
   assert.equal(columns, 2, 'the endless level of world 1 has two columns');
-  const { width, height } = game.size();
-  const at = (column) => ({ x: (width * (column + 0.5)) / columns, y: height * 0.6 });
-  return { left: at(0), right: at(1) };
+  const [left, right] = await columnPoints(game, columns);
+  return { left, right };
 }
 
 /// Runs a two-finger gesture until no block landed under it (a landed block takes no colour),
@@ -69,7 +61,7 @@ async function recoloursOf(game, gesture) {
   for (let attempt = 0; attempt < 4; ++attempt) {
     const from = game.events.length;
     await gesture();
-    await frames(game);
+    await game.frames(3);
     const seen = game.events.slice(from);
     const recolours = seen.filter((e) => e.event === 'recolor');
     if (recolours.length < 2 && seen.some((e) => e.event === 'land')) continue;
@@ -93,10 +85,10 @@ describe('two fingers on the play field', () => {
       const { touch, left, right } = await setUp(game);
       const { recolours, seen } = await recoloursOf(game, async () => {
         await touch('touchStart', [finger(1, left)]);
-        await frames(game);
+        await game.frames(3);
         // Only now, with the left thumb held, the right one lands.
         await touch('touchStart', [finger(1, left), finger(2, right)]);
-        await frames(game);
+        await game.frames(3);
         await touch('touchEnd', []);
       });
       assert.deepEqual(columnsOf(recolours), [0, 1], `left, then right: ${JSON.stringify(seen)}`);
@@ -109,7 +101,7 @@ describe('two fingers on the play field', () => {
       const { touch, left, right } = await setUp(game);
       const { recolours, seen } = await recoloursOf(game, async () => {
         await touch('touchStart', [finger(1, left), finger(2, right)]);
-        await frames(game);
+        await game.frames(3);
         await touch('touchEnd', []);
       });
       assert.deepEqual([...columnsOf(recolours)].sort(), [0, 1], `each column once: ${JSON.stringify(seen)}`);

@@ -18,23 +18,26 @@ after(async () => {
 const panels = ['Canvas/Counter Plate', 'Canvas/scoreText', 'Canvas/Counter Caption', 'Canvas/highscoreUI',
   'Canvas/PauseButton', 'Canvas/FPS Plate'];
 
-// Each panel's rectangle as the game lays it out, with the page's viewport, in CSS pixels.
+// Each panel's report as the game lays it out, with the page's viewport, in CSS pixels; one question to the page.
 async function layout(game) {
-  return game.page.evaluate((paths) => ({
+  return game.ask(`({
     viewport: { width: window.innerWidth, height: window.innerHeight },
-    rects: paths.map((path) => ({ path, ...Module.huedrop.controlRect(path) })),
-  }), panels);
+    rects: ${JSON.stringify(panels)}.map((path) => Module.huedrop.control(path)),
+  })`);
 }
 
+// A report's rectangle (CSS pixels) beside what else it says of the object.
+const flat = (report) => ({ ...report, ...report.rect });
+
 function assertInside({ viewport, rects }, when) {
-  for (const r of rects) {
+  for (const r of rects.map(flat)) {
     assert.ok(r.found, `${r.path} is in the scene ${when}`);
     if (!r.active) continue;
     const e = 0.5;
     assert.ok(r.x >= -e && r.y >= -e && r.x + r.width <= viewport.width + e && r.y + r.height <= viewport.height + e,
       `${r.path} (${r.x}, ${r.y}, ${r.width} x ${r.height}) lies inside the ${viewport.width} x ${viewport.height} screen ${when}`);
   }
-  assert.ok(rects.some((r) => r.active), `some panel shows ${when}`);
+  assert.ok(rects.some((r) => r.found && r.active), `some panel shows ${when}`);
 }
 
 describe('a turn of the phone', () => {
@@ -51,7 +54,7 @@ describe('a turn of the phone', () => {
       const wide = await layout(game);
       assert.equal(wide.viewport.width, phone.height, 'the page turned');
       assertInside(wide, 'held wide');
-      const card = await game.page.evaluate(() => Module.huedrop.controlRect('Turn Card/Card'));
+      const card = flat(await game.control('Turn Card/Card'));
       assert.ok(card.active && card.width >= wide.viewport.width - 1 && card.height >= wide.viewport.height - 1,
         `the card covers the screen (${JSON.stringify(card)})`);
 
@@ -63,8 +66,8 @@ describe('a turn of the phone', () => {
       assert.ok(!game.events.slice(from).some((e) => e.event === 'error'), 'no error on the way');
 
       // The pause overlay is what the player comes back to; its button resumes.
-      const resume = await game.page.evaluate(() => Module.huedrop.controlRect('Canvas/pausePanel/ResumeButton'));
-      assert.ok(resume.active, 'the pause overlay shows');
+      const resume = flat(await game.untilControl('Canvas/pausePanel/ResumeButton', (c) => c.found && c.reachable,
+        { what: 'the pause overlay ready for a tap' }));
       assert.ok(resume.width >= 44 && resume.height >= 44, `resume is a thumb wide (${resume.width} x ${resume.height})`);
       await game.tap(resume.x + resume.width / 2, resume.y + resume.height / 2);
       await game.waitForEvent((e) => e.event === 'pause' && e.paused === false, { seen: false, what: 'the play resumed' });
