@@ -6,6 +6,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/ReplayText.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -20,6 +24,9 @@
 namespace huedrop::app {
 namespace {
 constexpr double clockTolerance = 1e-9;
+#ifndef HUEDROP_BUILD_VERSION
+#define HUEDROP_BUILD_VERSION "unknown"
+#endif
 }
 
 RunSession::RunSession(RunOptions options, std::optional<ScriptFile> script, Listener listener)
@@ -45,6 +52,13 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !script_ && !bot_;
+    if (replay_) {
+        // The play back starts as the play did: its records (before the log, which would
+        // report them as new), and the guide if the player met it.
+        for (const auto& [key, value] : replay_->records) engine::PrefStore::current().setInt(key, value);
+        const auto guide = replay_->notes.find("guide");
+        FirstPlay::guideAllowed = guide != replay_->notes.end() && guide->second == "1";
+    }
 
     // Standard output that carries JSON must carry nothing else: the game's
     // log lines reach it as "log" events, and errors still go to stderr.
@@ -52,10 +66,11 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     engine::Log::setQuiet(stdoutTaken);
     engine::Log::setErrorObserver(stdoutTaken ? [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); }
                                               : std::function<void(const std::string&)>());
-    if (options_.events || options_.until || listener_)
-        log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
+    // Always: the score a replay keeps is read off the log.
+    log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
 
     if (beforeFirstScene) beforeFirstScene();
+    startRecording();
     auto& scenes = engine::SceneManager::current();
     if (options_.level) {
         GameManager::levelParameters = GameManager::buildLevelParameters(*options_.level);
@@ -66,7 +81,47 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     scenes.applyPendingLoad();
 }
 
+void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
+
+void RunSession::startRecording() {
+    engine::Replay start;
+    start.build = HUEDROP_BUILD_VERSION;
+    start.seed = engine::Random::currentSeed();
+    start.width = engine::Screen::width();
+    start.height = engine::Screen::height();
+    start.records = engine::PrefStore::current().all();
+    start.notes["start"] = options_.level ? "level " + *options_.level : "menu";
+    start.notes["guide"] = FirstPlay::guideAllowed ? "1" : "0";
+    recorder_.start(start);
+    engine::Engine::loop().recorder = &recorder_;
+}
+
+std::string RunSession::replayText() const {
+    std::map<std::string, std::string> end;
+    if (lastScore_) end["score"] = std::to_string(*lastScore_);
+    return recorder_.text(end);
+}
+
+bool RunSession::writeRecord(std::string* why) const {
+    const std::string text = replayText();
+    if (text.empty()) {
+        *why = "the play grew larger than a replay may be";
+        return false;
+    }
+    std::FILE* file = engine::OutputFile::open(*options_.record, why);
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!ok || !closed) *why = "it could not be written whole";
+    return ok && closed;
+}
+
 void RunSession::onEvent(const nlohmann::json& line) {
+    {
+        const std::string event = line.value("event", "");
+        if (event == "score" && line.contains("value") && line["value"].is_number_integer()) lastScore_ = line["value"].get<int>();
+        if (event == "gameover" && line.contains("score") && line["score"].is_number_integer()) lastScore_ = line["score"].get<int>();
+    }
     if (options_.until && !untilSeen_) {
         const std::string event = line.value("event", "");
         const std::string& until = *options_.until;
@@ -93,6 +148,19 @@ std::string RunSession::stopReason() const {
 void RunSession::runHeadless(int fps) {
     const double frameTime = 1.0 / fps;
     engine::Input& input = engine::Input::current();
+    if (replay_) {
+        for (const engine::Replay::Run& run : replay_->runs) {
+            for (std::uint64_t i = 0; i < run.frames; ++i) {
+                if (shouldStop()) return;
+                input.beginFrame();
+                if (i == 0)
+                    for (const engine::InputOp& op : run.ops) input.apply(op);
+                engine::Screen::setSize(run.width, run.height);
+                engine::Engine::loop().frame(run.seconds);
+            }
+        }
+        return;
+    }
     while (!shouldStop()) {
         input.beginFrame();
         feed(input, engine::Time::realtimeSinceStartup() + frameTime);
@@ -137,6 +205,9 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
     }
     std::string why;
     if (log_ && !log_->flush(&why)) errors.push_back(why);
+    engine::Engine::loop().recorder = nullptr;
+    recorder_.stop();
+    if (options_.record && !writeRecord(&why)) errors.push_back("--record: " + options_.record->string() + " was not written: " + why);
     engine::Engine::shutdown();
     if (options_.prefs && engine::PrefStore::current().path() == *options_.prefs && !engine::PrefStore::current().flush())
         errors.push_back("--prefs: the records could not be written to " + options_.prefs->string());

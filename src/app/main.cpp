@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!cli.run.prefs) {
+    // A replay plays on the records it carries, in memory: none on disk are read or changed.
+    if (!cli.run.prefs && !cli.run.replay) {
         cli.run.prefs = CommandLine::userPrefsFile();
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
         if (const std::string clash = CommandLine::fileClash(cli.run, "the player's records"); !clash.empty()) {
@@ -36,6 +37,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (cli.run.headless) return huedrop::app::HeadlessRunner::run(cli.run, std::move(cli.script));
+    if (cli.run.headless) return huedrop::app::HeadlessRunner::run(cli.run, std::move(cli.script), std::move(cli.replay));
     return huedrop::app::WindowRunner::run(cli.run, std::move(cli.script));
 }

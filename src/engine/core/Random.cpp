@@ -16,8 +16,10 @@ std::mt19937_64& Random::engine() {
 }
 
 void Random::seed(std::uint64_t s) {
+    // The generator first: made on its first use, it would note its own seed over this one.
+    std::mt19937_64& generator = engine();
     seedValue = s;
-    engine().seed(s);
+    generator.seed(s);
 }
 
 void Random::seedFromClock() {
