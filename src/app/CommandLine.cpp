@@ -174,6 +174,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         std::error_code ec;
         if (!fs::exists(v, ec)) return v + " does not exist";
         if (fs::is_directory(v, ec)) return v + " is a folder";
+        // A FIFO or a device would be read for ever or wait for a writer.
+        if (!fs::is_regular_file(v, ec)) return v + " is not a regular file";
         return std::string();
     };
     auto* replayOpt = app.add_option("--replay", replay, "Play the replay FILE back headless: its seed, start, screen, records and every frame's input")

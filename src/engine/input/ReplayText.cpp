@@ -107,10 +107,10 @@ private:
     bool next(std::string_view& line) {
         if (at_ >= text_.size()) return false;
         const std::size_t end = text_.find('\n', at_);
+        ++line_;
         if (end == std::string_view::npos) fail("the last line has no end (the file is cut short)");
         line = text_.substr(at_, end - at_);
         at_ = end + 1;
-        ++line_;
         for (char c : line)
             if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) == 0x7f) fail("a control character");
         return true;
@@ -235,7 +235,8 @@ private:
                 const std::uint64_t n = whole(line.substr(1), "a count of frames");
                 if (n == 0) fail("a count of no frames");
                 add(n);
-                if (!replay.runs.empty() && replay.runs.back().ops.empty() && replay.runs.back().seconds == duration &&
+                // Frames with no input join the run before them: only a run's first frame has input.
+                if (!replay.runs.empty() && replay.runs.back().seconds == duration &&
                     replay.runs.back().width == width && replay.runs.back().height == height)
                     replay.runs.back().frames += n;
                 else
