@@ -96,11 +96,7 @@ void RunSession::startRecording() {
     engine::Engine::loop().recorder = &recorder_;
 }
 
-std::string RunSession::replayText() const {
-    std::map<std::string, std::string> end;
-    if (lastScore_) end["score"] = std::to_string(*lastScore_);
-    return recorder_.text(end);
-}
+std::string RunSession::replayText() const { return recorder_.text(); }
 
 bool RunSession::writeRecord(std::string* why) const {
     const std::string text = replayText();
@@ -119,8 +115,11 @@ bool RunSession::writeRecord(std::string* why) const {
 void RunSession::onEvent(const nlohmann::json& line) {
     {
         const std::string event = line.value("event", "");
-        if (event == "score" && line.contains("value") && line["value"].is_number_integer()) lastScore_ = line["value"].get<int>();
-        if (event == "gameover" && line.contains("score") && line["score"].is_number_integer()) lastScore_ = line["score"].get<int>();
+        const char* field = event == "score" ? "value" : event == "gameover" ? "score" : nullptr;
+        if (field && line.contains(field) && line[field].is_number_integer()) {
+            lastScore_ = line[field].get<int>();
+            recorder_.noteAtEnd("score", std::to_string(*lastScore_));
+        }
     }
     if (options_.until && !untilSeen_) {
         const std::string event = line.value("event", "");

@@ -14,6 +14,7 @@ void ReplayRecorder::start(const Replay& start) {
     width_ = start.width;
     height_ = start.height;
     frames_ = 0;
+    endNotes_.clear();
     overflowed_ = false;
     recording_ = true;
 }
@@ -36,13 +37,13 @@ void ReplayRecorder::frame(double seconds, int width, int height, const std::vec
     havePending_ = true;
 }
 
-std::string ReplayRecorder::text(const std::map<std::string, std::string>& endNotes) const {
+std::string ReplayRecorder::text() const {
     if (overflowed_ || header_.empty()) return "";
     std::string out = header_ + body_;
     double seconds = seconds_;
     int width = width_, height = height_;
     if (havePending_) out += ReplayText::run(pending_, seconds, width, height);
-    return out + ReplayText::footer(endNotes);
+    return out + ReplayText::footer(endNotes_);
 }
 
 }  // namespace engine

@@ -20,14 +20,17 @@ public:
     bool recording() const { return recording_; }
     /// One frame that lasted seconds, on a screen of width by height, fed these calls.
     void frame(double seconds, int width, int height, const std::vector<InputOp>& ops);
-    /// The replay so far as a file, these notes after its frames; empty when overflowed or never started.
-    std::string text(const std::map<std::string, std::string>& endNotes) const;
+    /// Notes key (lower-case letters) with value after the frames (how the play ended so far).
+    void noteAtEnd(const std::string& key, const std::string& value) { endNotes_[key] = value; }
+    /// The replay so far as a file; empty when overflowed or never started.
+    std::string text() const;
     std::uint64_t frames() const { return frames_; }
     bool overflowed() const { return overflowed_; }
     void stop() { recording_ = false; }
 
 private:
     std::string header_, body_;
+    std::map<std::string, std::string> endNotes_;
     Replay::Run pending_;
     bool havePending_ = false;
     double seconds_ = -1;

@@ -61,7 +61,9 @@ TEST(ReplayText, TheRecorderKeepsEachFrameAndFramesWithoutInputCostACount) {
     for (int i = 0; i < 3600; ++i) recorder.frame(frame, 540, 960, i % 600 == 0 ? tap : none);
     recorder.frame(0.05, 540, 960, none);
     recorder.frame(0.05, 600, 960, none);
-    const std::string text = recorder.text({{"score", "42"}});
+    recorder.noteAtEnd("score", "41");
+    recorder.noteAtEnd("score", "42");
+    const std::string text = recorder.text();
     const std::size_t headerBytes = ReplayText::header(start).size();
     // A minute of 60 frames a second with six presses: a few lines, not a line a frame.
     EXPECT_LT(text.size() - headerBytes, 200u) << text;

@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     Module['huedrop'] = {
       back: function () { _huedrop_page_back(); },
       paused: function () { return _huedrop_page_paused() !== 0; },
+      replay: function () { return UTF8ToString(_huedrop_page_replay()); },
     };
 
     // A hidden tab or a locked phone: pause and write the records while the page still runs.
