@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/ReplayText.h"
+#include "engine/prefs/BestReplays.h"
+#include "shell/LevelCatalogue.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -112,6 +114,18 @@ bool RunSession::writeRecord(std::string* why) const {
     return ok && closed;
 }
 
+void RunSession::keepBestReplay() {
+    const auto [key, best] = *newBest_;
+    const int score = *endScore_;
+    newBest_.reset();
+    endScore_.reset();
+    // Only a play on the player's records, not one played back, and only the play that made the best.
+    if (replay_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
+    std::string why;
+    if (!engine::BestReplays(engine::BestReplays::beside(*options_.prefs)).offer(key, score, recorder_.text(), &why))
+        engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
+}
+
 void RunSession::onEvent(const nlohmann::json& line) {
     {
         const std::string event = line.value("event", "");
@@ -119,7 +133,12 @@ void RunSession::onEvent(const nlohmann::json& line) {
         if (field && line.contains(field) && line[field].is_number_integer()) {
             lastScore_ = line[field].get<int>();
             recorder_.noteAtEnd("score", std::to_string(*lastScore_));
+            if (event == "gameover") endScore_ = lastScore_;
         }
+        if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
+            LevelCatalogue::isLevelId(line.value("key", "")))
+            newBest_.emplace(line.value("key", ""), line["value"].get<int>());
+        if (newBest_ && endScore_) keepBestReplay();
     }
     if (options_.until && !untilSeen_) {
         const std::string event = line.value("event", "");

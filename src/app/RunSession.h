@@ -78,6 +78,10 @@ private:
     std::optional<engine::Replay> replay_;
     engine::ReplayRecorder recorder_;
     std::optional<int> lastScore_;
+    // A play's new best and its end, seen in either order: then its replay is kept.
+    std::optional<std::pair<std::string, int>> newBest_;
+    std::optional<int> endScore_;
+    void keepBestReplay();
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<EventLogWriter> log_;

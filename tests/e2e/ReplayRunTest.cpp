@@ -54,6 +54,28 @@ TEST(e2eReplay, AReplayWithAWrongScoreDoesNotStand) {
     EXPECT_NE(r.out.find("does not stand: played back, the score is " + std::string(score[1])), std::string::npos) << r.out;
 }
 
+TEST(e2eReplay, TheReplayOfALevelsBestIsKeptBesideTheRecordsAndReplacedOnlyByABetterPlay) {
+    BinaryRun b;
+    const auto play = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--level", "0003", "--until", "gameover", "--events", "e.jsonl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(b.run(args).status, 0);
+        return ofKind(b.events("e.jsonl"), "gameover").at(0).value("score", -1);
+    };
+    const int untouched = play({"--seed", "1"});  // no taps: a low score, yet the first best
+    const std::string first = b.read("replays/0003.replay");
+    EXPECT_NE(first.find("note score " + std::to_string(untouched) + "\n"), std::string::npos) << first;
+    const int bot = play({"--seed", "2", "--bot"});
+    ASSERT_GT(bot, untouched);
+    const std::string best = b.read("replays/0003.replay");
+    EXPECT_NE(best.find("note score " + std::to_string(bot) + "\n"), std::string::npos) << best;
+    play({"--seed", "3"});  // worse: the best's replay stays
+    EXPECT_EQ(b.read("replays/0003.replay"), best);
+    // The kept replay is the best play: played back, its score stands.
+    const auto r = b.run({"--verify-replay", b.path("replays/0003.replay").string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST(e2eReplay, ABadReplayIsExitTwoNamingFileLineAndCause) {
     BinaryRun b;
     const std::string head = "huedrop-replay 1\nbuild 0.1\nseed 7\nscreen 540 960\n";
