@@ -10,9 +10,7 @@ void ReplayRecorder::start(const Replay& start) {
     header_ = ReplayText::header(head);
     body_.clear();
     havePending_ = false;
-    seconds_ = -1;
-    width_ = start.width;
-    height_ = start.height;
+    cursor_ = {-1, start.width, start.height, {}};
     frames_ = 0;
     endNotes_.clear();
     overflowed_ = false;
@@ -31,7 +29,7 @@ void ReplayRecorder::frame(double seconds, int width, int height, const std::vec
         ++pending_.frames;
         return;
     }
-    if (havePending_) body_ += ReplayText::run(pending_, seconds_, width_, height_);
+    if (havePending_) body_ += ReplayText::run(pending_, cursor_);
     pending_ = {seconds, width, height, 1, ops};
     if (pending_.ops.size() > ReplayText::maxOpsPerFrame) pending_.ops.resize(ReplayText::maxOpsPerFrame);
     havePending_ = true;
@@ -40,9 +38,8 @@ void ReplayRecorder::frame(double seconds, int width, int height, const std::vec
 std::string ReplayRecorder::text() const {
     if (overflowed_ || header_.empty()) return "";
     std::string out = header_ + body_;
-    double seconds = seconds_;
-    int width = width_, height = height_;
-    if (havePending_) out += ReplayText::run(pending_, seconds, width, height);
+    ReplayText::Cursor cursor = cursor_;
+    if (havePending_) out += ReplayText::run(pending_, cursor);
     return out + ReplayText::footer(endNotes_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/Replay.h"
+#include "engine/input/ReplayText.h"
 
 #include <cstdint>
 #include <map>
@@ -33,8 +34,7 @@ private:
     std::map<std::string, std::string> endNotes_;
     Replay::Run pending_;
     bool havePending_ = false;
-    double seconds_ = -1;
-    int width_ = 0, height_ = 0;
+    ReplayText::Cursor cursor_;
     std::uint64_t frames_ = 0;
     bool recording_ = false, overflowed_ = false;
 };

@@ -170,7 +170,7 @@ private:
         return s;
     }
 
-    InputOp op(std::string_view token, int width, int height) const {
+    InputOp op(std::string_view token, int width, int height) {
         if (token.empty()) fail("two blanks in a row between a frame's input");
         InputOp o;
         const char letter = token[0];
@@ -179,6 +179,18 @@ private:
             if (!rest.empty()) fail("\"" + std::string(token.substr(0, 40)) + "\": " + letter + " takes nothing after it");
             o.kind = kind;
         };
+        if (letter == 'd' || letter == 'u') {
+            o.kind = letter == 'd' ? Kind::Press : Kind::Release;
+            if (!rest.empty()) {
+                const std::uint64_t p = whole(rest, "a pointer");
+                if (p > std::uint64_t(ReplayText::maxPointer)) fail("pointer " + std::string(rest) + " (0 to " + std::to_string(ReplayText::maxPointer) + ")");
+                o.pointer = std::int64_t(p);
+            }
+            const auto last = places_.find(o.pointer);
+            if (last == places_.end()) fail("\"" + std::string(token.substr(0, 40)) + "\": pointer " + std::to_string(o.pointer) + " has no place yet");
+            o.at = last->second;
+            return o;
+        }
         switch (letter) {
             case 'D': o.kind = Kind::Press; break;
             case 'M': o.kind = Kind::Move; break;
@@ -195,7 +207,7 @@ private:
                 o.navigation = std::uint8_t(n);
                 return o;
             }
-            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, M, U, C, B, N, E, K or F)");
+            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, d, M, U, u, C, B, N, E, K or F)");
         }
         const auto parts = split(rest, ',');
         if (parts.size() != 2 && parts.size() != 3) fail("\"" + std::string(token.substr(0, 40)) + "\": a pointer's input is X,Y or X,Y,POINTER");
@@ -211,6 +223,7 @@ private:
             if (p > std::uint64_t(ReplayText::maxPointer)) fail("pointer " + std::string(parts[2]) + " (0 to " + std::to_string(ReplayText::maxPointer) + ")");
             o.pointer = std::int64_t(p);
         }
+        places_[o.pointer] = o.at;
         return o;
     }
 
@@ -262,16 +275,26 @@ private:
     std::string name_;
     std::size_t at_ = 0;
     long long line_ = 0;
+    std::map<std::int64_t, glm::vec2> places_;
 };
 
-std::string opText(const InputOp& o) {
+std::string opText(const InputOp& o, std::map<std::int64_t, glm::vec2>& at) {
     switch (o.kind) {
         case Kind::Press:
         case Kind::Move:
         case Kind::Release: {
-            std::string s(1, o.kind == Kind::Press ? 'D' : o.kind == Kind::Move ? 'M' : 'U');
+            const auto last = at.find(o.pointer);
+            std::string s;
+            if (o.kind != Kind::Move && last != at.end() && last->second == o.at) {
+                // Where the pointer was last: a tap's release, or a press of the same place again.
+                s = o.kind == Kind::Press ? "d" : "u";
+                if (o.pointer != 0) s += std::to_string(o.pointer);
+                return s;
+            }
+            s = o.kind == Kind::Press ? "D" : o.kind == Kind::Move ? "M" : "U";
             s += number(o.at.x, 9) + "," + number(o.at.y, 9);
             if (o.pointer != 0) s += "," + std::to_string(o.pointer);
+            at[o.pointer] = o.at;
             return s;
         }
         case Kind::CancelAll: return "C";
@@ -309,20 +332,20 @@ std::string ReplayText::header(const Replay& replay) {
     return out + "frames\n";
 }
 
-std::string ReplayText::run(const Replay::Run& run, double& seconds, int& width, int& height) {
+std::string ReplayText::run(const Replay::Run& run, Cursor& cursor) {
     std::string out;
-    if (run.width != width || run.height != height) {
+    if (run.width != cursor.width || run.height != cursor.height) {
         out += "size " + std::to_string(run.width) + " " + std::to_string(run.height) + "\n";
-        width = run.width;
-        height = run.height;
+        cursor.width = run.width;
+        cursor.height = run.height;
     }
-    if (run.seconds != seconds) {
+    if (run.seconds != cursor.seconds) {
         out += "=" + number(run.seconds, 17) + "\n";
-        seconds = run.seconds;
+        cursor.seconds = run.seconds;
     }
     std::uint64_t idle = run.frames;
     if (!run.ops.empty()) {
-        for (std::size_t i = 0; i < run.ops.size(); ++i) out += (i ? " " : "") + opText(run.ops[i]);
+        for (std::size_t i = 0; i < run.ops.size(); ++i) out += (i ? " " : "") + opText(run.ops[i], cursor.at);
         out += "\n";
         --idle;
     }
@@ -339,9 +362,8 @@ std::string ReplayText::footer(const std::map<std::string, std::string>& endNote
 
 std::string ReplayText::write(const Replay& replay) {
     std::string out = header(replay);
-    double seconds = -1;
-    int width = replay.width, height = replay.height;
-    for (const Replay::Run& r : replay.runs) out += run(r, seconds, width, height);
+    Cursor cursor{-1, replay.width, replay.height, {}};
+    for (const Replay::Run& r : replay.runs) out += run(r, cursor);
     return out + footer({});
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,8 +37,16 @@ public:
 
     /// The header's lines, up to and with "frames".
     static std::string header(const Replay& replay);
-    /// One run's lines, given the duration and screen of the run before (written only when they change).
-    static std::string run(const Replay::Run& run, double& seconds, int& width, int& height);
+    /// What the lines so far leave for the next: the duration and screen (written
+    /// only when they change) and where each pointer last pressed or moved (a press
+    /// or release there is written without its place).
+    struct Cursor {
+        double seconds = -1;
+        int width = 0, height = 0;
+        std::map<std::int64_t, glm::vec2> at;
+    };
+    /// One run's lines, after the lines that left cursor.
+    static std::string run(const Replay::Run& run, Cursor& cursor);
     /// The lines after the frames: "end" and the notes made at the end.
     static std::string footer(const std::map<std::string, std::string>& endNotes);
     /// A note's key is lower-case letters; its value printable, one line.

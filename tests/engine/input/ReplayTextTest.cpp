@@ -25,7 +25,8 @@ Replay sample() {
     r.runs.push_back({1.0 / 60, 540, 960, 40, {}});
     r.runs.push_back({1.0 / 60, 540, 960, 3,
                       {{Kind::Press, 0, {78.0f, 381.2f}}, {Kind::Press, 1, {-10.5f, 1900.0f}}, {Kind::Move, 1, {0.1f, 3.0f}},
-                       {Kind::Release, 0, {78.0f, 381.2f}}, {Kind::CancelAll}, {Kind::Back}, {Kind::Navigate, 0, {}, 4},
+                       {Kind::Release, 0, {78.0f, 381.2f}}, {Kind::Press, 0, {78.0f, 381.2f}}, {Kind::Release, 1, {0.1f, 3.0f}},
+                       {Kind::Release, 0, {79.0f, 381.2f}}, {Kind::CancelAll}, {Kind::Back}, {Kind::Navigate, 0, {}, 4},
                        {Kind::Submit}, {Kind::Key}, {Kind::LoseFocus}}});
     r.runs.push_back({0.0171234567891, 1080, 1920, 500001, {{Kind::Press, 9, {1079.75f, 0.0f}}}});
     return r;
@@ -49,6 +50,9 @@ TEST(ReplayText, WhatIsWrittenReadsBackExactly) {
         EXPECT_EQ(back.runs[i].ops, r.runs[i].ops);
     }
     EXPECT_EQ(back.frameCount(), 40u + 3 + 500001);
+    // A tap's release and a press again of the same place say no place of their own.
+    EXPECT_NE(ReplayText::write(r).find("\nD78,381.200012 D-10.5,1900,1 M0.100000001,3,1 u d u1 U79,381.200012 C"), std::string::npos)
+        << ReplayText::write(r);
 }
 
 TEST(ReplayText, TheRecorderKeepsEachFrameAndFramesWithoutInputCostACount) {
@@ -124,6 +128,8 @@ TEST(ReplayText, DamagedOrHostileFilesAreRefusedNamingTheLine) {
         {head + "=0.01\nD1\nend\n", "r:7: \"D1\": a pointer's input is X,Y"},
         {head + "=0.01\nN9\nend\n", "r:7: a focus move of 9"},
         {head + "=0.01\nX\nend\n", "r:7: \"X\" is no input"},
+        {head + "=0.01\nD1,2 u1\nend\n", "r:7: \"u1\": pointer 1 has no place yet"},
+        {head + "=0.01\nd\nend\n", "r:7: \"d\": pointer 0 has no place yet"},
         {head + "=0.01\nB  K\nend\n", "r:7: two blanks in a row"},
         {head + "=0.01\nB\x01\nend\n", "r:7: a control character"},
         {head + "end\nrecord a 1\n", "r:7: only notes may follow"},
