@@ -164,6 +164,12 @@ private:
 
     double seconds(std::string_view text) const {
         double s = 0;
+        if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
+            const std::uint64_t ticks = whole(text.substr(0, slash), "a frame's ticks");
+            const std::uint64_t per = whole(text.substr(slash + 1), "a frame's ticks a second");
+            if (per == 0 || ticks > per * 60) fail("a frame's duration of " + std::string(text.substr(0, 40)) + " seconds (0 to 60)");
+            return double(ticks) / double(per);
+        }
         if (!parseDouble(text, s)) fail("a frame's duration is \"" + std::string(text.substr(0, 40)) + "\", not a number");
         if (!(s >= 0) || s > ReplayText::maxFrameSeconds)
             fail("a frame's duration of " + std::string(text.substr(0, 40)) + " seconds (0 to " + number(ReplayText::maxFrameSeconds, 6) + ")");
@@ -191,6 +197,27 @@ private:
             o.at = last->second;
             return o;
         }
+        if (letter == 'r') {
+            const auto parts = split(rest, ',');
+            if (parts.size() != 2 && parts.size() != 3) fail("\"" + std::string(token.substr(0, 40)) + "\": a lift is rDX,DY or rDX,DY,POINTER");
+            int d[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                const auto r = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), d[i]);
+                if (parts[i].empty() || r.ec != std::errc() || r.ptr != parts[i].data() + parts[i].size() || d[i] < -99 || d[i] > 99)
+                    fail("\"" + std::string(token.substr(0, 40)) + "\": DX and DY are whole numbers from -99 to 99");
+            }
+            o.kind = Kind::Release;
+            if (parts.size() == 3) {
+                const std::uint64_t p = whole(parts[2], "a pointer");
+                if (p > std::uint64_t(ReplayText::maxPointer)) fail("pointer " + std::string(parts[2]) + " (0 to " + std::to_string(ReplayText::maxPointer) + ")");
+                o.pointer = std::int64_t(p);
+            }
+            const auto last = places_.find(o.pointer);
+            if (last == places_.end()) fail("\"" + std::string(token.substr(0, 40)) + "\": pointer " + std::to_string(o.pointer) + " has no place yet");
+            o.at = last->second + glm::vec2(float(d[0]), float(d[1]));
+            places_[o.pointer] = o.at;
+            return o;
+        }
         switch (letter) {
             case 'D': o.kind = Kind::Press; break;
             case 'M': o.kind = Kind::Move; break;
@@ -207,7 +234,7 @@ private:
                 o.navigation = std::uint8_t(n);
                 return o;
             }
-            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, d, M, U, u, C, B, N, E, K or F)");
+            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, d, M, U, u, r, C, B, N, E, K or F)");
         }
         const auto parts = split(rest, ',');
         if (parts.size() != 2 && parts.size() != 3) fail("\"" + std::string(token.substr(0, 40)) + "\": a pointer's input is X,Y or X,Y,POINTER");
@@ -278,6 +305,16 @@ private:
     std::map<std::int64_t, glm::vec2> places_;
 };
 
+// Frames of whole ticks (a window's, 1/240 s) or of a headless clock's 1/fps
+// read best as the fraction they are: the same double, in a few characters.
+std::string durationText(double seconds) {
+    for (const double per : {240.0, 1000.0, 600.0, 720.0, 3600.0}) {
+        const double ticks = std::round(seconds * per);
+        if (ticks >= 0 && ticks <= 1e6 && ticks / per == seconds) return std::to_string(std::int64_t(ticks)) + "/" + std::to_string(std::int64_t(per));
+    }
+    return number(seconds, 17);
+}
+
 std::string opText(const InputOp& o, std::map<std::int64_t, glm::vec2>& at) {
     switch (o.kind) {
         case Kind::Press:
@@ -290,6 +327,16 @@ std::string opText(const InputOp& o, std::map<std::int64_t, glm::vec2>& at) {
                 s = o.kind == Kind::Press ? "d" : "u";
                 if (o.pointer != 0) s += std::to_string(o.pointer);
                 return s;
+            }
+            if (o.kind == Kind::Release && last != at.end()) {
+                // A lift a few whole pixels off the last place: by how much.
+                const glm::vec2 d = o.at - last->second;
+                if (d == glm::round(d) && std::abs(d.x) < 100 && std::abs(d.y) < 100 && last->second + d == o.at) {
+                    s = "r" + std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
+                    if (o.pointer != 0) s += "," + std::to_string(o.pointer);
+                    at[o.pointer] = o.at;
+                    return s;
+                }
             }
             s = o.kind == Kind::Press ? "D" : o.kind == Kind::Move ? "M" : "U";
             s += number(o.at.x, 9) + "," + number(o.at.y, 9);
@@ -340,7 +387,7 @@ std::string ReplayText::run(const Replay::Run& run, Cursor& cursor) {
         cursor.height = run.height;
     }
     if (run.seconds != cursor.seconds) {
-        out += "=" + number(run.seconds, 17) + "\n";
+        out += "=" + durationText(run.seconds) + "\n";
         cursor.seconds = run.seconds;
     }
     std::uint64_t idle = run.frames;

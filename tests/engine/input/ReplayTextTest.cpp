@@ -51,7 +51,7 @@ TEST(ReplayText, WhatIsWrittenReadsBackExactly) {
     }
     EXPECT_EQ(back.frameCount(), 40u + 3 + 500001);
     // A tap's release and a press again of the same place say no place of their own.
-    EXPECT_NE(ReplayText::write(r).find("\nD78,381.200012 D-10.5,1900,1 M0.100000001,3,1 u d u1 U79,381.200012 C"), std::string::npos)
+    EXPECT_NE(ReplayText::write(r).find("\nD78,381.200012 D-10.5,1900,1 M0.100000001,3,1 u d u1 r1,0 C"), std::string::npos)
         << ReplayText::write(r);
 }
 
