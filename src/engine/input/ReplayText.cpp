@@ -197,16 +197,17 @@ private:
             o.at = last->second;
             return o;
         }
-        if (letter == 'r') {
+        if (letter == 'r' || letter == 'p') {
             const auto parts = split(rest, ',');
-            if (parts.size() != 2 && parts.size() != 3) fail("\"" + std::string(token.substr(0, 40)) + "\": a lift is rDX,DY or rDX,DY,POINTER");
+            if (parts.size() != 2 && parts.size() != 3)
+                fail("\"" + std::string(token.substr(0, 40)) + "\": an offset is " + letter + "DX,DY or " + letter + "DX,DY,POINTER");
             int d[2] = {0, 0};
             for (int i = 0; i < 2; ++i) {
                 const auto r = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), d[i]);
-                if (parts[i].empty() || r.ec != std::errc() || r.ptr != parts[i].data() + parts[i].size() || d[i] < -99 || d[i] > 99)
-                    fail("\"" + std::string(token.substr(0, 40)) + "\": DX and DY are whole numbers from -99 to 99");
+                if (parts[i].empty() || r.ec != std::errc() || r.ptr != parts[i].data() + parts[i].size() || d[i] < -999 || d[i] > 999)
+                    fail("\"" + std::string(token.substr(0, 40)) + "\": DX and DY are whole numbers from -999 to 999");
             }
-            o.kind = Kind::Release;
+            o.kind = letter == 'p' ? Kind::Press : Kind::Release;
             if (parts.size() == 3) {
                 const std::uint64_t p = whole(parts[2], "a pointer");
                 if (p > std::uint64_t(ReplayText::maxPointer)) fail("pointer " + std::string(parts[2]) + " (0 to " + std::to_string(ReplayText::maxPointer) + ")");
@@ -234,7 +235,7 @@ private:
                 o.navigation = std::uint8_t(n);
                 return o;
             }
-            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, d, M, U, u, r, C, B, N, E, K or F)");
+            default: fail("\"" + std::string(token.substr(0, 40)) + "\" is no input (D, d, p, M, U, u, r, C, B, N, E, K or F)");
         }
         const auto parts = split(rest, ',');
         if (parts.size() != 2 && parts.size() != 3) fail("\"" + std::string(token.substr(0, 40)) + "\": a pointer's input is X,Y or X,Y,POINTER");
@@ -328,11 +329,11 @@ std::string opText(const InputOp& o, std::map<std::int64_t, glm::vec2>& at) {
                 if (o.pointer != 0) s += std::to_string(o.pointer);
                 return s;
             }
-            if (o.kind == Kind::Release && last != at.end()) {
-                // A lift a few whole pixels off the last place: by how much.
+            if (o.kind != Kind::Move && last != at.end()) {
+                // A press or lift some whole pixels off the pointer's last place: by how much.
                 const glm::vec2 d = o.at - last->second;
-                if (d == glm::round(d) && std::abs(d.x) < 100 && std::abs(d.y) < 100 && last->second + d == o.at) {
-                    s = "r" + std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
+                if (d == glm::round(d) && std::abs(d.x) <= 999 && std::abs(d.y) <= 999 && last->second + d == o.at) {
+                    s = (o.kind == Kind::Press ? "p" : "r") + std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
                     if (o.pointer != 0) s += "," + std::to_string(o.pointer);
                     at[o.pointer] = o.at;
                     return s;

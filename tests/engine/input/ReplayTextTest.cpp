@@ -130,6 +130,8 @@ TEST(ReplayText, DamagedOrHostileFilesAreRefusedNamingTheLine) {
         {head + "=0.01\nX\nend\n", "r:7: \"X\" is no input"},
         {head + "=0.01\nD1,2 u1\nend\n", "r:7: \"u1\": pointer 1 has no place yet"},
         {head + "=0.01\nd\nend\n", "r:7: \"d\": pointer 0 has no place yet"},
+        {head + "=0.01\nD1,2\nr1000,0\nend\n", "r:8: \"r1000,0\": DX and DY are whole numbers from -999 to 999"},
+        {head + "=0.01\np1,2\nend\n", "r:7: \"p1,2\": pointer 0 has no place yet"},
         {head + "=0.01\nB  K\nend\n", "r:7: two blanks in a row"},
         {head + "=0.01\nB\x01\nend\n", "r:7: a control character"},
         {head + "end\nrecord a 1\n", "r:7: only notes may follow"},
