@@ -4,6 +4,7 @@
 #include "engine/app/StopSignals.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
+#include "engine/input/ReplayText.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -154,6 +156,8 @@ std::string CommandLine::fileClash(const RunOptions& run, const std::string& pre
     // and a hard link are one file, and writing one role over another loses it.
     std::vector<std::pair<std::string, fs::path>> files;
     if (run.script) files.emplace_back("--script", *run.script);
+    if (run.replay) files.emplace_back(run.verifyReplay ? "--verify-replay" : "--replay", *run.replay);
+    if (run.record) files.emplace_back("--record", *run.record);
     if (run.prefs) files.emplace_back(prefsRole, *run.prefs);
     if (run.events && *run.events != "-") files.emplace_back("--events", *run.events);
     if (run.dump && *run.dump != "-") files.emplace_back("--dump", *run.dump);
@@ -209,6 +213,21 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                         ->check([](const std::string& v) { return checkOutput(v, true); })->type_name("FILE");
     auto* sizeOpt = app.add_option("--size", size, "Screen size in pixels, headless or windowed (default 540x960)")
                         ->check([](const std::string& v) { return checkSize(v, nullptr, nullptr); })->type_name("WxH");
+    std::string replay, verifyReplay, record;
+    const auto existing = [](const std::string& v) {
+        std::error_code ec;
+        if (!fs::exists(v, ec)) return v + " does not exist";
+        if (fs::is_directory(v, ec)) return v + " is a folder";
+        // A FIFO or a device would be read for ever or wait for a writer.
+        if (!fs::is_regular_file(v, ec)) return v + " is not a regular file";
+        return std::string();
+    };
+    auto* replayOpt = app.add_option("--replay", replay, "Play the replay FILE back headless: its seed, start, screen, records and every frame's input")
+                          ->check(existing)->type_name("FILE");
+    auto* verifyOpt = app.add_option("--verify-replay", verifyReplay, "Play the replay FILE back headless and say whether its recorded score stands (exit 0, else 1)")
+                          ->check(existing)->type_name("FILE");
+    auto* recordOpt = app.add_option("--record", record, "Write the replay of this run to FILE when it stops")
+                          ->check([](const std::string& v) { return checkOutput(v, false); })->type_name("FILE");
     auto* shotOpt = app.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run stops")
                         ->check([](const std::string& v) { return checkOutput(v, false); })->type_name("FILE");
 
@@ -253,6 +272,42 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         return result;
     };
     if (*scriptOpt) o.script = script;
+    if (*recordOpt) o.record = record;
+    if (*replayOpt && *verifyOpt) return bad("--replay and --verify-replay: one replay at a time");
+    if (*replayOpt || *verifyOpt) {
+        if (*scriptOpt || o.bot || *seedOpt || *levelOpt || *sizeOpt || *prefsOpt)
+            return bad("--replay and --verify-replay bring their own input, seed, start and screen: no --script, --bot, --seed, --level or --size; and no --prefs, as a replay starts from the records it carries");
+        const std::string file = *replayOpt ? replay : verifyReplay;
+        const std::string option = *replayOpt ? "--replay" : "--verify-replay";
+        o.replay = file;
+        o.verifyReplay = bool(*verifyOpt);
+        o.headless = true;
+        std::ifstream in(file, std::ios::binary);
+        std::string text;
+        if (in) {
+            // Read one byte more than a replay may have, so that a larger file is told apart without reading it whole.
+            text.resize(engine::ReplayText::maxBytes + 1);
+            in.read(text.data(), std::streamsize(text.size()));
+            text.resize(std::size_t(in.gcount()));
+        }
+        if (!in && !in.eof()) return bad(option + ": " + file + " cannot be read");
+        try {
+            result.replay = engine::ReplayText::parse(text, file);
+        } catch (const engine::ReplayText::Error& e) {
+            return bad(option + ": " + e.what());
+        }
+        const auto start = result.replay->notes.find("start");
+        if (start != result.replay->notes.end() && start->second != "menu") {
+            const std::string prefix = "level ";
+            const std::string id = start->second.rfind(prefix, 0) == 0 ? start->second.substr(prefix.size()) : "";
+            if (!LevelCatalogue::isLevelId(id))
+                return bad(option + ": " + file + ": it starts at \"" + start->second + "\", which is neither the menu nor a level of the catalogue");
+            o.level = id;
+        }
+        o.seed = result.replay->seed;
+        o.width = result.replay->width;
+        o.height = result.replay->height;
+    }
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {
         try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/Replay.h"
+
 #include "app/Report.h"
 #include "app/RunOptions.h"
 #include "app/ScriptFile.h"
@@ -20,6 +22,7 @@ public:
         Mode mode = Mode::Exit;
         RunOptions run;
         std::optional<ScriptFile> script;
+        std::optional<engine::Replay> replay;
         Report::Options report;
         int exitCode = 0;     // for Mode::Exit: 0 after --help, 2 for a bad command line or script
         std::string output;   // for standard output (the help)

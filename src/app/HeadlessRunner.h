@@ -3,6 +3,8 @@
 #include "app/RunOptions.h"
 #include "app/ScriptFile.h"
 
+#include "engine/input/Replay.h"
+
 #include <optional>
 
 namespace huedrop::app {
@@ -12,8 +14,9 @@ namespace huedrop::app {
 class HeadlessRunner {
 public:
     /// Runs to the end; returns the exit status (0 normal stop, 1 a failure while
-    /// running, 128 + N when stop signal N ended it at a frame's end).
-    static int run(const RunOptions& options, std::optional<ScriptFile> script);
+    /// running, 128 + N when stop signal N ended it at a frame's end). With a replay
+    /// its frames are the run's; --verify-replay exits 1 when its score does not stand.
+    static int run(const RunOptions& options, std::optional<ScriptFile> script, std::optional<engine::Replay> replay = std::nullopt);
 };
 
 }  // namespace huedrop::app

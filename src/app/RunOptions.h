@@ -30,16 +30,19 @@ struct RunOptions {
     int width = 540;
     int height = 960;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> replay;  // a replay to play back (its start replaces seed, level, size, records)
+    bool verifyReplay = false;                    // play the replay back and compare its score
+    std::optional<std::filesystem::path> record;  // write this run's replay there at its end
 
     bool hasStopCondition() const { return until || seconds || frames; }
     /// The clock after which the run stops by itself, if any.
     std::optional<double> secondsLimit() const {
         if (seconds) return seconds;
-        if (headless && !frames) return defaultHeadlessSeconds;
+        if (headless && !frames && !replay) return defaultHeadlessSeconds;
         return std::nullopt;
     }
     /// The run stops at the default limit rather than at one the user gave.
-    bool limitIsDefault() const { return headless && !seconds && !frames; }
+    bool limitIsDefault() const { return headless && !seconds && !frames && !replay; }
 };
 
 }  // namespace huedrop::app

@@ -6,6 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/ReplayText.h"
+#include "engine/prefs/BestReplays.h"
+#include "shell/LevelCatalogue.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +27,9 @@
 namespace huedrop::app {
 namespace {
 constexpr double clockTolerance = 1e-9;
+#ifndef HUEDROP_BUILD_VERSION
+#define HUEDROP_BUILD_VERSION "unknown"
+#endif
 }
 
 RunSession::RunSession(RunOptions options, std::optional<ScriptFile> script, Listener listener)
@@ -46,6 +55,13 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !script_ && !bot_;
+    if (replay_) {
+        // The play back starts as the play did: its records (before the log, which would
+        // report them as new), and the guide if the player met it.
+        for (const auto& [key, value] : replay_->records) engine::PrefStore::current().setInt(key, value);
+        const auto guide = replay_->notes.find("guide");
+        FirstPlay::guideAllowed = guide != replay_->notes.end() && guide->second == "1";
+    }
 
     // Standard output that carries JSON must carry nothing else: the game's
     // log lines reach it as "log" events, and errors still go to stderr.
@@ -53,10 +69,11 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     engine::Log::setQuiet(stdoutTaken);
     engine::Log::setErrorObserver(stdoutTaken ? [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); }
                                               : std::function<void(const std::string&)>());
-    if (options_.events || options_.until || listener_)
-        log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
+    // Always: the score a replay keeps is read off the log.
+    log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
 
     if (beforeFirstScene) beforeFirstScene();
+    startRecording();
     auto& scenes = engine::SceneManager::current();
     if (options_.level) {
         GameManager::levelParameters = GameManager::buildLevelParameters(*options_.level);
@@ -67,7 +84,63 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     scenes.applyPendingLoad();
 }
 
+void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
+
+void RunSession::startRecording() {
+    engine::Replay start;
+    start.build = HUEDROP_BUILD_VERSION;
+    start.seed = engine::Random::currentSeed();
+    start.width = engine::Screen::width();
+    start.height = engine::Screen::height();
+    start.records = engine::PrefStore::current().all();
+    start.notes["start"] = options_.level ? "level " + *options_.level : "menu";
+    start.notes["guide"] = FirstPlay::guideAllowed ? "1" : "0";
+    recorder_.start(start);
+    engine::Engine::loop().recorder = &recorder_;
+}
+
+std::string RunSession::replayText() const { return recorder_.text(); }
+
+bool RunSession::writeRecord(std::string* why) const {
+    const std::string text = replayText();
+    if (text.empty()) {
+        *why = "the play grew larger than a replay may be";
+        return false;
+    }
+    std::FILE* file = engine::OutputFile::open(*options_.record, why);
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!ok || !closed) *why = "it could not be written whole";
+    return ok && closed;
+}
+
+void RunSession::keepBestReplay() {
+    const auto [key, best] = *newBest_;
+    const int score = *endScore_;
+    newBest_.reset();
+    endScore_.reset();
+    // Only a play on the player's records, not one played back, and only the play that made the best.
+    if (replay_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
+    std::string why;
+    if (!engine::BestReplays(engine::BestReplays::beside(*options_.prefs)).offer(key, score, recorder_.text(), &why))
+        engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
+}
+
 void RunSession::onEvent(const nlohmann::json& line) {
+    {
+        const std::string event = line.value("event", "");
+        const char* field = event == "score" ? "value" : event == "gameover" ? "score" : nullptr;
+        if (field && line.contains(field) && line[field].is_number_integer()) {
+            lastScore_ = line[field].get<int>();
+            recorder_.noteAtEnd("score", std::to_string(*lastScore_));
+            if (event == "gameover") endScore_ = lastScore_;
+        }
+        if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
+            LevelCatalogue::isLevelId(line.value("key", "")))
+            newBest_.emplace(line.value("key", ""), line["value"].get<int>());
+        if (newBest_ && endScore_) keepBestReplay();
+    }
     if (options_.until && !untilSeen_) {
         const std::string event = line.value("event", "");
         const std::string& until = *options_.until;
@@ -96,6 +169,19 @@ std::string RunSession::stopReason() const {
 void RunSession::runHeadless(int fps) {
     const double frameTime = 1.0 / fps;
     engine::Input& input = engine::Input::current();
+    if (replay_) {
+        for (const engine::Replay::Run& run : replay_->runs) {
+            for (std::uint64_t i = 0; i < run.frames; ++i) {
+                if (shouldStop()) return;
+                input.beginFrame();
+                if (i == 0)
+                    for (const engine::InputOp& op : run.ops) input.apply(op);
+                engine::Screen::setSize(run.width, run.height);
+                engine::Engine::loop().frame(run.seconds);
+            }
+        }
+        return;
+    }
     while (!shouldStop()) {
         input.beginFrame();
         feed(input, engine::Time::realtimeSinceStartup() + frameTime);
@@ -145,6 +231,9 @@ bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& 
         if (!screenshot || !screenshot(*options_.screenshot, &why))
             errors.push_back("--screenshot: " + options_.screenshot->string() + " was not saved: " + why);
     }
+    engine::Engine::loop().recorder = nullptr;
+    recorder_.stop();
+    if (options_.record && !writeRecord(&why)) errors.push_back("--record: " + options_.record->string() + " was not written: " + why);
     engine::Engine::shutdown();
     if (options_.prefs) {
         // Whatever kept them from the file: a failed write, or a file left alone at the start.

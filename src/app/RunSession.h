@@ -5,6 +5,8 @@
 #include "app/RunOptions.h"
 #include "app/ScriptFile.h"
 #include "app/ScriptPlayer.h"
+#include "engine/input/Replay.h"
+#include "engine/input/ReplayRecorder.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,12 @@ public:
     /// ("Game" with a fresh set for --level, else "Main"); beforeFirstScene runs
     /// just before that load. Throws std::runtime_error when the event log cannot be opened.
     void begin(const std::function<void()>& beforeFirstScene = nullptr);
+    /// Plays this replay back instead of a script or the bot; call before begin().
+    void playBack(engine::Replay replay);
+    /// The replay of this run so far, with its score after the frames; empty when it grew too large.
+    std::string replayText() const;
+    /// The latest score the play reported, if any.
+    std::optional<int> lastScore() const { return lastScore_; }
     /// Feeds the input of the coming frame, whose real clock will read frameTime.
     /// Throws ScriptFile::Error when a script action cannot be carried out.
     void feed(engine::Input& input, double frameTime);
@@ -66,7 +74,17 @@ private:
     void onEvent(const nlohmann::json& line);
     bool stdoutReaderGone() const;
 
+    void startRecording();
+    bool writeRecord(std::string* why) const;
+
     RunOptions options_;
+    std::optional<engine::Replay> replay_;
+    engine::ReplayRecorder recorder_;
+    std::optional<int> lastScore_;
+    // A play's new best and its end, seen in either order: then its replay is kept.
+    std::optional<std::pair<std::string, int>> newBest_;
+    std::optional<int> endScore_;
+    void keepBestReplay();
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<EventLogWriter> log_;

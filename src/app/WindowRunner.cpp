@@ -2,6 +2,7 @@
 
 #include "app/RunSession.h"
 #include "engine/app/Engine.h"
+#include "engine/app/FrameTicks.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
@@ -29,6 +30,7 @@ struct WindowRun {
     std::vector<std::string> errors;
     int status = 0;
     bool soundsStarted = false;
+    engine::FrameTicks ticks;
 
     WindowRun(std::unique_ptr<engine::Window> w, const RunOptions& options, std::optional<ScriptFile> script,
               RunSession::Listener listener)
@@ -53,7 +55,8 @@ struct WindowRun {
         try {
             if (session.shouldStop()) return false;
             if (!window->pollEvents()) return false;  // the platform closed the window
-            const double frameTime = window->frameSeconds();
+            // In whole ticks: a play's replay keeps a steady display's frames as one count.
+            const double frameTime = ticks.next(window->frameSeconds());
             session.feed(engine::Input::current(), engine::Time::realtimeSinceStartup() + frameTime);
             engine::Engine::loop().frame(frameTime);
             // Once the first frame is on screen, the sounds a level needs (the music

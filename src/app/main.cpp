@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     }
     // A replay without --prefs starts from no records and keeps what it scores in
     // memory: its course is the script's and the seed's, whatever the player has
-    // on disk, and the player's records never get a replay's bests.
-    if (!cli.run.prefs && !cli.script) {
+    // on disk, and the player's records never get a replay's bests. A recorded
+    // replay plays on the records it carries, in memory: none on disk are read or changed.
+    if (!cli.run.prefs && !cli.script && !cli.run.replay) {
         cli.run.prefs = CommandLine::userPrefsFile();
         cli.run.prefsAreUsers = true;
         if (!cli.run.prefs) std::fprintf(stderr, "huedrop: warning: no folder for the records; they are kept in memory only\n");
@@ -48,6 +49,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (cli.run.headless) return huedrop::app::HeadlessRunner::run(cli.run, std::move(cli.script));
+    if (cli.run.headless) return huedrop::app::HeadlessRunner::run(cli.run, std::move(cli.script), std::move(cli.replay));
     return huedrop::app::WindowRunner::run(cli.run, std::move(cli.script));
 }

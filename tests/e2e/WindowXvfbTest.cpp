@@ -168,5 +168,36 @@ TEST_F(WindowUnderXvfb, APlayGoesOnThroughChangesOfTheWindowsSize) {
     EXPECT_GT(latest, 4.5) << "the play stopped early; see " << dir;
 }
 
+// A person's play in the window, guide, real taps and a change of the window's
+// size included, played back headless from its replay: the same event log to the byte.
+TEST_F(WindowUnderXvfb, ARecordedWindowedPlayReplaysHeadlessToTheSameEventLog) {
+    const glm::vec2 level1 = centreAt540x960("Main", "Canvas/Scroll-Snap/Theme 1/Level 1");
+    std::ostringstream steps;
+    steps << "sleep 1.5\n"
+          << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
+          << "sleep 2\n"
+          << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
+          << "for i in $(seq 16); do\n"
+          << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
+          << "  xdotool mousemove --window $WIN $X 600 click 1\n"
+          << "  if [ $i -eq 8 ]; then xdotool windowsize $WIN 500 900; fi\n"
+          << "  sleep 0.25\n"
+          << "done\n"
+          << "kill -TERM $GAME\n";
+    EXPECT_EQ(drive("--prefs prefs.txt --events events.jsonl --record play.replay", steps.str()), 143) << "see " << dir / "err.txt";
+    const std::string replay = (dir / "play.replay").string();
+    const std::string command = "'" + std::string(std::getenv("HUEDROP_BIN")) + "' --headless --replay '" + replay +
+                                "' --events '" + (dir / "back.jsonl").string() + "' 2> '" + (dir / "back-err.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string played = read("events.jsonl");
+    EXPECT_NE(played.find("\"recolor\""), std::string::npos) << "the taps reached no block; see " << dir;
+    EXPECT_NE(read("play.replay").find("\nsize "), std::string::npos) << "the new size is not in the replay; see " << dir;
+    EXPECT_EQ(read("back.jsonl"), played) << "see " << dir;
+}
+
 }  // namespace
 }  // namespace huedrop::test

@@ -1,6 +1,8 @@
 #include "engine/app/FrameLoop.h"
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/ReplayRecorder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +12,7 @@
 namespace engine {
 
 void FrameLoop::frame(double rawSeconds) {
+    if (recorder) recorder->frame(rawSeconds, Screen::width(), Screen::height(), Input::current().fed());
     Clock& clock = Clock::current();
     clock.advance(rawSeconds);
     SceneManager& scenes = SceneManager::current();

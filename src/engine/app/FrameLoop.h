@@ -7,6 +7,7 @@
 namespace engine {
 
 class EventSystem;
+class ReplayRecorder;
 class Scene;
 
 /// The order of one frame, the same for the window and for headless runs:
@@ -28,6 +29,8 @@ public:
 
     /// Called at the end of the frame to draw it (window or screenshot); may be empty.
     std::function<void()> draw;
+    /// Given every frame's duration, screen and input before it runs; none records nothing.
+    ReplayRecorder* recorder = nullptr;
 
 private:
     void fixedSteps();

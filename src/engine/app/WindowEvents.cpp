@@ -38,9 +38,11 @@ void WindowEvents::letGoOfAll(Input& input) {
 }
 
 void WindowEvents::handle(const SDL_Event& event, Input& input, glm::vec2 pixelScale, glm::vec2 drawableSize) {
-    auto at = [&](int x, int y) { return glm::vec2(float(x) * pixelScale.x, float(y) * pixelScale.y); };
+    // In whole pixels: a finger's fraction of one means nothing to a tap, and a
+    // play's replay writes each place in a few digits.
+    auto at = [&](int x, int y) { return glm::round(glm::vec2(float(x) * pixelScale.x, float(y) * pixelScale.y)); };
     auto fingerAt = [&](float x, float y) {
-        return glm::vec2(std::clamp(x, 0.0f, 1.0f) * drawableSize.x, std::clamp(y, 0.0f, 1.0f) * drawableSize.y);
+        return glm::round(glm::vec2(std::clamp(x, 0.0f, 1.0f) * drawableSize.x, std::clamp(y, 0.0f, 1.0f) * drawableSize.y));
     };
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

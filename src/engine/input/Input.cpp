@@ -38,10 +38,37 @@ void Input::beginFrame() {
     navigation_ = Navigation::None;
     focusKeys_.clear();
     events_.clear();
+    fed_.clear();
     ++frame_;
 }
 
+void Input::note(const InputOp& op) {
+    if (op.kind == InputOp::Kind::Move && !fed_.empty() && fed_.back().kind == InputOp::Kind::Move &&
+        fed_.back().pointer == op.pointer) {
+        fed_.back().at = op.at;
+        return;
+    }
+    if (fed_.size() < maxFedPerFrame) fed_.push_back(op);
+}
+
+void Input::apply(const InputOp& op) {
+    switch (op.kind) {
+        case InputOp::Kind::Press: press(op.at, op.pointer); break;
+        case InputOp::Kind::Move: move(op.at, op.pointer); break;
+        case InputOp::Kind::Release: release(op.at, op.pointer); break;
+        case InputOp::Kind::CancelAll: cancelAll(); break;
+        case InputOp::Kind::Back: pressBack(); break;
+        case InputOp::Kind::Navigate:
+            if (op.navigation >= 1 && op.navigation <= 4) pressNavigation(Navigation(op.navigation));
+            break;
+        case InputOp::Kind::Submit: pressSubmit(); break;
+        case InputOp::Kind::Key: pressKey(); break;
+        case InputOp::Kind::LoseFocus: loseFocus(); break;
+    }
+}
+
 void Input::press(glm::vec2 at, PointerId pointer) {
+    note({InputOp::Kind::Press, pointer, at});
     if (find(pointer)) {
         move(at, pointer);
         return;
@@ -62,6 +89,8 @@ void Input::press(glm::vec2 at, PointerId pointer) {
 
 void Input::move(glm::vec2 to, PointerId pointer) {
     Held* h = find(pointer);
+    // A hover moves nothing the game reads: only moves of a pointer held are kept.
+    if (h) note({InputOp::Kind::Move, pointer, to});
     if (!h) {
         // The mouse hovers; a finger that is not down has nothing to move.
         if (pointer == mouse && held_.empty()) position_ = to;
@@ -78,6 +107,7 @@ void Input::move(glm::vec2 to, PointerId pointer) {
 }
 
 void Input::release(glm::vec2 at, PointerId pointer) {
+    note({InputOp::Kind::Release, pointer, at});
     Held* h = find(pointer);
     if (!h) {
         releaseWithoutPress_.note(describe(pointer, at));
@@ -91,6 +121,7 @@ void Input::release(glm::vec2 at, PointerId pointer) {
 }
 
 void Input::cancelAll() {
+    note({InputOp::Kind::CancelAll});
     for (const Held& h : held_) events_.push_back({PointerAction::Cancel, h.pointer, h.at});
     if (!held_.empty()) up_ = true;
     held_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/InputOp.h"
 #include "engine/input/WarningTally.h"
 
 #include <glm/glm.hpp>
@@ -76,6 +77,13 @@ public:
     bool keyPressed() const { return key_; }
     /// Counts frames begun: tells the input of this frame from what was read in an earlier one.
     std::uint64_t frameNumber() const { return frame_; }
+    /// Every call that fed this frame, in order (moves of one pointer in a row as the last):
+    /// applied again to an input in the state this frame began in, they make the same frame.
+    const std::vector<InputOp>& fed() const { return fed_; }
+    /// Makes one call again, as it was fed.
+    void apply(const InputOp& op);
+    /// Calls kept in fed() a frame; a flood beyond them would be ignored anyway.
+    static constexpr std::size_t maxFedPerFrame = 4 * maxEventsPerFrame;
 
     // Fed by the frame loop.
     void beginFrame();
@@ -87,20 +95,31 @@ public:
     void release(glm::vec2 at, PointerId pointer = mouse);
     /// Lets go of every pointer held, as Cancel: the window lost them.
     void cancelAll();
-    void pressBack() { back_ = key_ = true; }
+    void pressBack() {
+        note({InputOp::Kind::Back});
+        back_ = key_ = true;
+    }
     void pressNavigation(Navigation to) {
         if (to == Navigation::None) return;
+        note({InputOp::Kind::Navigate, 0, {}, std::uint8_t(to)});
         navigation_ = to;
         key_ = true;
         focusKeys_.push_back({to});
     }
     void pressSubmit() {
+        note({InputOp::Kind::Submit});
         submit_ = key_ = true;
         focusKeys_.push_back({Navigation::None});
     }
     /// A key with no role of its own.
-    void pressKey() { key_ = true; }
-    void loseFocus() { focusLost_ = true; }
+    void pressKey() {
+        note({InputOp::Kind::Key});
+        key_ = true;
+    }
+    void loseFocus() {
+        note({InputOp::Kind::LoseFocus});
+        focusLost_ = true;
+    }
     void reset() { *this = Input(); }
 
 private:
@@ -109,11 +128,13 @@ private:
         glm::vec2 at;
     };
     Held* find(PointerId pointer);
+    void note(const InputOp& op);
 
     bool down_ = false, up_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
     Navigation navigation_ = Navigation::None;
     std::vector<FocusKey> focusKeys_;
     std::vector<PointerEvent> events_;
+    std::vector<InputOp> fed_;
     std::vector<Held> held_;
     glm::vec2 position_{0.0f};
     std::uint64_t frame_ = 0;

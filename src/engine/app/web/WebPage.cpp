@@ -1,4 +1,6 @@
 #include "engine/app/web/WebPage.h"
+#include "engine/app/Engine.h"
+#include "engine/input/ReplayRecorder.h"
 
 #include "engine/core/Screen.h"
 #include "engine/prefs/PrefStore.h"
@@ -81,6 +83,15 @@ EMSCRIPTEN_KEEPALIVE void huedrop_page_back() {
     event.key.keysym.sym = SDLK_AC_BACK;
     event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     engine::push(event);
+}
+
+// The replay of the play so far (Module.huedrop.replay()), empty when none is kept:
+// called between frames, it holds every frame the page has run.
+EMSCRIPTEN_KEEPALIVE const char* huedrop_page_replay() {
+    static std::string text;
+    const engine::ReplayRecorder* recorder = engine::Engine::loop().recorder;
+    text = recorder ? recorder->text() : std::string();
+    return text.c_str();
 }
 
 // The game's time stands still (its pause, or a pause overlay).

@@ -83,6 +83,7 @@ mergeInto(LibraryManager.library, {
                                        seconds: HuedropFrames.seconds + (seconds || 0), resolve: resolve });
         });
       },
+      replay: function () { return UTF8ToString(_huedrop_page_replay()); },
     };
 
     // A hidden tab or a locked phone: pause and write the records while the page still runs.

@@ -1,0 +1,115 @@
+// A play's replay, played back by the real binary, gives the play's event log
+// byte for byte; its score is checked; a bad replay is exit 2 naming what is wrong.
+#include "e2e/BinaryRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+namespace huedrop::e2e {
+namespace {
+
+TEST(e2eReplay, EveryRecordedHeadlessPlayReplaysToTheSameEventLog) {
+    BinaryRun b;
+    const std::string twoThumbs = b.write("s.txt", "0.5 click Level 1\n2 tap 100 400\n2 tap 400 400\n2.5 tap 120 500\n4 back\n5 back\n");
+    const struct {
+        std::string name;
+        std::vector<std::string> args;
+    } plays[] = {
+        {"bot on a level", {"--level", "0003", "--bot", "--seed", "7", "--until", "gameover"}},
+        {"the same level again, a best on record", {"--level", "0003", "--bot", "--seed", "11", "--until", "gameover"}},
+        {"two thumbs from the menu", {"--script", twoThumbs, "--seed", "3", "--seconds", "8", "--fps", "50"}},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.name);
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--events", "a.jsonl", "--record", "a.replay"};
+        args.insert(args.end(), play.args.begin(), play.args.end());
+        ASSERT_EQ(b.run(args).status, 0);
+        const std::string records = b.read("p.txt");
+        auto r = b.run({"--headless", "--replay", b.path("a.replay").string(), "--events", "b.jsonl"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(b.read("a.jsonl").empty());
+        EXPECT_EQ(b.read("a.jsonl"), b.read("b.jsonl"));
+        r = b.run({"--verify-replay", b.path("a.replay").string()});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("stands"), std::string::npos) << r.out;
+        EXPECT_EQ(b.read("p.txt"), records);  // played back, nothing on disk moves
+    }
+}
+
+TEST(e2eReplay, AReplayWithAWrongScoreDoesNotStand) {
+    BinaryRun b;
+    ASSERT_EQ(b.run({"--headless", "--prefs", "p.txt", "--level", "0003", "--bot", "--seed", "7", "--until", "gameover",
+                     "--record", "a.replay"})
+                  .status,
+              0);
+    const std::string text = b.read("a.replay");
+    std::smatch score;
+    ASSERT_TRUE(std::regex_search(text, score, std::regex("note score (\\d+)\n$")));
+    const std::string forged = std::regex_replace(text, std::regex("note score \\d+\n$"), "note score " + std::to_string(std::stoi(score[1]) + 50) + "\n");
+    b.write("forged.replay", forged);
+    auto r = b.run({"--verify-replay", b.path("forged.replay").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("does not stand: played back, the score is " + std::string(score[1])), std::string::npos) << r.out;
+}
+
+TEST(e2eReplay, TheReplayOfALevelsBestIsKeptBesideTheRecordsAndReplacedOnlyByABetterPlay) {
+    BinaryRun b;
+    const auto play = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--prefs", "p.txt", "--level", "0003", "--until", "gameover", "--events", "e.jsonl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(b.run(args).status, 0);
+        return ofKind(b.events("e.jsonl"), "gameover").at(0).value("score", -1);
+    };
+    const int untouched = play({"--seed", "1"});  // no taps: a low score, yet the first best
+    const std::string first = b.read("replays/0003.replay");
+    EXPECT_NE(first.find("note score " + std::to_string(untouched) + "\n"), std::string::npos) << first;
+    const int bot = play({"--seed", "2", "--bot"});
+    ASSERT_GT(bot, untouched);
+    const std::string best = b.read("replays/0003.replay");
+    EXPECT_NE(best.find("note score " + std::to_string(bot) + "\n"), std::string::npos) << best;
+    play({"--seed", "3"});  // worse: the best's replay stays
+    EXPECT_EQ(b.read("replays/0003.replay"), best);
+    // The kept replay is the best play: played back, its score stands.
+    const auto r = b.run({"--verify-replay", b.path("replays/0003.replay").string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST(e2eReplay, ABadReplayIsExitTwoNamingFileLineAndCause) {
+    BinaryRun b;
+    const std::string head = "huedrop-replay 1\nbuild 0.1\nseed 7\nscreen 540 960\n";
+    const struct {
+        std::string text, says;
+    } cases[] = {
+        {head + "note start level 0999\nframes\nend\n", "starts at \"level 0999\", which is neither the menu nor a level"},
+        {head + "frames\n=0.01\n+10", "r.replay:7: the last line has no end"},
+        {head + "frames\n=-1\nend\n", "r.replay:6: a frame's duration of -1"},
+        {head + "frames\n=0.01\n+1000000000\nend\n", "r.replay:7: more than 20000000 frames"},
+        {head + "frames\n=0.01\nD99999,10\nend\n", "r.replay:7: \"D99999,10\" is far outside the screen"},
+        {"huedrop-replay 7\n", "r.replay:1: format version 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string file = b.write("r.replay", c.text);
+        for (const std::string option : {"--replay", "--verify-replay"}) {
+            auto r = b.run({"--headless", option, file, "--events", "e.jsonl"});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(option + ": "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(b.files(), std::vector<std::string>{"r.replay"});
+        }
+    }
+    for (const std::string& special : {std::string("/dev/zero"), b.path("").string()}) {
+        auto r = b.run({"--headless", "--replay", special});
+        EXPECT_EQ(r.status, 2) << special;
+    }
+    // A replay brings its own start and records: one given beside it is refused.
+    b.write("r.replay", head + "frames\nend\n");
+    EXPECT_EQ(b.run({"--replay", b.path("r.replay").string(), "--prefs", "p.txt"}).status, 2);
+    EXPECT_EQ(b.run({"--replay", b.path("r.replay").string(), "--seed", "4"}).status, 2);
+    EXPECT_EQ(b.files(), std::vector<std::string>{"r.replay"});
+}
+
+}  // namespace
+}  // namespace huedrop::e2e
