@@ -40,11 +40,13 @@ int HeadlessRunner::run(const RunOptions& options, std::optional<ScriptFile> scr
         return 2;
     }
     const std::string played = score ? std::to_string(*score) : "none";
+    // With the event log on standard output the verdict keeps out of it: a reader of the log sees only its lines.
+    std::FILE* verdict = options.events && *options.events == "-" ? stderr : stdout;
     if (played == *claimed) {
-        std::printf("%s: the score %s stands\n", file.c_str(), claimed->c_str());
+        std::fprintf(verdict, "%s: the score %s stands\n", file.c_str(), claimed->c_str());
         return 0;
     }
-    std::printf("%s: the score %s does not stand: played back, the score is %s\n", file.c_str(), claimed->c_str(), played.c_str());
+    std::fprintf(verdict, "%s: the score %s does not stand: played back, the score is %s\n", file.c_str(), claimed->c_str(), played.c_str());
     return 1;
 }
 

@@ -52,6 +52,19 @@ TEST(e2eReplay, AReplayWithAWrongScoreDoesNotStand) {
     auto r = b.run({"--verify-replay", b.path("forged.replay").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("does not stand: played back, the score is " + std::string(score[1])), std::string::npos) << r.out;
+    // With the event log on standard output, each verdict goes to standard error: every line out is the log's.
+    for (const std::string& file : {std::string("a.replay"), std::string("forged.replay")}) {
+        SCOPED_TRACE(file);
+        r = b.run({"--verify-replay", b.path(file).string(), "--events", "-"});
+        EXPECT_EQ(r.status, file == "a.replay" ? 0 : 1);
+        EXPECT_NE(r.err.find(file == "a.replay" ? "stands" : "does not stand"), std::string::npos) << r.err;
+        ASSERT_FALSE(r.out.empty());
+        std::size_t lines = 0;
+        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1, ++lines)
+            EXPECT_TRUE(r.out[at] == '{' && r.out[end - 1] == '}') << r.out.substr(at, end - at);
+        EXPECT_GT(lines, 0u);
+        EXPECT_EQ(r.out.back(), '\n');
+    }
 }
 
 TEST(e2eReplay, TheReplayOfALevelsBestIsKeptBesideTheRecordsAndReplacedOnlyByABetterPlay) {
