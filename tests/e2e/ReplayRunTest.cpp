@@ -91,7 +91,7 @@ TEST(e2eReplay, TheReplayOfALevelsBestIsKeptBesideTheRecordsAndReplacedOnlyByABe
 
 TEST(e2eReplay, ABadReplayIsExitTwoNamingFileLineAndCause) {
     BinaryRun b;
-    const std::string head = "huedrop-replay 1\nbuild 0.1\nseed 7\nscreen 540 960\n";
+    const std::string head = "huedrop-replay 2\nbuild 0.1\nseed 7\nscreen 540 960\n";
     const struct {
         std::string text, says;
     } cases[] = {

@@ -33,7 +33,7 @@ test('a play in the browser replays headless on the desktop to the same event lo
     await game.waitForEvent(() => game.events.filter((e) => e.event === 'land').length >= lands + 2, { what: 'two more blocks landed' });
     const replay = await game.page.evaluate(() => Module.huedrop.replay());
     await sleep(500); // every line the page wrote before it was asked has reached us
-    assert.match(replay, /^huedrop-replay 1\n/);
+    assert.match(replay, /^huedrop-replay 2\n/);
     assert.match(replay, /\nnote start menu\n/);
 
     const dir = mkdtempSync(path.join(tmpdir(), 'huedrop-web-replay-'));

@@ -10,7 +10,9 @@ void ReplayRecorder::start(const Replay& start) {
     header_ = ReplayText::header(head);
     body_.clear();
     havePending_ = false;
-    cursor_ = {-1, start.width, start.height, {}};
+    cursor_ = {};
+    cursor_.width = start.width;
+    cursor_.height = start.height;
     frames_ = 0;
     endNotes_.clear();
     overflowed_ = false;
@@ -40,7 +42,7 @@ std::string ReplayRecorder::text() const {
     std::string out = header_ + body_;
     ReplayText::Cursor cursor = cursor_;
     if (havePending_) out += ReplayText::run(pending_, cursor);
-    return out + ReplayText::footer(endNotes_);
+    return out + ReplayText::idle(cursor) + ReplayText::footer(endNotes_);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string replayScoring(int score) { return "huedrop-replay 1\nframes\nend\nnote score " + std::to_string(score) + "\n"; }
+std::string replayScoring(int score) { return "huedrop-replay 2\nframes\nend\nnote score " + std::to_string(score) + "\n"; }
 
 struct Folder {
     fs::path dir = fs::temp_directory_path() / ("huedrop-best-" + std::to_string(::getpid()) + "-" +
