@@ -1,5 +1,6 @@
 #include "screens/MenuFeedback.h"
 
+#include "engine/core/DetMath.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -118,8 +119,9 @@ void MenuFeedback::updateShakes(float dt) {
         it->elapsed += dt;
         const float t = it->elapsed;
         const bool done = t >= shakeSeconds;
-        // A few quick swings that die away: "no".
-        const float dx = done ? 0.0f : 10.0f * std::sin(t * 2.0f * std::numbers::pi_v<float> * 9.0f) * (1.0f - t / shakeSeconds);
+        // A few quick swings that die away: "no". The shaken buttons can be tapped,
+        // so where they stand is the same on every build.
+        const float dx = done ? 0.0f : 10.0f * engine::DetMath::sin(t * 2.0f * std::numbers::pi_v<float> * 9.0f) * (1.0f - t / shakeSeconds);
         for (std::size_t i = 0; i < it->parts.size(); ++i)
             if (engine::GameObject* part = it->parts[i].get())
                 part->requireComponent<engine::RectTransform>().anchoredPosition.x = it->homeX[i] + dx;

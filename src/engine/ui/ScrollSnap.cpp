@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollSnap.h"
 
+#include "engine/core/DetMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RunCallback.h"
@@ -64,8 +65,9 @@ void ScrollSnap::update() {
     const float goal = static_cast<float>(target_);
     if (position_ != goal) {
         const float dt = static_cast<float>(Clock::current().unscaledDeltaTime());
-        // Exponential approach: the same path whatever the frame rate.
-        position_ += (goal - position_) * (1.0f - std::exp(-snapRate * dt));
+        // Exponential approach: the same path whatever the frame rate, and the same bits
+        // on every build (where the panels stand decides which button a tap meets).
+        position_ += (goal - position_) * (1.0f - DetMath::exp(-snapRate * dt));
         if (std::fabs(goal - position_) < settleDistance) position_ = goal;
     }
     if (position_ != goal || target_ == current_) return;
