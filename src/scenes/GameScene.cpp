@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -13,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/DailyRecord.h"
 #include "play/DangerWarning.h"
 #include "play/GlyphSetting.h"
 #include "play/MusicFade.h"
+#include "play/PlayTally.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
 #include "scenes/CoverBuilder.h"
@@ -25,6 +28,7 @@
 #include "scenes/PlayHudBuilder.h"
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
+#include "shell/DailyChallenge.h"
 #include "shell/GameManager.h"
 #include "shell/Settings.h"
 
@@ -188,6 +192,9 @@ engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, 
 
 void buildGameScene(engine::Scene& scene) {
     PlayMemo::notePlayStart();
+    // The day's play draws from the day's own seed, from its first block on, however it was reached.
+    if (GameManager::levelParameters)
+        if (const auto day = DailyChallenge::dayOf(*GameManager::levelParameters)) engine::Random::seed(DailyChallenge::seed(*day));
     buildGameManager(scene);
     const layout::Framing framing = layout::framingFor(engine::Screen::width(), engine::Screen::height());
     GameObject& camera = buildCamera(scene, framing);
@@ -254,6 +261,8 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
+    columns.addComponent<PlayTally>().columns = handleOf(controller);
+    columns.addComponent<DailyRecord>().columns = handleOf(controller);
 
     buildPlayHud(canvas, controller, framing.wide);
     buildWarning(scene, controller, goal);
