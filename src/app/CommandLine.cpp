@@ -3,6 +3,7 @@
 #include "app/FileIdentity.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
+#include "engine/time/CivilDate.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
@@ -148,6 +149,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                          ->check([](const std::string& v) {
                              return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue (0000 to 0310)";
                          })->type_name("ID");
+    std::string daily;
+    auto* dailyOpt = app.add_option("--daily", daily, "Begin in that UTC day's daily play (its world's endless level on the day's own seed)")
+                         ->check([](const std::string& v) {
+                             std::string why;
+                             return engine::CivilDate::parse(v, &why) ? std::string() : "\"" + v + "\" " + why;
+                         })->type_name("YYYY-MM-DD");
     auto* scriptOpt = app.add_option("--script", script, "Replay the input events of FILE")
                           ->check([](const std::string& v) {
                               std::error_code ec;
@@ -194,6 +201,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (*seedOpt) o.seed = seed;
     if (*prefsOpt) o.prefs = prefs;
     if (*levelOpt) o.level = level;
+    if (*dailyOpt) o.daily = daily;
     if (*untilOpt) o.until = until;
     if (*secondsOpt) o.seconds = secondsOf(seconds);
     if (*framesOpt) o.frames = frames;
@@ -207,6 +215,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         result.error = message + "\nRun with --help for more information.\n";
         return result;
     };
+    if (o.daily && o.level) return bad("--daily and --level: the day's play has its own level; give one of them");
+    if (o.daily && o.seed) return bad("--daily and --seed: the day's play has its own seed; give one of them");
     if (*scriptOpt) o.script = script;
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {
