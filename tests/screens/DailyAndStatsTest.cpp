@@ -1,0 +1,121 @@
+// The menu's daily challenge button with its countdown, and the statistics panel.
+#include "ScreenChecks.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/time/CalendarClock.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Text.h"
+#include "play/ColumnsController.h"
+#include "screens/StatsController.h"
+#include "shell/DailyChallenge.h"
+#include "shell/RecordKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace huedrop::test {
+namespace {
+
+constexpr long long jan5 = 1799107200;  // 2027-01-05 00:00:00 UTC
+const char* panelPath = "Statistics/Panel";
+
+class DailyAndStats : public ScreenTest {
+protected:
+    void TearDown() override { engine::CalendarClock::setCurrent(nullptr); }
+    void at(long long seconds) { engine::CalendarClock::setCurrent(std::make_shared<engine::FixedCalendarClock>(seconds)); }
+    void openMenu(const Records& records = {}) {
+        for (auto& [key, value] : records) engine::Prefs::setInt(key, value);
+        h().load("Main");
+        h().frame();
+    }
+    std::string text(const std::string& path) { return h().component<engine::Text>(path).plainText(); }
+    std::string value(const std::string& row) { return text(std::string(panelPath) + "/Card/" + row + "/Value"); }
+    bool panelShown() { return h().object(panelPath).activeSelf(); }
+};
+
+TEST_F(DailyAndStats, TheDailyButtonCountsDownToTheNextUtcDayByTheCalendar) {
+    at(jan5 + 12 * 3600 + 34 * 60 + 56);
+    openMenu();
+    EXPECT_EQ(text("Canvas/DailyButton/Status"), "next in 11:25:04");
+    at(jan5 + 86399);
+    h().frame();
+    EXPECT_EQ(text("Canvas/DailyButton/Status"), "next in 00:00:01");
+    at(jan5 + 86400);
+    h().frame();
+    EXPECT_EQ(text("Canvas/DailyButton/Status"), "next in 24:00:00") << "a new day, a whole day to wait";
+}
+
+TEST_F(DailyAndStats, TheDailyButtonStartsTodaysPlayOnItsOwnSeedInItsWorld) {
+    at(jan5 + 3600);
+    openMenu({{RecordKeys::theme, 1}});
+    h().click("Canvas/DailyButton");
+    ASSERT_TRUE(waitForScene(h(), "Game"));
+    ASSERT_TRUE(GameManager::levelParameters);
+    EXPECT_EQ(GameManager::levelParameters->at("level"), "0310");
+    EXPECT_EQ(GameManager::levelParameters->at("daily"), "2027-01-05");
+    EXPECT_EQ(engine::Random::currentSeed(), DailyChallenge::seed(*engine::CivilDate::parse("2027-01-05")));
+    h().frame();
+    EXPECT_TRUE(engine::PrefStore::current().hasKey("daily.2027-01-05")) << "the day counts as played from its start";
+    EXPECT_EQ(h().component<ColumnsController>("Columns").theme, 3) << "the day's world, not the theme picked";
+}
+
+TEST_F(DailyAndStats, ThePanelShowsTheRecordsAndTheBackKeyClosesItBeforeQuitting) {
+    at(jan5 + 600);
+    openMenu({{RecordKeys::plays, 12},
+              {RecordKeys::blocksBroken, 345},
+              {RecordKeys::secondsPlayed, 3725},
+              {RecordKeys::bestStreak, 4},
+              {"daily.2027-01-04", 17},
+              {"daily.2027-01-03", 0},
+              {"daily.2026-12-30", 9},
+              {RecordKeys::best(0, 0), 999},  // three stars
+              {RecordKeys::best(1, 0), 0}});
+    EXPECT_FALSE(panelShown());
+    h().click("Canvas/StatsButton");
+    h().frames(2);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(value("Plays"), "12");
+    EXPECT_EQ(value("Blocks broken"), "345");
+    EXPECT_EQ(value("Time played"), "1 h 02 min");
+    EXPECT_EQ(value("Daily streak"), "2 days") << "yesterday and the day before; today is still open";
+    EXPECT_EQ(value("Best streak"), "4 days");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/World 1"), "World 1   3 / 30");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/World 2"), "World 2   0 / 30");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/Day 1"), "2027-01-04   best 17");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/Day 2"), "2027-01-03   best 0");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/Day 3"), "2026-12-30   best 9");
+    EXPECT_EQ(text(std::string(panelPath) + "/Card/Day 4"), "");
+    h().back();
+    h().frame();
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(engine::Application::quitRequested()) << "the back key closed the panel only";
+}
+
+TEST_F(DailyAndStats, APlayCountsItselfItsBrokenBlocksAndItsTimeButNotAPause) {
+    at(jan5);
+    h().startLevel("0010");
+    h().frame();
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::plays), 1);
+    auto& columns = h().component<ColumnsController>("Columns");
+    h().seconds(3.0);
+    ASSERT_FALSE(columns.gameover);
+    const int played = engine::Prefs::getInt(RecordKeys::secondsPlayed);
+    EXPECT_GE(played, 2);
+    EXPECT_LE(played, 3);
+    engine::Time::setTimeScale(0.0);
+    h().seconds(5.0);
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::secondsPlayed), played) << "a pause is no time played";
+    engine::Time::setTimeScale(1.0);
+    // Untapped, an endless play's random colours still meet three alike now and then.
+    ASSERT_TRUE(h().runUntil([&] { return columns.blocksBroken > 0; }, 120.0));
+    h().frame();
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::blocksBroken), columns.blocksBroken);
+    EXPECT_EQ(columns.blocksBroken % 3, 0);
+    for (const auto& record : h().events("record"))
+        EXPECT_EQ(record["key"].get<std::string>().rfind("stats.", 0), std::string::npos) << record.dump();
+}
+
+}  // namespace
+}  // namespace huedrop::test
