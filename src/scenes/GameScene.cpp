@@ -1,3 +1,5 @@
+#include "engine/app/Engine.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -194,7 +196,11 @@ void buildGameScene(engine::Scene& scene) {
     PlayMemo::notePlayStart();
     // The day's play draws from the day's own seed, from its first block on, however it was reached.
     if (GameManager::levelParameters)
-        if (const auto day = DailyChallenge::dayOf(*GameManager::levelParameters)) engine::Random::seed(DailyChallenge::seed(*day));
+        if (const auto day = DailyChallenge::dayOf(*GameManager::levelParameters)) {
+            engine::Random::seed(DailyChallenge::seed(*day));
+            // The phase of the physics steps decides when blocks land, and so the draws after.
+            engine::Engine::loop().restartFixedSteps();
+        }
     buildGameManager(scene);
     const layout::Framing framing = layout::framingFor(engine::Screen::width(), engine::Screen::height());
     GameObject& camera = buildCamera(scene, framing);

@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "play/ColumnsController.h"
+#include "screens/GameoverController.h"
 #include "screens/StatsController.h"
 #include "shell/DailyChallenge.h"
 #include "shell/RecordKeys.h"
@@ -59,6 +60,31 @@ TEST_F(DailyAndStats, TheDailyButtonStartsTodaysPlayOnItsOwnSeedInItsWorld) {
     h().frame();
     EXPECT_TRUE(engine::PrefStore::current().hasKey("daily.2027-01-05")) << "the day counts as played from its start";
     EXPECT_EQ(h().component<ColumnsController>("Columns").theme, 3) << "the day's world, not the theme picked";
+}
+
+TEST_F(DailyAndStats, TheDaysPlayAgainFromTheResultsIsTheSamePlay) {
+    const auto colours = [this](std::size_t from, std::size_t count) {
+        std::vector<int> seen;
+        const auto spawns = h().events("spawn");
+        for (std::size_t i = from; i < spawns.size() && seen.size() < count; ++i) seen.push_back(spawns[i]["color"].get<int>());
+        return seen;
+    };
+    GameManager::levelParameters = DailyChallenge::parameters(*engine::CivilDate::parse("2027-01-05"));
+    h().load("Game");
+    ASSERT_TRUE(h().runUntil([&] { return h().events("spawn").size() >= 12; }, 60.0));
+    const std::vector<int> first = colours(0, 12);
+
+    ASSERT_TRUE(h().runUntil([&] { return h().scene().name() == "GameOver"; }, 120.0));
+    h().frame();
+    h().component<GameoverController>("GameoverController").loadRestart();
+    ASSERT_TRUE(waitForScene(h(), "Game"));
+    EXPECT_EQ(GameManager::levelParameters->count("daily"), 1u) << "restarted from the results";
+    const long long loaded = h().events("scene").back()["frame"].get<long long>();
+    std::size_t restarted = 0;
+    const auto spawns = h().events("spawn");
+    while (restarted < spawns.size() && spawns[restarted]["frame"].get<long long>() < loaded) ++restarted;
+    ASSERT_TRUE(h().runUntil([&] { return h().events("spawn").size() >= restarted + 12; }, 60.0));
+    EXPECT_EQ(colours(restarted, 12), first) << "restarted from the results";
 }
 
 TEST_F(DailyAndStats, ThePanelShowsTheRecordsAndTheBackKeyClosesItBeforeQuitting) {
