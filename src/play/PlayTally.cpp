@@ -21,17 +21,27 @@ void addTo(const std::string& key, int amount) {
 
 void PlayTally::start() { update(); }
 
-void PlayTally::update() {
-    const ColumnsController* play = columns.get();
-    if (!play) return;
-    addTo(RecordKeys::plays, play->playsStarted - plays_);
-    plays_ = play->playsStarted;
-    addTo(RecordKeys::blocksBroken, play->blocksBroken - blocks_);
-    blocks_ = play->blocksBroken;
-    if (play->playsStarted > 0 && !play->gameover) clock_ += engine::Time::deltaTime();
+void PlayTally::settle() {
+    const ColumnsController& play = *columns;
+    addTo(RecordKeys::blocksBroken, play.blocksBroken - blocks_);
+    blocks_ = play.blocksBroken;
     const int whole = int(std::floor(clock_));
     addTo(RecordKeys::secondsPlayed, whole - seconds_);
     seconds_ = whole;
+}
+
+void PlayTally::update() {
+    const ColumnsController* play = columns.get();
+    if (!play) return;
+    if (play->playsStarted != plays_) {
+        // A replay in place: the play before it is over.
+        settle();
+        addTo(RecordKeys::plays, play->playsStarted - plays_);
+        plays_ = play->playsStarted;
+    }
+    const bool leaving = gameManager && gameManager->sceneChangeBegun();
+    if (plays_ > 0 && !play->gameover && !leaving) clock_ += engine::Time::deltaTime();
+    if (play->gameover || leaving) settle();
 }
 
 }  // namespace huedrop

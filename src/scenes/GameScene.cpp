@@ -267,7 +267,9 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
-    columns.addComponent<PlayTally>().columns = handleOf(controller);
+    auto& tally = columns.addComponent<PlayTally>();
+    tally.columns = handleOf(controller);
+    tally.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
     columns.addComponent<DailyRecord>().columns = handleOf(controller);
 
     buildPlayHud(canvas, controller, framing.wide);

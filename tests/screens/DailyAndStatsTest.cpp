@@ -119,28 +119,37 @@ TEST_F(DailyAndStats, ThePanelShowsTheRecordsAndTheBackKeyClosesItBeforeQuitting
     EXPECT_FALSE(engine::Application::quitRequested()) << "the back key closed the panel only";
 }
 
-TEST_F(DailyAndStats, APlayCountsItselfItsBrokenBlocksAndItsTimeButNotAPause) {
+TEST_F(DailyAndStats, APlayCountsItselfAtOnceAndItsBrokenBlocksAndTimeButNoPauseWhenItEnds) {
     at(jan5);
     h().startLevel("0010");
     h().frame();
     EXPECT_EQ(engine::Prefs::getInt(RecordKeys::plays), 1);
     auto& columns = h().component<ColumnsController>("Columns");
+    const double begun = engine::Time::time();
     h().seconds(3.0);
-    ASSERT_FALSE(columns.gameover);
-    const int played = engine::Prefs::getInt(RecordKeys::secondsPlayed);
-    EXPECT_GE(played, 2);
-    EXPECT_LE(played, 3);
     engine::Time::setTimeScale(0.0);
     h().seconds(5.0);
-    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::secondsPlayed), played) << "a pause is no time played";
     engine::Time::setTimeScale(1.0);
-    // Untapped, an endless play's random colours still meet three alike now and then.
-    ASSERT_TRUE(h().runUntil([&] { return columns.blocksBroken > 0; }, 120.0));
+    // Untapped, an endless play overflows soon; its random colours still break now and then.
+    ASSERT_TRUE(h().runUntil([&] { return columns.gameover; }, 120.0));
     h().frame();
+    const double played = engine::Time::time() - begun;  // game time: the pause is not in it
+    EXPECT_NEAR(engine::Prefs::getInt(RecordKeys::secondsPlayed), played, 1.0);
     EXPECT_EQ(engine::Prefs::getInt(RecordKeys::blocksBroken), columns.blocksBroken);
     EXPECT_EQ(columns.blocksBroken % 3, 0);
     for (const auto& record : h().events("record"))
         EXPECT_EQ(record["key"].get<std::string>().rfind("stats.", 0), std::string::npos) << record.dump();
+}
+
+TEST_F(DailyAndStats, APlayLeftFromThePauseCountsItsTimeToo) {
+    at(jan5);
+    h().startLevel("0010");
+    h().seconds(4.0);
+    ASSERT_EQ(engine::Prefs::getInt(RecordKeys::secondsPlayed), 0) << "counted when the play ends or is left";
+    h().component<GameManager>("GameManager").LoadLevel("Main");
+    h().frame();
+    EXPECT_GE(engine::Prefs::getInt(RecordKeys::secondsPlayed), 3);
+    EXPECT_LE(engine::Prefs::getInt(RecordKeys::secondsPlayed), 4);
 }
 
 }  // namespace
