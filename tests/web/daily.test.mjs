@@ -100,8 +100,9 @@ describe('daily challenge and statistics', () => {
       await openFromMenu(game, 11);
       await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of the second play' });
       // Counted on top of the stored figures: a reload that lost them would store 1 again.
-      const second = await untilStored(game, (r) => r['stats.plays'] === 2, 'two plays');
-      assert.ok(second['stats.seconds'] > first['stats.seconds'], 'the time of both plays');
+      // Its time goes in as it ends: on top of the first play's.
+      const second = await untilStored(game, (r) => r['stats.plays'] === 2 && r['stats.seconds'] > first['stats.seconds'],
+        'two plays and the time of both');
       assert.ok((second['stats.blocks'] ?? 0) >= (first['stats.blocks'] ?? 0), 'the blocks broken never go down');
       assert.ok(!game.events.some((e) => e.event === 'record' && String(e.key).startsWith('stats.')),
         'the tallies write no event lines');
