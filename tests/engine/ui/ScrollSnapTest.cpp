@@ -3,6 +3,9 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/ScrollSnap.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +149,21 @@ TEST_F(ScrollSnapTest, TheMotionIsTheSameAtAnyFrameRateAndRunsDuringAPause) {
     EXPECT_GT(at60, 0.5f);
     settle(slow);
     EXPECT_EQ(slow.currentPanel(), 1);
+}
+
+// Where the panels stand decides which button a tap meets: their path is the
+// same to the bit on every build (this file runs in the browser's suites too).
+TEST_F(ScrollSnapTest, ASnapsPathIsTheSameToTheBitOnEveryBuild) {
+    ScrollSnap& snap = loadCarousel();
+    snap.goToPanel(3);
+    const std::uint32_t expected[] = {0x3f0b36fe, 0x3f7d31ba, 0x3fad41a1, 0x3fd3752c, 0x3ff2bbfc, 0x40062bb4, 0x4010a744, 0x40193c62};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        frame({}, 1.0 / 60.0);
+        const float at = snap.position();
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &at, sizeof bits);
+        EXPECT_EQ(bits, expected[i]) << "frame " << i + 1 << ": " << at;
+    }
 }
 
 TEST_F(ScrollSnapTest, ThePointerDragsTheRowAndAPressOnItSelectsTheCarousel) {
