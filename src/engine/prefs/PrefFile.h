@@ -28,6 +28,8 @@ public:
     PrefFile(std::filesystem::path file, std::shared_ptr<PrefFileOps> ops, PrefKeyRules rules);
 
     const std::filesystem::path& file() const { return file_; }
+    /// How each key's change merges; writers combine changes not yet committed by them too.
+    const PrefKeyRules& rules() const { return rules_; }
     /// "<file>.lock", where writers of file take their turns.
     static std::filesystem::path lockFileOf(const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 #include "engine/prefs/RegularFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::string_view tagMark = ".unsaved-";
 const std::string removedMark(1, '\0');
+// Present in every file kept aside since tallies carry the amounts added rather than totals.
+const std::string amountsMark = std::string(2, '\0') + "amounts";
 
 }  // namespace
 
@@ -34,7 +37,7 @@ std::vector<std::filesystem::path> PrefJournal::find(const std::filesystem::path
 }
 
 std::string PrefJournal::text(const PrefChanges& changes) {
-    std::map<std::string, int> records;
+    std::map<std::string, int> records{{amountsMark, 1}};
     for (const auto& [key, change] : changes) {
         if (change) records[key] = *change;
         else records[removedMark + key] = 0;
@@ -51,9 +54,19 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
         PrefChanges changes;
         if (read.kind == RegularFile::Read::Kind::ok) {
             const PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
+            const bool amounts = parsed.entries.count(amountsMark) > 0;
+            std::map<std::string, int> disk;
+            if (!amounts) disk = file.load().records;
             for (const auto& [key, value] : parsed.entries) {
-                if (key.rfind(removedMark, 0) == 0) changes[key.substr(removedMark.size())] = std::nullopt;
-                else changes[key] = value;
+                if (key == amountsMark) continue;
+                if (key.rfind(removedMark, 0) == 0) {
+                    changes[key.substr(removedMark.size())] = std::nullopt;
+                } else if (amounts || file.rules().ruleFor(key) != PrefKeyRules::Rule::addUp) {
+                    changes[key] = value;
+                } else if (const auto it = disk.find(key); it == disk.end() || it->second < value) {
+                    // An older game kept its tally whole: only what the file lacks of it is added.
+                    changes[key] = int(std::int64_t(value) - (it == disk.end() ? 0 : it->second));
+                }
             }
             if (parsed.damaged() || read.tooBig)
                 folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) was damaged; its " +
