@@ -217,8 +217,12 @@ void PrefStore::remove(const std::string& key) {
     s.changedInMemory = s.changedInMemory || s.leftAlone;
     // Removed on disk even when this process never held it: another game may have written it since.
     if (s.storable(key)) s.dirty.insert(key);
-    // A tally counts from nothing after its removal: the removal goes first, on its own.
-    if (s.rules.ruleFor(key) == PrefKeyRules::Rule::addUp) s.handOver();
+    // A tally counts from nothing after its removal: the removal is committed first, on its
+    // own, as one change cannot say "remove, then add" (a reset of a tally is rare).
+    if (s.rules.ruleFor(key) == PrefKeyRules::Rule::addUp && s.writer) {
+        s.handOver();
+        s.writer->flush();
+    }
     EventLog::emit("record", {{"key", key}, {"removed", true}});
 }
 
