@@ -7,6 +7,8 @@
 #include "engine/prefs/PrefKeyRules.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +67,11 @@ public:
     /// file is left as it was. One synchronous call: a platform without threads runs it
     /// inline, inside whatever lock its storage needs.
     Committed commit(const PrefChanges& changes);
+    /// commit, with the changes read once the lock is held (none: nothing to commit) and
+    /// done() run before it is let go, once the file holds them: for changes kept in a
+    /// file that must go with their commit, so that no two writers fold them both.
+    Committed commit(const std::function<std::optional<PrefChanges>()>& changesUnderLock,
+                     const std::function<void()>& done);
 
     /// The file operations from now on; none restores the real file system. Any thread.
     void setFileOps(std::shared_ptr<PrefFileOps> ops);
@@ -72,6 +79,7 @@ public:
 private:
     std::shared_ptr<PrefFileOps> ops();
     PrefFileFormat::Result parse(std::string_view text) const;
+    Committed commitLocked(PrefFileOps& fileOps, const PrefChanges& changes);
 
     const std::filesystem::path file_;
     const PrefKeyRules rules_;

@@ -50,9 +50,16 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
     const std::shared_ptr<PrefFileOps> ops = PrefFileOps::posix();
     for (const std::filesystem::path& aside : find(file.file())) {
         folded.found = true;
-        const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
-        PrefChanges changes;
-        if (read.kind == RegularFile::Read::Kind::ok) {
+        // Read and removed under the lock: two games starting at once must not both fold one file.
+        const auto read = [&]() -> std::optional<PrefChanges> {
+            const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
+            if (read.kind == RegularFile::Read::Kind::missing) return std::nullopt;  // folded by another game
+            if (read.kind != RegularFile::Read::Kind::ok) {
+                // Not a file the game made (a folder, a FIFO) or not readable: it is left alone and not read again.
+                folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) cannot be read; it is left as it is");
+                return std::nullopt;
+            }
+            PrefChanges changes;
             const PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
             const bool amounts = parsed.entries.count(amountsMark) > 0;
             std::map<std::string, int> disk;
@@ -71,24 +78,20 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
             if (parsed.damaged() || read.tooBig)
                 folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) was damaged; its " +
                                        std::to_string(changes.size()) + " well-formed records are taken");
-        } else if (read.kind != RegularFile::Read::Kind::missing) {
-            // Not a file the game made (a folder, a FIFO) or not readable: it is left alone and not read again.
-            folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) cannot be read; it is left as it is");
-            continue;
+            return changes;
+        };
+        const PrefFile::Committed done = file.commit(read, [&aside] {
+            std::error_code ec;
+            std::filesystem::remove(aside, ec);
+        });
+        for (const std::string& note : done.notes) folded.notes.push_back(note);
+        if (done.failure && !done.replaced) {
+            folded.failed = true;
+            folded.notes.push_back("prefs: the records kept aside in " + aside.string() + " could not be written to " +
+                                   file.file().string() + " (" + done.step + ": " + done.failure->describe() +
+                                   "); they stay there for the next try");
+            return folded;
         }
-        if (!changes.empty()) {
-            const PrefFile::Committed done = file.commit(changes);
-            for (const std::string& note : done.notes) folded.notes.push_back(note);
-            if (done.failure) {
-                folded.failed = true;
-                folded.notes.push_back("prefs: the records kept aside in " + aside.string() + " could not be written to " +
-                                       file.file().string() + " (" + done.step + ": " + done.failure->describe() +
-                                       "); they stay there for the next try");
-                return folded;
-            }
-        }
-        std::error_code ec;
-        std::filesystem::remove(aside, ec);
     }
     return folded;
 }
