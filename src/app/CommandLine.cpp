@@ -317,7 +317,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                 o.daily = how.substr(daily.size());
             } else {
                 return bad(option + ": " + file + ": it starts at \"" + how +
-                           "\", which is neither the menu, a level of the catalogue nor a day's play (daily YYYY-MM-DD)");
+                           "\", which is neither the menu nor a level of the catalogue, nor a day's play (daily YYYY-MM-DD)");
             }
         }
         const auto calendar = result.replay->notes.find("calendar");
