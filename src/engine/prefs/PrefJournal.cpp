@@ -4,6 +4,7 @@
 #include "engine/prefs/RegularFile.h"
 
 #include <algorithm>
+#include <fstream>
 #include <cstdint>
 #include <system_error>
 
@@ -80,9 +81,17 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
                                        std::to_string(changes.size()) + " well-formed records are taken");
             return changes;
         };
-        const PrefFile::Committed done = file.commit(read, [&aside] {
+        const PrefFile::Committed done = file.commit(read, [&] {
             std::error_code ec;
-            std::filesystem::remove(aside, ec);
+            if (std::filesystem::remove(aside, ec) || !std::filesystem::exists(aside, ec)) return;
+            // Left in place its amounts would be added at every start: emptied, it adds nothing.
+            std::ofstream emptied(aside, std::ios::binary | std::ios::trunc);
+            emptied << text({});
+            emptied.close();
+            if (!emptied)
+                folded.notes.push_back("prefs: " + aside.string() +
+                                       " (records kept aside) is in the records now but cannot be removed or emptied; "
+                                       "remove it, or its tallies are added again at the next start");
         });
         for (const std::string& note : done.notes) folded.notes.push_back(note);
         if (done.failure && !done.replaced) {
