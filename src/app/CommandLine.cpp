@@ -6,6 +6,7 @@
 #include "engine/core/Parse.h"
 #include "engine/input/ReplayText.h"
 #include "engine/time/CivilDate.h"
+#include "engine/time/ReplayCalendarClock.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
@@ -308,12 +309,21 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         }
         const auto start = result.replay->notes.find("start");
         if (start != result.replay->notes.end() && start->second != "menu") {
-            const std::string prefix = "level ";
-            const std::string id = start->second.rfind(prefix, 0) == 0 ? start->second.substr(prefix.size()) : "";
-            if (!LevelCatalogue::isLevelId(id))
-                return bad(option + ": " + file + ": it starts at \"" + start->second + "\", which is neither the menu nor a level of the catalogue");
-            o.level = id;
+            const std::string level = "level ", daily = "daily ";
+            const std::string& how = start->second;
+            if (how.rfind(level, 0) == 0 && LevelCatalogue::isLevelId(how.substr(level.size()))) {
+                o.level = how.substr(level.size());
+            } else if (how.rfind(daily, 0) == 0 && engine::CivilDate::parse(how.substr(daily.size()))) {
+                o.daily = how.substr(daily.size());
+            } else {
+                return bad(option + ": " + file + ": it starts at \"" + how +
+                           "\", which is neither the menu nor a level of the catalogue, nor a day's play (daily YYYY-MM-DD)");
+            }
         }
+        const auto calendar = result.replay->notes.find("calendar");
+        if (calendar != result.replay->notes.end() && !engine::ReplayCalendarClock::startOf(calendar->second))
+            return bad(option + ": " + file + ": its calendar note \"" + calendar->second +
+                       "\" is not a count of seconds from 1970 to the year 9999");
         o.seed = result.replay->seed;
         o.width = result.replay->width;
         o.height = result.replay->height;

@@ -15,7 +15,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/CalendarClock.h"
 #include "engine/time/Clock.h"
+#include "engine/time/ReplayCalendarClock.h"
 #include "scenes/Scenes.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
@@ -62,6 +64,11 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
         for (const auto& [key, value] : replay_->records) engine::PrefStore::current().setInt(key, value);
         const auto guide = replay_->notes.find("guide");
         FirstPlay::guideAllowed = guide != replay_->notes.end() && guide->second == "1";
+        if (const auto calendar = replay_->notes.find("calendar"); calendar != replay_->notes.end())
+            if (const auto seconds = engine::ReplayCalendarClock::startOf(calendar->second)) {
+                engine::CalendarClock::setCurrent(std::make_shared<engine::ReplayCalendarClock>(*seconds));
+                calendarSet_ = true;
+            }
     }
 
     // Standard output that carries JSON must carry nothing else: the game's
@@ -90,6 +97,7 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
 
 void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
 
+
 void RunSession::startRecording() {
     engine::Replay start;
     start.build = HUEDROP_BUILD_VERSION;
@@ -97,7 +105,11 @@ void RunSession::startRecording() {
     start.width = engine::Screen::width();
     start.height = engine::Screen::height();
     start.records = engine::PrefStore::current().all();
-    start.notes["start"] = options_.level ? "level " + *options_.level : "menu";
+    start.notes["start"] = options_.level   ? "level " + *options_.level
+                           : options_.daily ? "daily " + *options_.daily
+                                            : "menu";
+    // The menu's daily play is the calendar's day: played back, the calendar starts here again.
+    start.notes["calendar"] = std::to_string(engine::CalendarClock::current().secondsSinceEpoch());
     start.notes["guide"] = FirstPlay::guideAllowed ? "1" : "0";
     recorder_.start(start);
     engine::Engine::loop().recorder = &recorder_;
@@ -210,6 +222,7 @@ int RunSession::exitStatus(const std::vector<std::string>& errors) const {
 bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& errors) {
     if (finished_) return errors.empty();
     finished_ = true;
+    if (calendarSet_) engine::CalendarClock::setCurrent(nullptr);
     const std::size_t before = errors.size();
     if (options_.until && !untilSeen_ && options_.limitIsDefault() && stopReason() == "seconds") {
         // Exit status 0 would read as "the event came"; a script waiting on it must know.

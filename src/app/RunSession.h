@@ -91,6 +91,7 @@ private:
     Listener listener_;
     bool untilSeen_ = false;
     bool finished_ = false;
+    bool calendarSet_ = false;  // a replay's calendar is in use until finish()
     bool readerGone_ = false;  // kept past the log's end, for the exit status
 };
 

@@ -31,7 +31,9 @@ test('a play in the browser replays headless on the desktop to the same event lo
     await tapEachColumn(game, 2);
     const lands = game.events.filter((e) => e.event === 'land').length;
     await game.waitForEvent(() => game.events.filter((e) => e.event === 'land').length >= lands + 2, { what: 'two more blocks landed' });
-    const replay = await game.page.evaluate(() => Module.huedrop.replay());
+    const replay = await game.ask('Module.huedrop.replay()');
+    // A frame's word comes behind every line the page wrote before: all of them are here.
+    await game.frames(1);
     assert.match(replay, /^huedrop-replay 2\n/);
     assert.match(replay, /\nnote start menu\n/);
 
@@ -42,8 +44,6 @@ test('a play in the browser replays headless on the desktop to the same event lo
       const back = readFileSync(path.join(dir, 'back.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
       // The page ran on after it was asked: its lines up to the replay's last frame are the ones to match.
       const lastFrame = Math.max(...back.map((l) => JSON.parse(l).frame));
-      // Lines come in order: once one of a later frame is here, every line up to the last frame is.
-      await game.waitForEvent((e) => e.frame > lastFrame, { what: `a line of a frame after ${lastFrame}` });
       const page = game.console.filter((m) => m.text.startsWith(EVENT_PREFIX)).map((m) => m.text.slice(EVENT_PREFIX.length))
         .filter((l) => JSON.parse(l).frame <= lastFrame);
       assert.ok(back.some((l) => JSON.parse(l).event === 'recolor'), 'the taps are in the replay');

@@ -58,7 +58,7 @@ public:
         if (!next(line)) fail("empty: not a replay");
         {
             const auto words = split(line, ' ');
-            if (words.size() != 2 || words[0] != "huedrop-replay") fail("not a replay (it must begin \"huedrop-replay 1\")");
+            if (words.size() != 2 || words[0] != "huedrop-replay") fail("not a replay (it must begin \"huedrop-replay " + std::to_string(ReplayText::formatVersion) + "\")");
             const std::uint64_t version = whole(words[1], "the format version");
             if (version != ReplayText::formatVersion)
                 fail("format version " + std::string(words[1]) + ", which this build cannot read (it reads " +
