@@ -120,7 +120,7 @@ std::function<std::string(const std::string&)> checkWhole(long long low, long lo
 
 const std::vector<std::string>& CommandLine::eventKinds() {
     static const std::vector<std::string> kinds = {"scene", "spawn", "recolor", "land", "break", "countdown", "score",
-                                                   "record", "gameover", "pause", "guide", "settings", "log", "quit", "error"};
+                                                   "record", "gameover", "share", "pause", "guide", "settings", "log", "quit", "error"};
     return kinds;
 }
 

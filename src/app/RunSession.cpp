@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/ReplayText.h"
 #include "engine/prefs/BestReplays.h"
+#include "engine/share/Share.h"
 #include "shell/LevelCatalogue.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
@@ -72,6 +73,9 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     // Always: the score a replay keeps is read off the log.
     log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
 
+    // Shared replays go beside the records; a run on no records file shares none to disk.
+    engine::Share::setFolder(options_.prefs && !replay_ ? options_.prefs->parent_path() / "shared" : std::filesystem::path());
+    engine::Share::setEnabled(!replay_);
     if (beforeFirstScene) beforeFirstScene();
     startRecording();
     auto& scenes = engine::SceneManager::current();

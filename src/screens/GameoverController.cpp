@@ -1,6 +1,10 @@
 #include "screens/GameoverController.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ReplayRecorder.h"
+#include "engine/share/ReplayLink.h"
+#include "engine/share/Share.h"
 #include "engine/core/Parse.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
@@ -8,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "screens/SceneLookup.h"
+#include "shell/FinalColumns.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 
@@ -91,6 +96,34 @@ void GameoverController::loadMain() {
     clickAudio->play();
     gameObject().setActive(false);
     gameManager->LoadLevel("Main");
+}
+
+ShareText::Result GameoverController::shareResult() const {
+    ShareText::Result result;
+    result.level = level;
+    // The play's own score: a finite level's card shows the best, which a friend did not see played.
+    result.score = engine::parseInt(gameManager->getParam("score"));
+    if (!infinite) result.stars = LevelCatalogue::starsFor(group(), index(), result.score);
+    result.columns = FinalColumns::of(level);
+    return result;
+}
+
+void GameoverController::share() {
+    if (level.empty()) return;
+    clickAudio->play();
+    const ShareText::Result result = shareResult();
+    engine::Share::Message message;
+    message.text = ShareText::compose(result);
+    const engine::ReplayRecorder* recorder = engine::Engine::loop().recorder;
+    if (const std::string replay = recorder ? recorder->text() : ""; !replay.empty()) {
+        message.fileName = level + "-" + std::to_string(result.score) + ".replay";
+        message.fileText = replay;
+        const std::string link = engine::ReplayLink::encode(replay);
+        // A link too long to open is no link: the text still goes, and the desktop's file.
+        if (link.size() <= engine::ReplayLink::maxLinkChars) message.query = "replay=" + link;
+    }
+    const engine::Share::Outcome outcome = engine::Share::send(message);
+    if (shareNote) shareNote->text = outcome.said;
 }
 
 int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }

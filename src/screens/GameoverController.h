@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "screens/ShareText.h"
 #include "shell/GameManager.h"
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     engine::Handle<engine::GameObject> Finite;
     engine::Handle<engine::GameObject> Infinite;
     engine::Handle<engine::GameObject> Background;
+    engine::Handle<engine::Text> shareNote;  // what Share did, or why not
 
     engine::Handle<GameManager> gameManager;
     std::string level;
@@ -46,6 +48,10 @@ public:
     void loadRestart();
     /// Back to the menu, keeping the current parameter set.
     void loadMain();
+    /// Hands this play's result, with the replay of the play, to the platform's share.
+    void share();
+    /// The result as the share text tells it: the level, this play's score and stars, the final columns.
+    ShareText::Result shareResult() const;
 
 private:
     int group() const;
