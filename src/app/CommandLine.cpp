@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileIdentity.h"
+#include "app/ReplayStart.h"
 #include "engine/app/StopSignals.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
@@ -296,17 +297,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         } catch (const engine::ReplayText::Error& e) {
             return bad(option + ": " + e.what());
         }
-        const auto start = result.replay->notes.find("start");
-        if (start != result.replay->notes.end() && start->second != "menu") {
-            const std::string prefix = "level ";
-            const std::string id = start->second.rfind(prefix, 0) == 0 ? start->second.substr(prefix.size()) : "";
-            if (!LevelCatalogue::isLevelId(id))
-                return bad(option + ": " + file + ": it starts at \"" + start->second + "\", which is neither the menu nor a level of the catalogue");
-            o.level = id;
-        }
-        o.seed = result.replay->seed;
-        o.width = result.replay->width;
-        o.height = result.replay->height;
+        if (const std::string why = ReplayStart::apply(*result.replay, file, o); !why.empty()) return bad(option + ": " + why);
     }
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {

@@ -170,20 +170,29 @@ std::string RunSession::stopReason() const {
     return "";
 }
 
+bool RunSession::nextReplayFrame(engine::Input& input, double* seconds) {
+    if (!replay_) return false;
+    while (replayRun_ < replay_->runs.size() && replayFrame_ >= replay_->runs[replayRun_].frames) {
+        ++replayRun_;
+        replayFrame_ = 0;
+    }
+    if (replayRun_ >= replay_->runs.size()) return false;
+    const engine::Replay::Run& run = replay_->runs[replayRun_];
+    input.beginFrame();
+    if (replayFrame_ == 0)
+        for (const engine::InputOp& op : run.ops) input.apply(op);
+    engine::Screen::setSize(run.width, run.height);
+    ++replayFrame_;
+    *seconds = run.seconds;
+    return true;
+}
+
 void RunSession::runHeadless(int fps) {
     const double frameTime = 1.0 / fps;
     engine::Input& input = engine::Input::current();
     if (replay_) {
-        for (const engine::Replay::Run& run : replay_->runs) {
-            for (std::uint64_t i = 0; i < run.frames; ++i) {
-                if (shouldStop()) return;
-                input.beginFrame();
-                if (i == 0)
-                    for (const engine::InputOp& op : run.ops) input.apply(op);
-                engine::Screen::setSize(run.width, run.height);
-                engine::Engine::loop().frame(run.seconds);
-            }
-        }
+        double seconds = 0;
+        while (!shouldStop() && nextReplayFrame(input, &seconds)) engine::Engine::loop().frame(seconds);
         return;
     }
     while (!shouldStop()) {

@@ -40,6 +40,11 @@ public:
     void begin(const std::function<void()>& beforeFirstScene = nullptr);
     /// Plays this replay back instead of a script or the bot; call before begin().
     void playBack(engine::Replay replay);
+    /// True when a replay feeds this run.
+    bool playingBack() const { return replay_.has_value(); }
+    /// Starts the played-back replay's next frame on input: its calls and its
+    /// screen, and its duration in seconds; false once every frame has been played.
+    bool nextReplayFrame(engine::Input& input, double* seconds);
     /// The replay of this run so far, with its score after the frames; empty when it grew too large.
     std::string replayText() const;
     /// The latest score the play reported, if any.
@@ -79,6 +84,8 @@ private:
 
     RunOptions options_;
     std::optional<engine::Replay> replay_;
+    std::size_t replayRun_ = 0;
+    std::uint64_t replayFrame_ = 0;
     engine::ReplayRecorder recorder_;
     std::optional<int> lastScore_;
     // A play's new best and its end, seen in either order: then its replay is kept.
