@@ -58,6 +58,7 @@ struct WindowRun {
         try {
             if (session.shouldStop()) return false;
             if (session.playingBack()) return playBackFrame();
+            if (session.takeWatchRequest() || session.watching()) return watchFrame();
             if (!window->pollEvents()) return false;  // the platform closed the window
             // In whole ticks: a play's replay keeps a steady display's frames as one count.
             const double frameTime = ticks.next(window->frameSeconds());
@@ -83,6 +84,14 @@ struct WindowRun {
         double seconds = 0;
         if (!session.nextReplayFrame(engine::Input::current(), &seconds)) return false;
         engine::Engine::loop().frame(seconds);
+        session.flushEvents();
+        return true;
+    }
+
+    // A watched play: the player's hands only on its controls; paused, the picture stays.
+    bool watchFrame() {
+        if (!window->pollEvents(&ignored)) return false;
+        if (!session.watchFrame(ignored)) window->present();
         session.flushEvents();
         return true;
     }

@@ -1,6 +1,8 @@
 #include "screens/GameoverController.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/Watching.h"
+#include "engine/prefs/BestReplays.h"
 #include "engine/core/Log.h"
 #include "engine/input/ReplayRecorder.h"
 #include "engine/share/ReplayLink.h"
@@ -36,6 +38,7 @@ void GameoverController::start() {
 
     level = gameManager->getParam("level");
     score = engine::parseInt(gameManager->getParam("score"));
+    if (WatchButton) WatchButton->setActive(bestReplay().has_value());
     highscore = engine::Prefs::getInt(level, score);
     infinite = index() == 10;
 
@@ -96,6 +99,19 @@ void GameoverController::loadMain() {
     clickAudio->play();
     gameObject().setActive(false);
     gameManager->LoadLevel("Main");
+}
+
+std::optional<std::string> GameoverController::bestReplay() const {
+    // Kept beside the records file; a play on records in memory (a watched one) has none.
+    const std::filesystem::path records = engine::PrefStore::current().path();
+    if (records.empty() || !engine::BestReplays::validKey(level)) return std::nullopt;
+    return engine::BestReplays(engine::BestReplays::beside(records)).read(level);
+}
+
+void GameoverController::watchBest() {
+    if (level.empty()) return;
+    clickAudio->play();
+    if (std::optional<std::string> text = bestReplay()) engine::Watching::request(std::move(*text));
 }
 
 ShareText::Result GameoverController::shareResult() const {
