@@ -15,9 +15,12 @@ const char* square(char block) {
 }
 
 std::string levelName(const std::string& id) {
-    // "0003" reads as "Level 3": the leading zeros are the file's, not the player's.
-    const auto first = id.find_first_not_of('0');
-    return "Level " + (first == std::string::npos ? std::string("0") : id.substr(first));
+    // "GGII": a group (a world of the menu) and a level in it, both counted from 1 as the cards count them.
+    const bool digits = id.size() == 4 && id.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return "level " + id;
+    const int group = std::stoi(id.substr(0, 2)) + 1, index = std::stoi(id.substr(2, 2)) + 1;
+    if (index == 11) return "endless " + std::to_string(group);
+    return "level " + std::to_string(group) + "-" + std::to_string(index);
 }
 }  // namespace
 

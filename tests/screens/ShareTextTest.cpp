@@ -14,12 +14,12 @@ TEST(ShareTextTest, ComposesWhatWasPlayedTheScoreTheStarsAndThePicture) {
         ShareText::Result result;
         std::string text;
     } cases[] = {
-        {"a finite level, two stars", {"0003", "", 1240, 2, {"br", "y", ""}}, "Huedrop Level 3: 1240 \u2605\u2605\u2606\n" + R + E + E + "\n" + B + Y + E + "\n"},
-        {"no stars", {"0012", "", 5, 0, {"s"}}, "Huedrop Level 12: 5 \u2606\u2606\u2606\n" + S + "\n"},
-        {"stars beyond three are three", {"0001", "", 99, 7, {}}, "Huedrop Level 1: 99 \u2605\u2605\u2605\n"},
-        {"an endless level has no stars", {"0100", "", 31, std::nullopt, {"rb", "b"}}, "Huedrop Level 100: 31\n" + B + E + "\n" + R + B + "\n"},
-        {"a day's challenge names the day", {"0100", "2027-01-05", 42, std::nullopt, {"y"}}, "Huedrop daily 2027-01-05: 42\n" + Y + "\n"},
-        {"level 0 keeps its zero", {"0000", "", 1, 1, {}}, "Huedrop Level 0: 1 \u2605\u2606\u2606\n"},
+        {"a finite level, two stars", {"0003", "", 1240, 2, {"br", "y", ""}}, "Huedrop level 1-4: 1240 \u2605\u2605\u2606\n" + R + E + E + "\n" + B + Y + E + "\n"},
+        {"no stars", {"0102", "", 5, 0, {"s"}}, "Huedrop level 2-3: 5 \u2606\u2606\u2606\n" + S + "\n"},
+        {"stars beyond three are three", {"0001", "", 99, 7, {}}, "Huedrop level 1-2: 99 \u2605\u2605\u2605\n"},
+        {"an endless level has no stars, and its own name", {"0110", "", 31, std::nullopt, {"rb", "b"}}, "Huedrop endless 2: 31\n" + B + E + "\n" + R + B + "\n"},
+        {"a day's challenge names the day", {"0310", "2027-01-05", 42, std::nullopt, {"y"}}, "Huedrop daily 2027-01-05: 42\n" + Y + "\n"},
+        {"worlds and levels count from 1", {"0309", "", 1, 1, {}}, "Huedrop level 4-10: 1 \u2605\u2606\u2606\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShareText::compose(c.result), c.text) << c.name;
 }
