@@ -6,6 +6,7 @@
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
 #include "engine/input/ReplayText.h"
+#include "engine/time/CivilDate.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
@@ -197,6 +198,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                          ->check([](const std::string& v) {
                              return LevelCatalogue::isLevelId(v) ? std::string() : "\"" + v + "\" is not a level id of the catalogue: " + LevelCatalogue::idForm();
                          })->type_name("ID");
+    std::string daily;
+    auto* dailyOpt = app.add_option("--daily", daily, "Begin in that UTC day's daily play (its world's endless level on the day's own seed)")
+                         ->check([](const std::string& v) {
+                             std::string why;
+                             return engine::CivilDate::parse(v, &why) ? std::string() : "\"" + v + "\" " + why;
+                         })->type_name("YYYY-MM-DD");
     auto* scriptOpt = app.add_option("--script", script, "Replay the input events of FILE")
                           ->check([](const std::string& v) {
                               std::error_code ec;
@@ -258,6 +265,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (*seedOpt) o.seed = seed;
     if (*prefsOpt) o.prefs = prefs;
     if (*levelOpt) o.level = level;
+    if (*dailyOpt) o.daily = daily;
     if (*untilOpt) o.until = until;
     if (*secondsOpt) o.seconds = secondsOf(seconds);
     o.fps = static_cast<int>(*wholeOf(fps));
@@ -272,12 +280,14 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         result.error = message + "\nRun with --help for more information.\n";
         return result;
     };
+    if (o.daily && o.level) return bad("--daily and --level: the day's play has its own level; give one of them");
+    if (o.daily && o.seed) return bad("--daily and --seed: the day's play has its own seed; give one of them");
     if (*scriptOpt) o.script = script;
     if (*recordOpt) o.record = record;
     if (*replayOpt && *verifyOpt) return bad("--replay and --verify-replay: one replay at a time");
     if (*replayOpt || *verifyOpt) {
-        if (*scriptOpt || o.bot || *seedOpt || *levelOpt || *sizeOpt || *prefsOpt)
-            return bad("--replay and --verify-replay bring their own input, seed, start and screen: no --script, --bot, --seed, --level or --size; and no --prefs, as a replay starts from the records it carries");
+        if (*scriptOpt || o.bot || *seedOpt || *levelOpt || *dailyOpt || *sizeOpt || *prefsOpt)
+            return bad("--replay and --verify-replay bring their own input, seed, start and screen: no --script, --bot, --seed, --level, --daily or --size; and no --prefs, as a replay starts from the records it carries");
         const std::string file = *replayOpt ? replay : verifyReplay;
         const std::string option = *replayOpt ? "--replay" : "--verify-replay";
         o.replay = file;

@@ -20,6 +20,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> prefs;   // none: records in memory only
     bool prefsAreUsers = false;                   // prefs is the user's own file, not one given with --prefs
     std::optional<std::string> level;             // a catalogue level id
+    std::optional<std::string> daily;             // a day, "YYYY-MM-DD": that day's daily play
     std::optional<std::filesystem::path> script;
     bool bot = false;
     std::optional<std::string> until;             // an event kind, or "scene:NAME"

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "scenes/Scenes.h"
+#include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 
@@ -60,7 +61,7 @@ void RunSession::startEngine(const engine::Replay* from) {
     startFreshGame(engineOptions);
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
-    FirstPlay::guideAllowed = !options_.headless && !options_.level && !script_ && !bot_ && !from;
+    FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
     if (from) {
         // The play back starts as the play did: its records (before the log, which would
         // report them as new), and the guide if the player met it.
@@ -90,6 +91,9 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     auto& scenes = engine::SceneManager::current();
     if (options_.level) {
         GameManager::levelParameters = GameManager::buildLevelParameters(*options_.level);
+        scenes.loadScene("Game");
+    } else if (const auto day = options_.daily ? engine::CivilDate::parse(*options_.daily) : std::nullopt) {
+        GameManager::levelParameters = DailyChallenge::parameters(*day);
         scenes.loadScene("Game");
     } else {
         scenes.loadScene("Main");

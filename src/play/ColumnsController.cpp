@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "play/BlockPalette.h"
+#include "shell/DailyChallenge.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
 #include "shell/Settings.h"
@@ -38,6 +39,7 @@ void ColumnsController::start() {
         gameManager->LoadLevel("Main");
         return;
     }
+    ++playsStarted;
 
     level = gameManager->getParam("level");
     infiniteGame = engine::parseInt(gameManager->getParam("infinite")) == 1;
@@ -55,6 +57,10 @@ void ColumnsController::start() {
 
     scoreText->text = std::to_string(countdown);
     theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(gameManager->backgrounds.size())), "ColumnsController");
+    // The theme sets an endless play's gravity: the day's play is the same for every
+    // player only in its own world's theme, whichever one this player picked.
+    if (DailyChallenge::dayOf(*gameManager->getParams()))
+        theme = std::min(LevelCatalogue::indices(level).first, int(gameManager->backgrounds.size()) - 1);
     scene.require("BG").child(0).requireComponent<engine::Image>().sprite = gameManager->backgrounds[std::size_t(theme)];
 
     if (!infiniteGame) stonesPerColumn = makeStonePlan(originalCountdown, amountOfColumns, amountOfStones);

@@ -89,6 +89,8 @@ public:
     int previousScore = 0;
     int score = 0;
     int highscore = 0;
+    int blocksBroken = 0;  // by this scene, over every play in it
+    int playsStarted = 0;  // the first play and every replay in place
     engine::Handle<engine::Text> scoreText;      // scene
     engine::Handle<engine::Text> highscoreText;  // scene
     bool fadeIcons = false;

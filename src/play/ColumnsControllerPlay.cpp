@@ -102,6 +102,7 @@ void ColumnsController::breakBlocks(int column) {
         if (here.Color != below.Color || here.Color != above.Color) continue;
         const int color = here.Color;
         deleteObjectFromColumn(column, i - 1, 3);
+        blocksBroken += 3;
         if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         if (breakAudio) breakAudio->pan = columnPan(column, amountOfColumns);
         addScore(true);
@@ -261,6 +262,7 @@ void ColumnsController::Reload() {
     }
     blocksPerColumn = std::vector<int>(3, 0);
     columnSpawns = std::vector<int>(3, 0);
+    ++playsStarted;
     fadeIcons = false;
     twoColumnsUI->child(0).requireComponent<engine::CanvasGroup>().alpha = 1.0f;
     threeColumnsUI->child(0).requireComponent<engine::CanvasGroup>().alpha = 1.0f;

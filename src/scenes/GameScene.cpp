@@ -1,4 +1,7 @@
+#include "engine/app/Engine.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -13,9 +16,11 @@
 #include "engine/ui/Text.h"
 #include "play/CameraShake.h"
 #include "play/ColumnsController.h"
+#include "play/DailyRecord.h"
 #include "play/DangerWarning.h"
 #include "play/GlyphSetting.h"
 #include "play/MusicFade.h"
+#include "play/PlayTally.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
 #include "scenes/CoverBuilder.h"
@@ -27,6 +32,7 @@
 #include "scenes/PlayMemo.h"
 #include "scenes/Scenes.h"
 #include "scenes/TurnCardBuilder.h"
+#include "shell/DailyChallenge.h"
 #include "shell/GameManager.h"
 #include "shell/Settings.h"
 
@@ -190,6 +196,13 @@ engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, 
 
 void buildGameScene(engine::Scene& scene) {
     PlayMemo::notePlayStart();
+    // The day's play draws from the day's own seed, from its first block on, however it was reached.
+    if (GameManager::levelParameters)
+        if (const auto day = DailyChallenge::dayOf(*GameManager::levelParameters)) {
+            engine::Random::seed(DailyChallenge::seed(*day));
+            // The phase of the physics steps decides when blocks land, and so the draws after.
+            engine::Engine::loop().restartFixedSteps();
+        }
     buildGameManager(scene);
     const layout::Framing framing = layout::framingFor(engine::Screen::width(), engine::Screen::height());
     GameObject& camera = buildCamera(scene, framing);
@@ -256,6 +269,10 @@ void buildGameScene(engine::Scene& scene) {
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
     musicFade.music = handleOf(music);
     controller.breakAudio = handleOf(breakAudio.requireComponent<engine::AudioSource>());
+    auto& tally = columns.addComponent<PlayTally>();
+    tally.columns = handleOf(controller);
+    tally.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
+    columns.addComponent<DailyRecord>().columns = handleOf(controller);
 
     buildPlayHud(canvas, controller);
     followScreenShape(canvas, camera);

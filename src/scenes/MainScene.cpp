@@ -8,8 +8,10 @@
 #include "scenes/LevelGrid.h"
 #include "scenes/MenuExtras.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/StatsPanel.h"
 #include "scenes/TurnCardBuilder.h"
 #include "scenes/UiBuilder.h"
+#include "screens/DailyCard.h"
 #include "screens/MainController.h"
 #include "screens/MenuFeedback.h"
 #include "screens/MenuMusic.h"
@@ -69,6 +71,20 @@ void buildMainScene(engine::Scene& scene) {
     };
     for (int g = 0; g < int(GameManager::LEVELS.size()); ++g) buildThemePanel(carousel, g, controller, feedbackHandle);
     feedback.carousel = handleOf(snap);
+    // Under the worlds, on every page: the day's play with its countdown, and the statistics.
+    engine::GameObject& daily = ui::button(canvas, "DailyButton", Place::at(0.5f, 1.0f, {-61.0f, -192.0f}, {330.0f, 80.0f}),
+                                           art::icon(art::Icon::Button), [controller] {
+                                               if (MainController* m = controller.get()) m->loadDaily();
+                                           });
+    ui::label(daily, "Label", Place::at(0.5f, 0.0f, {0.0f, 21.0f}, {320.0f, 36.0f}), "<b>DAILY CHALLENGE</b>", 28.0f);
+    engine::GameObject& status =
+        ui::label(daily, "Status", Place::at(0.5f, 0.0f, {0.0f, 59.0f}, {320.0f, 38.0f}), "", 30.0f);
+    daily.addComponent<DailyCard>().status = handleOf(status.requireComponent<engine::Text>());
+    engine::GameObject& statsButton = ui::button(canvas, "StatsButton", Place::at(0.5f, 1.0f, {171.0f, -192.0f}, {110.0f, 80.0f}),
+                                                 art::icon(art::Icon::Button), [controller] {
+                                                     if (MainController* m = controller.get()) m->openStatistics();
+                                                 });
+    ui::label(statsButton, "Label", Place::fill(4.0f), "<b>STATS</b>", 28.0f);
     engine::GameObject& hint = ui::image(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {360.0f, 40.0f}),
                                          art::icon(art::Icon::Panel), art::labelPlate);
     hint.requireComponent<engine::Image>().raycastTarget = false;
@@ -92,6 +108,7 @@ void buildMainScene(engine::Scene& scene) {
         if (GameManager* g = managerHandle.get()) g->LoadLevel("Main");
     };
     menu.settings = handleOf(settings);
+    menu.statistics = handleOf(buildStatsPanel(scene));
 
     engine::GameObject& musicObject = scene.createObject("MenuMusic");
     auto& track = musicObject.addComponent<engine::AudioSource>();

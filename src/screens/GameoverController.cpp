@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "screens/SceneLookup.h"
+#include "shell/DailyChallenge.h"
 #include "shell/FinalColumns.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
@@ -91,7 +92,10 @@ void GameoverController::loadNext() {
 }
 
 void GameoverController::loadRestart() {
-    ParamSet set = GameManager::buildLevelParameters(level);
+    // The day's play again is the day's play, not its world's endless level on another seed.
+    const ParamSet* played = gameManager->getParams();
+    const auto day = played ? DailyChallenge::dayOf(*played) : std::nullopt;
+    ParamSet set = day ? DailyChallenge::parameters(*day) : GameManager::buildLevelParameters(level);
     gameManager->LoadLevel("Game", std::move(set));
 }
 

@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/time/CalendarClock.h"
 #include "screens/SceneLookup.h"
+#include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
@@ -87,9 +89,9 @@ void MainController::start() {
 
 void MainController::update() {
     if (engine::Input::current().backPressed()) {
-        const bool closedSettings = settings && settings->handleBack();
+        const bool closedPanel = (settings && settings->handleBack()) || (statistics && statistics->handleBack());
         // With nowhere to go (a web page opened on its own) the menu stays.
-        if (!closedSettings && engine::Application::canQuit()) engine::Application::quit();
+        if (!closedPanel && engine::Application::canQuit()) engine::Application::quit();
     }
 
     if (transition) {
@@ -137,6 +139,15 @@ void MainController::toggleMusic() {
 
 void MainController::openSettings() {
     if (settings) settings->open();
+}
+
+void MainController::openStatistics() {
+    if (statistics) statistics->open();
+}
+
+void MainController::loadDaily() {
+    clickAudio->play();
+    gameManager->LoadLevel("Game", DailyChallenge::parameters(engine::CalendarClock::current().today()));
 }
 
 void MainController::updateBlocks() {

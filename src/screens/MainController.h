@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
 #include "screens/SettingsController.h"
+#include "screens/StatsController.h"
 #include "shell/GameManager.h"
 
 #include <string>
@@ -28,6 +29,7 @@ public:
     engine::Handle<engine::GameObject> background;
     engine::Handle<engine::GameObject> backgroundTransition;
     engine::Handle<SettingsController> settings;  // scene setting; the back key closes it first
+    engine::Handle<StatsController> statistics;   // scene setting; the back key closes it too
     int theme = 0;
     bool transition = false;
     int music = 1;
@@ -48,6 +50,10 @@ public:
     void toggleMusic();
     /// Opens the settings panel (the gear).
     void openSettings();
+    /// Opens the statistics panel.
+    void openStatistics();
+    /// Starts today's daily play, today as the calendar says (UTC).
+    void loadDaily();
     /// Shows the decoration of the current theme only.
     void updateBlocks();
     /// Shows the music-on icon exactly when music is 1.

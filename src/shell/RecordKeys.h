@@ -17,6 +17,12 @@ inline const std::string glyphs = "glyphs";                // 1 = a shape on eac
 inline const std::string reducedMotion = "reducedMotion";  // 1 = no shake, softer bursts, no flashing
 inline const std::string vibration = "vibration";          // 1 = a buzz at a break and at the end of play, anything else off
 inline const std::string guideSeen = "guideSeen";          // 1 = the first-play guide has been shown
+// Statistics: running tallies and the longest run of days with a daily play.
+inline const std::string plays = "stats.plays";              // plays started
+inline const std::string blocksBroken = "stats.blocks";      // blocks broken, three a break
+inline const std::string secondsPlayed = "stats.seconds";    // whole seconds of play (game time)
+inline const std::string bestStreak = "stats.bestStreak";    // longest run of days with a daily play
+inline const std::string dailyPrefix = "daily.";             // "daily.YYYY-MM-DD": that day's daily best
 inline constexpr int defaultTheme = 0;
 inline constexpr int defaultMusic = 1;
 inline constexpr int defaultSounds = 1;
@@ -28,7 +34,8 @@ inline constexpr int defaultBest = 0;
 inline std::string best(int group, int levelIndex) { return LevelCatalogue::levelId(group, levelIndex); }
 
 /// Every record key and how two games on one record file merge it: a best never
-/// goes down; the theme and the settings are the last player's choice.
+/// goes down; the theme and the settings are the last player's choice. The tallies
+/// only ever grow, so the greater is the newer of two games' counts.
 inline engine::PrefKeyRules rules() {
     engine::PrefKeyRules rules;
     rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
@@ -38,6 +45,9 @@ inline engine::PrefKeyRules rules() {
     for (int g = 0; g < int(table.size()); ++g)
         for (int j = 0; j < int(table[std::size_t(g)].size()); ++j)
             rules.set(best(g, j), engine::PrefKeyRules::Rule::keepGreater);
+    for (const std::string* key : {&plays, &blocksBroken, &secondsPlayed, &bestStreak})
+        rules.set(*key, engine::PrefKeyRules::Rule::keepGreater);
+    rules.setPrefix(dailyPrefix, engine::PrefKeyRules::Rule::keepGreater);
     return rules;
 }
 }  // namespace RecordKeys

@@ -83,10 +83,16 @@ TEST_P(DamagedRecordsRun, MenuLevelAndResultsRunAndEveryReadableRecordIsKept) {
     // the first panel, the best of the level played raised only by a better play.
     const auto now = PrefFileFormat::parse(b.read("p.txt"));
     EXPECT_FALSE(now.damaged());
+    // Beside them, the statistics of the one play: three blocks a break, and its time.
+    std::map<std::string, int> entries = now.entries;
+    EXPECT_EQ(entries["stats.plays"], 1);
+    EXPECT_EQ(entries["stats.blocks"], 3 * score);
+    EXPECT_GT(entries["stats.seconds"], 0);
+    for (const char* key : {"stats.plays", "stats.blocks", "stats.seconds"}) entries.erase(key);
     std::map<std::string, int> expected = recordsOf(c);
     if (!themeHasPanel) expected["theme"] = 0;
     expected[level] = std::max(c.score, score);
-    EXPECT_EQ(now.entries, expected);
+    EXPECT_EQ(entries, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,9 @@ public:
     void frame(double rawSeconds);
     /// Physics steps run so far (for tests and benchmarks).
     long long physicsSteps() const { return physicsSteps_; }
+    /// The next fixed step comes a whole step of game time after this frame, as at start-up;
+    /// a play that must be the same however it was reached starts its steps here.
+    void restartFixedSteps() { accumulator_ = 0; }
     void reset() {
         accumulator_ = 0;
         physicsSteps_ = 0;

@@ -8,9 +8,18 @@ namespace engine {
 
 void PrefKeyRules::set(const std::string& key, Rule rule) { rules_[key] = rule; }
 
+void PrefKeyRules::setPrefix(const std::string& prefix, Rule rule) { prefixes_[prefix] = rule; }
+
 PrefKeyRules::Rule PrefKeyRules::ruleFor(const std::string& key) const {
-    const auto it = rules_.find(key);
-    return it == rules_.end() ? Rule::lastWriterWins : it->second;
+    if (const auto it = rules_.find(key); it != rules_.end()) return it->second;
+    std::size_t longest = 0;
+    Rule rule = Rule::lastWriterWins;
+    for (const auto& [prefix, prefixRule] : prefixes_)
+        if (prefix.size() >= longest && key.compare(0, prefix.size(), prefix) == 0) {
+            longest = prefix.size();
+            rule = prefixRule;
+        }
+    return rule;
 }
 
 PrefKeyRules::Merged PrefKeyRules::merge(const std::map<std::string, int>& disk,

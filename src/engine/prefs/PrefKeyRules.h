@@ -21,7 +21,10 @@ public:
 
     /// Declares key as the game's own, merged by rule. Declared keys always have room in the file.
     void set(const std::string& key, Rule rule);
-    /// The rule of key; lastWriterWins for a key never declared.
+    /// Every key that starts with prefix merges by rule (keys of one kind without a fixed
+    /// list, such as one a day); such keys are not declared, so they take room like any other.
+    void setPrefix(const std::string& prefix, Rule rule);
+    /// The rule of key: its own, else its longest declared prefix's; lastWriterWins otherwise.
     Rule ruleFor(const std::string& key) const;
     bool declared(const std::string& key) const { return rules_.count(key) > 0; }
     std::size_t size() const { return rules_.size(); }
@@ -39,6 +42,7 @@ public:
 
 private:
     std::map<std::string, Rule> rules_;
+    std::map<std::string, Rule> prefixes_;
 };
 
 }  // namespace engine

@@ -179,14 +179,18 @@ bool PrefStore::hasKey(const std::string& key) const { return impl_->values.coun
 std::uint64_t PrefStore::revision() const { return impl_->revision; }
 
 void PrefStore::setInt(const std::string& key, int value) {
+    setIntUnlogged(key, value);
+    // A new best comes with most scores: its fields are built only for a log that is kept.
+    if (EventLog::enabled()) EventLog::emit("record", {{"key", key}, {"value", value}});
+}
+
+void PrefStore::setIntUnlogged(const std::string& key, int value) {
     Impl& s = *impl_;
     s.values[key] = value;
     ++s.revision;
     s.changedInMemory = s.changedInMemory || s.leftAlone;
     // Every write counts, an unchanged value too: another process may have written the key since.
     if (s.storable(key)) s.dirty.insert(key);
-    // A new best comes with most scores: its fields are built only for a log that is kept.
-    if (EventLog::enabled()) EventLog::emit("record", {{"key", key}, {"value", value}});
 }
 
 void PrefStore::remove(const std::string& key) {

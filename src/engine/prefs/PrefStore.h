@@ -86,6 +86,8 @@ public:
     /// PrefFileFormat::maxKeyLength once escaped, or an undeclared key beyond the room
     /// the declared ones leave) lives in memory for this run only, with one warning.
     void setInt(const std::string& key, int value);
+    /// setInt without an event line: for running tallies that are no part of what a play does.
+    void setIntUnlogged(const std::string& key, int value);
     /// Takes the key out, so that reads give their default again. The file loses it
     /// too, whatever its merge rule: a best that other processes' writes could never
     /// lower is cleared this way. A later write by any process brings it back.
@@ -119,6 +121,7 @@ namespace Prefs {
 inline int getInt(const std::string& key, int defaultValue) { return PrefStore::current().getInt(key, defaultValue); }
 inline int getInt(const std::string& key) { return PrefStore::current().getInt(key); }
 inline void setInt(const std::string& key, int value) { PrefStore::current().setInt(key, value); }
+inline void setIntUnlogged(const std::string& key, int value) { PrefStore::current().setIntUnlogged(key, value); }
 inline void deleteKey(const std::string& key) { PrefStore::current().remove(key); }
 /// Writes what is pending now rather than at the end of the interval (see PrefStore::writeNow).
 inline void writeNow() { PrefStore::current().writeNow(); }

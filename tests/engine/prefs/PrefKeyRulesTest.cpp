@@ -84,3 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"0003", 2}, {"a", 1}, {"b", 1}},
                   0}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+TEST(PrefKeyRulesPrefix, KeysOfOneKindShareTheRuleOfTheirLongestPrefixUnlessTheyHaveTheirOwn) {
+    PrefKeyRules rules;
+    rules.setPrefix("day.", Rule::keepGreater);
+    rules.setPrefix("day.note.", Rule::lastWriterWins);
+    rules.set("day.fixed", Rule::lastWriterWins);
+    EXPECT_EQ(rules.ruleFor("day.2027-01-05"), Rule::keepGreater);
+    EXPECT_EQ(rules.ruleFor("day.note.1"), Rule::lastWriterWins) << "the longer prefix";
+    EXPECT_EQ(rules.ruleFor("day.fixed"), Rule::lastWriterWins) << "a key's own rule first";
+    EXPECT_EQ(rules.ruleFor("day"), Rule::lastWriterWins) << "shorter than the prefix";
+    EXPECT_FALSE(rules.declared("day.2027-01-05")) << "no room is reserved for keys without a fixed list";
+    const auto merged = rules.merge({{"day.2027-01-05", 40}, {"day.note.1", 40}}, {{"day.2027-01-05", 7}, {"day.note.1", 7}}, {}, 2048);
+    EXPECT_EQ(merged.records, (Records{{"day.2027-01-05", 40}, {"day.note.1", 7}}));
+}
+
+}  // namespace
