@@ -12,7 +12,7 @@
 namespace huedrop::app {
 
 /// What the web page's address asks of a run ("?seed=7&level=0003&events=console"):
-/// the few options a test or a shared link needs (replay= a play packed as a link), since the command line is a
+/// the few options a test or a shared link needs (replay= a play packed as a link, daily= a day's challenge), since the command line is a
 /// desktop thing. A bad value is named in a warning and left out; other keys are no concern of the game's.
 class PageQuery {
 public:

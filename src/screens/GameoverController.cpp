@@ -125,6 +125,8 @@ ShareText::Result GameoverController::shareResult() const {
     result.score = engine::parseInt(gameManager->getParam("score"));
     if (!infinite) result.stars = LevelCatalogue::starsFor(group(), index(), result.score);
     result.columns = FinalColumns::of(level);
+    const ParamSet* played = gameManager->getParams();
+    if (const auto day = played ? DailyChallenge::dayOf(*played) : std::nullopt) result.day = day->text();
     return result;
 }
 
@@ -142,6 +144,8 @@ void GameoverController::share() {
         // A link too long to open is no link: the text still goes, and the desktop's file.
         if (link.size() <= engine::ReplayLink::maxLinkChars) message.query = "replay=" + link;
     }
+    // A day's result invites a friend to the same day's play, not to watch this one.
+    if (!result.day.empty()) message.query = "daily=" + result.day;
     const engine::Share::Outcome outcome = engine::Share::send(message);
     if (shareNote) shareNote->text = outcome.said;
 }

@@ -88,6 +88,22 @@ TEST(PageQueryReplayTest, AReplayLinkBringsItsPlayAndItsStart) {
     EXPECT_NE(beside.warnings[0].find("its own start"), std::string::npos);
 }
 
+TEST(PageQueryReplayTest, ADayLinkOpensThatDaysPlayAndItsOwnLevelAndSeedWin) {
+    const PageQuery::Result r = PageQuery::parse("?daily=2027-01-05");
+    EXPECT_EQ(r.run.daily, std::optional<std::string>("2027-01-05"));
+    EXPECT_TRUE(r.warnings.empty());
+    const PageQuery::Result beside = PageQuery::parse("?level=0003&daily=2027-01-05&seed=4");
+    EXPECT_EQ(beside.run.daily, std::optional<std::string>("2027-01-05"));
+    EXPECT_FALSE(beside.run.level || beside.run.seed);
+    EXPECT_EQ(beside.warnings.size(), 2u);
+    for (const char* bad : {"?daily=2027-02-30", "?daily=tomorrow", "?daily=", "?daily=2027-1-5"}) {
+        const PageQuery::Result b = PageQuery::parse(bad);
+        EXPECT_FALSE(b.run.daily) << bad;
+        ASSERT_EQ(b.warnings.size(), 1u) << bad;
+        EXPECT_NE(b.warnings[0].find(bad), std::string::npos) << b.warnings[0];
+    }
+}
+
 TEST(PageQueryReplayTest, ABadLinkIsAWarningAndNoReplay) {
     const std::string good = linkOf(goodReplay);
     const struct {
