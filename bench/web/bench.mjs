@@ -30,7 +30,6 @@ import { launch, phone } from '../../tests/web/support/browser.mjs';
 import { GamePage } from '../../tests/web/support/game.mjs';
 import { Player } from '../../tests/web/support/player.mjs';
 import { openFromMenu } from '../../tests/web/support/field.mjs';
-import { gearCentre } from '../../tests/web/support/layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024, worstFrameMs: 50 };
@@ -218,8 +217,7 @@ async function menuHitches(browser, url, scale, settle = 2000) {
       await tab.page.setViewport({ ...phone, deviceScaleFactor: scale });
       await tab.reload();
     }
-    await tab.waitForScene('Main');
-    await new Promise((r) => setTimeout(r, 1500)); // the opening cross-fade
+    await tab.waitForSceneShown('Main');
     const { width, height } = tab.size();
     // A tap on the menu's empty top middle starts the sound, as a player's first touch does.
     await tab.tap(width / 2, height * 0.1);
@@ -238,8 +236,7 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     const swipe = await longestGaps(tab.page, from);
 
     from = await pageNow(tab.page);
-    const gear = gearCentre(tab.size());
-    await tab.tap(gear.x, gear.y);
+    await tab.tapControl('SettingsButton');
     await new Promise((r) => setTimeout(r, settle));
     const open = await longestGaps(tab.page, from);
 

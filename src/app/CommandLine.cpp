@@ -7,6 +7,7 @@
 #include "engine/core/Parse.h"
 #include "engine/input/ReplayText.h"
 #include "engine/time/CivilDate.h"
+#include "engine/time/ReplayCalendarClock.h"
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>

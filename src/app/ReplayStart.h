@@ -8,7 +8,7 @@
 namespace huedrop::app {
 
 /// Where a replay starts, put into a run's options: its seed, its screen and
-/// its first scene (the menu, or a level of the catalogue).
+/// its first scene (the menu, a level of the catalogue, or a day's play), once its calendar note is sound.
 class ReplayStart {
 public:
     /// Sets options from replay; "" when done, else why not (named after where the replay came from).

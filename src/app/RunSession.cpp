@@ -20,7 +20,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/CalendarClock.h"
 #include "engine/time/Clock.h"
+#include "engine/time/ReplayCalendarClock.h"
 #include "scenes/Scenes.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
@@ -68,6 +70,11 @@ void RunSession::startEngine(const engine::Replay* from) {
         for (const auto& [key, value] : from->records) engine::PrefStore::current().setInt(key, value);
         const auto guide = from->notes.find("guide");
         FirstPlay::guideAllowed = guide != from->notes.end() && guide->second == "1";
+        if (const auto calendar = from->notes.find("calendar"); calendar != from->notes.end())
+            if (const auto seconds = engine::ReplayCalendarClock::startOf(calendar->second)) {
+                engine::CalendarClock::setCurrent(std::make_shared<engine::ReplayCalendarClock>(*seconds));
+                calendarSet_ = true;
+            }
     }
 }
 
@@ -131,6 +138,9 @@ bool RunSession::takeWatchRequest() {
     if (start.level) {
         GameManager::levelParameters = GameManager::buildLevelParameters(*start.level);
         scenes.loadScene("Game");
+    } else if (const auto day = start.daily ? engine::CivilDate::parse(*start.daily) : std::nullopt) {
+        GameManager::levelParameters = DailyChallenge::parameters(*day);
+        scenes.loadScene("Game");
     } else {
         scenes.loadScene("Main");
     }
@@ -143,11 +153,14 @@ void RunSession::leaveWatch() {
     engine::Engine::shutdown();
     watch_.reset();
     engine::Watching::setActive(false);
+    // The watched play's calendar gives way to the real one.
+    if (calendarSet_) engine::CalendarClock::setCurrent(nullptr);
+    calendarSet_ = false;
     // Back on the player's own records, read again from where they were left.
     startEngine(nullptr);
     FirstPlay::guideAllowed = false;
     engine::Share::setEnabled(true);
-    startRecording();
+    startRecording(true);
     auto& scenes = engine::SceneManager::current();
     scenes.loadScene("Main");
     scenes.applyPendingLoad();
@@ -195,14 +208,20 @@ bool RunSession::watchFrame(const engine::Input& player) {
 
 void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
 
-void RunSession::startRecording() {
+
+void RunSession::startRecording(bool atMenu) {
     engine::Replay start;
     start.build = HUEDROP_BUILD_VERSION;
     start.seed = engine::Random::currentSeed();
     start.width = engine::Screen::width();
     start.height = engine::Screen::height();
     start.records = engine::PrefStore::current().all();
-    start.notes["start"] = options_.level ? "level " + *options_.level : "menu";
+    start.notes["start"] = atMenu           ? "menu"
+                           : options_.level ? "level " + *options_.level
+                           : options_.daily ? "daily " + *options_.daily
+                                            : "menu";
+    // The menu's daily play is the calendar's day: played back, the calendar starts here again.
+    start.notes["calendar"] = std::to_string(engine::CalendarClock::current().secondsSinceEpoch());
     start.notes["guide"] = FirstPlay::guideAllowed ? "1" : "0";
     recorder_.start(start);
     engine::Engine::loop().recorder = &recorder_;
@@ -334,6 +353,7 @@ int RunSession::exitStatus(const std::vector<std::string>& errors) const {
 bool RunSession::finish(const Screenshot& screenshot, std::vector<std::string>& errors) {
     if (finished_) return errors.empty();
     finished_ = true;
+    if (calendarSet_) engine::CalendarClock::setCurrent(nullptr);
     const std::size_t before = errors.size();
     if (options_.until && !untilSeen_ && options_.limitIsDefault() && stopReason() == "seconds") {
         // Exit status 0 would read as "the event came"; a script waiting on it must know.

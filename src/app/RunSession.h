@@ -91,7 +91,8 @@ private:
     void onEvent(const nlohmann::json& line);
     bool stdoutReaderGone() const;
 
-    void startRecording();
+    /// atMenu: the run goes on from the menu whatever it began with (after a watched play).
+    void startRecording(bool atMenu = false);
     bool writeRecord(std::string* why) const;
 
     RunOptions options_;
@@ -115,6 +116,7 @@ private:
     Listener listener_;
     bool untilSeen_ = false;
     bool finished_ = false;
+    bool calendarSet_ = false;  // a replay's calendar is in use until finish()
     bool readerGone_ = false;  // kept past the log's end, for the exit status
 };
 

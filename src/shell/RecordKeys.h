@@ -35,7 +35,8 @@ inline std::string best(int group, int levelIndex) { return LevelCatalogue::leve
 
 /// Every record key and how two games on one record file merge it: a best never
 /// goes down; the theme and the settings are the last player's choice. The tallies
-/// only ever grow, so the greater is the newer of two games' counts.
+/// add up what each game counted, so two games at once both count; the longest
+/// streak is a best.
 inline engine::PrefKeyRules rules() {
     engine::PrefKeyRules rules;
     rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
@@ -45,8 +46,9 @@ inline engine::PrefKeyRules rules() {
     for (int g = 0; g < int(table.size()); ++g)
         for (int j = 0; j < int(table[std::size_t(g)].size()); ++j)
             rules.set(best(g, j), engine::PrefKeyRules::Rule::keepGreater);
-    for (const std::string* key : {&plays, &blocksBroken, &secondsPlayed, &bestStreak})
-        rules.set(*key, engine::PrefKeyRules::Rule::keepGreater);
+    for (const std::string* key : {&plays, &blocksBroken, &secondsPlayed})
+        rules.set(*key, engine::PrefKeyRules::Rule::addUp);
+    rules.set(bestStreak, engine::PrefKeyRules::Rule::keepGreater);
     rules.setPrefix(dailyPrefix, engine::PrefKeyRules::Rule::keepGreater);
     return rules;
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +84,47 @@ TEST(e2eDaily, PlaysOnOneRecordFileAddUpTheStatisticsAndTheStreak) {
     EXPECT_GE(records.at("stats.seconds"), 4);
     EXPECT_EQ(records.at("stats.bestStreak"), 3) << "three days in a row across the year's end";
     for (const char* key : {"daily.2026-12-30", "daily.2026-12-31", "daily.2027-01-01"}) EXPECT_EQ(records.count(key), 1u) << key;
+}
+
+TEST(e2eDaily, TwoGamesPlayingAtOnceOnOneRecordFileBothCount) {
+    BinaryRun b;
+    b.write("p.txt", PrefFileFormat::write({{"stats.plays", 5}, {"stats.blocks", 30}}));
+    const auto blocksOf = [&](const std::string& events) { return 3 * int(ofKind(b.events(events), "break").size()); };
+    const std::vector<std::string> day = {"--headless", "--daily", "2027-01-05", "--until", "gameover", "--prefs", "p.txt"};
+    const auto both = [&](const std::string& days2, int status) {
+        auto first = day, second = day;
+        second[2] = days2;
+        first.insert(first.end(), {"--events", "a.jsonl"});
+        second.insert(second.end(), {"--events", "b.jsonl"});
+        const pid_t a = b.start(first), c = b.start(second);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(c, 0);
+        for (const pid_t child : {a, c}) {
+            const auto r = b.wait(child);
+            EXPECT_EQ(r.status, status) << r.err;
+        }
+    };
+    // Held by someone else all along: both games read five plays, and keep what they
+    // counted aside for the next start, which adds each once.
+    const int lock = ::open(b.path("p.txt.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    both("2027-01-06", 1);  // exit 1: the records could not be written
+    ::close(lock);
+    int blocks = 30 + blocksOf("a.jsonl") + blocksOf("b.jsonl");
+    int kept = 0;
+    for (const std::string& name : b.files()) kept += name.rfind("p.txt.unsaved-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(kept, 2) << "each game kept its counts aside";
+    // Free this time: both write, each merging its counts into the other's.
+    both("2027-01-07", 0);
+    blocks += blocksOf("a.jsonl") + blocksOf("b.jsonl");
+    auto records = recordsIn(b, "p.txt");
+    EXPECT_EQ(records.at("stats.plays"), 9);
+    EXPECT_EQ(records.at("stats.blocks"), blocks);
+    for (const std::string& name : b.files()) EXPECT_EQ(name.rfind("p.txt.unsaved-", 0), std::string::npos) << name;
+    auto again = b.run({"--headless", "--level", "0000", "--seed", "4", "--until", "gameover", "--prefs", "p.txt"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(recordsIn(b, "p.txt").at("stats.plays"), 10) << "what was kept aside is never folded in twice";
 }
 
 TEST(e2eDaily, ABadDayOrAClashWithLevelOrSeedIsExitTwoNamingIt) {

@@ -38,6 +38,59 @@ TEST(e2eReplay, EveryRecordedHeadlessPlayReplaysToTheSameEventLog) {
     }
 }
 
+TEST(e2eReplay, ADailyPlaysReplayPlaysThatDayAgainWhetherItBeganHeadlessOrAtTheMenusButton) {
+    BinaryRun b;
+    const std::string button = b.write("s.txt", "0.5 click DailyButton\n");
+    const struct {
+        std::string name, start;
+        std::vector<std::string> args;
+    } plays[] = {
+        {"--daily", "note start daily 2027-01-05\n", {"--daily", "2027-01-05", "--bot", "--seconds", "40"}},
+        {"the menu's button", "note start menu\n", {"--script", button, "--bot", "--seconds", "40"}},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.name);
+        // Records of their own: a day already played keeps no new best at its start.
+        std::vector<std::string> args = {"--headless", "--prefs", std::to_string(&play - plays) + ".txt", "--events", "a.jsonl",
+                                         "--record", "a.replay"};
+        args.insert(args.end(), play.args.begin(), play.args.end());
+        auto r = b.run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = b.read("a.replay");
+        EXPECT_NE(text.find(play.start), std::string::npos) << text.substr(0, 400);
+        const auto days = [](const std::vector<nlohmann::json>& events) {
+            std::vector<std::string> keys;
+            for (const auto& e : ofKind(events, "record"))
+                if (e.value("key", "").rfind("daily.", 0) == 0) keys.push_back(e.value("key", ""));
+            return keys;
+        };
+        ASSERT_FALSE(days(b.events("a.jsonl")).empty()) << "a day's play keeps the day's best";
+        ASSERT_FALSE(ofKind(b.events("a.jsonl"), "break").empty()) << "the bot played";
+
+        r = b.run({"--headless", "--replay", b.path("a.replay").string(), "--events", "b.jsonl"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(b.read("a.jsonl"), b.read("b.jsonl"));
+        r = b.run({"--verify-replay", b.path("a.replay").string()});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+
+        std::smatch score;
+        ASSERT_TRUE(std::regex_search(text, score, std::regex("note score (\\d+)\n$")));
+        b.write("forged.replay", std::regex_replace(text, std::regex("note score \\d+\n$"),
+                                                    "note score " + std::to_string(std::stoi(score[1]) + 1) + "\n"));
+        r = b.run({"--verify-replay", b.path("forged.replay").string()});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+
+        // The menu's day is the calendar's: the replay's calendar decides it, not today's.
+        b.write("moved.replay", std::regex_replace(text, std::regex("note calendar \\d+\n"), "note calendar 1801483200\n"));
+        r = b.run({"--headless", "--replay", b.path("moved.replay").string(), "--events", "c.jsonl"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto moved = days(b.events("c.jsonl"));
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(moved[0], play.name == "--daily" ? "daily.2027-01-05" : "daily.2027-02-01")
+            << "a day given at the start stays; the menu's follows the calendar";
+    }
+}
+
 TEST(e2eReplay, AReplayWithAWrongScoreDoesNotStand) {
     BinaryRun b;
     ASSERT_EQ(b.run({"--headless", "--prefs", "p.txt", "--level", "0003", "--bot", "--seed", "7", "--until", "gameover",
@@ -83,6 +136,9 @@ TEST(e2eReplay, ABadReplayIsExitTwoNamingFileLineAndCause) {
         std::string text, says;
     } cases[] = {
         {head + "note start level 0999\nframes\nend\n", "starts at \"level 0999\", which is neither the menu nor a level"},
+        {head + "note start daily 2027-02-30\nframes\nend\n", "starts at \"daily 2027-02-30\", which is neither"},
+        {head + "note calendar -5\nframes\nend\n", "its calendar note \"-5\" is not a count of seconds"},
+        {head + "note calendar 99999999999999\nframes\nend\n", "its calendar note \"99999999999999\" is not"},
         {head + "frames\n=0.01\n+10", "r.replay:7: the last line has no end"},
         {head + "frames\n=-1\nend\n", "r.replay:6: a frame's duration of -1"},
         {head + "frames\n=0.01\n+1000000000\nend\n", "r.replay:7: more than 20000000 frames"},

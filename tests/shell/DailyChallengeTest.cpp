@@ -101,15 +101,18 @@ TEST(DailyChallenge, TheHistoryListsThePlayedDaysNewestFirst) {
     EXPECT_EQ(days[1].best, 0) << "a day played without a point is still a day played";
 }
 
-TEST(DailyChallenge, EveryDaysBestAndEveryTallyNeverGoesDownWhenTwoGamesMerge) {
+TEST(DailyChallenge, EveryDaysBestNeverGoesDownAndEveryTallyAddsUpWhenTwoGamesMerge) {
     const engine::PrefKeyRules rules = RecordKeys::rules();
     using Rule = engine::PrefKeyRules::Rule;
-    for (const std::string key : {DailyChallenge::bestKey(day("2027-01-05")), DailyChallenge::bestKey(day("2099-12-31")),
-                                  RecordKeys::plays, RecordKeys::blocksBroken, RecordKeys::secondsPlayed, RecordKeys::bestStreak})
+    for (const std::string& key : {DailyChallenge::bestKey(day("2027-01-05")), DailyChallenge::bestKey(day("2099-12-31")),
+                                   RecordKeys::bestStreak})
         EXPECT_EQ(rules.ruleFor(key), Rule::keepGreater) << key;
+    for (const std::string& key : {RecordKeys::plays, RecordKeys::blocksBroken, RecordKeys::secondsPlayed})
+        EXPECT_EQ(rules.ruleFor(key), Rule::addUp) << key;
     EXPECT_EQ(rules.ruleFor("dailyX"), Rule::lastWriterWins) << "only the day keys share the prefix's rule";
+    // This game played one since its last write; another game's nine are on disk already.
     const auto merged = rules.merge({{"daily.2027-01-05", 30}, {"stats.plays", 9}},
-                                    {{"daily.2027-01-05", 12}, {"stats.plays", 10}}, {}, 2048);
+                                    {{"daily.2027-01-05", 12}, {"stats.plays", 1}}, {}, 2048);
     EXPECT_EQ(merged.records.at("daily.2027-01-05"), 30);
     EXPECT_EQ(merged.records.at("stats.plays"), 10);
 }

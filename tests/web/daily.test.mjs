@@ -3,17 +3,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, sleep } from './support/game.mjs';
-import { canvasScale } from './support/layout.mjs';
+import { GamePage } from './support/game.mjs';
 import { openFromMenu } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
-
-/// The daily challenge button under the worlds (MainScene.cpp): 330 × 80, its centre
-/// 61 left of the middle and 192 above the bottom of the screen.
-function dailyButton(screen) {
-  const s = canvasScale(screen);
-  return { x: screen.width / 2 - 61 * s, y: screen.height - 192 * s, width: 330 * s, height: 80 * s };
-}
 
 /// Every record in the origin's IndexedDB, keys with dots and dashes too ("stats.plays", "daily.2027-01-05").
 function storedRecords(game) {
@@ -46,15 +38,9 @@ function storedRecords(game) {
   });
 }
 
-async function untilStored(game, check, what, timeout = 15_000) {
-  const end = Date.now() + timeout;
-  let seen;
-  while (Date.now() < end) {
-    seen = await storedRecords(game);
-    if (check(seen)) return seen;
-    await sleep(100);
-  }
-  throw new Error(`${what} was not stored within ${timeout} ms; stored: ${JSON.stringify(seen)}`);
+/// The records once check(records) holds, read again after each write the page reports.
+function untilStored(game, check, what, timeout = 15_000) {
+  return game.untilStoredAs(() => storedRecords(game), check, { timeout, what: `${what} stored` });
 }
 
 /// The UTC day the page's calendar says, as the game names it.
@@ -65,12 +51,10 @@ describe('daily challenge and statistics', () => {
     const browser = await launch({ userDataDir: freshProfile() });
     try {
       const game = await GamePage.open(browser, '?events=console');
-      await game.waitForScene('Main');
-      await sleep(1500); // the opening cross-fade
-      const button = dailyButton(game.size());
-      assert.ok(button.width >= 44 && button.height >= 44, `the button is ${button.width} × ${button.height} CSS px`);
+      await game.waitForSceneShown('Main');
       const day = todayUtc();
-      await game.tap(button.x, button.y);
+      const { rect } = await game.tapControl('DailyButton');
+      assert.ok(rect.width >= 44 && rect.height >= 44, `the button is ${rect.width} × ${rect.height} CSS px`);
       await game.waitForScene('Game', { seen: false, timeout: 10_000 });
       const marked = await game.waitForEvent((e) => e.event === 'record' && e.key === `daily.${day}`,
         { what: `the day ${day} marked as played` });

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, sleep } from './support/game.mjs';
+import { GamePage } from './support/game.mjs';
 import { setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
@@ -67,13 +67,11 @@ function recordsIn(text) {
   return records;
 }
 
-async function untilStoredBest(game, atLeast, timeout = 15_000) {
-  let entries;
-  for (const end = Date.now() + timeout; Date.now() < end; await sleep(100)) {
-    entries = await storedEntries(game);
-    if ((recordsIn(entries[RECORDS]?.contents)['0010'] ?? -1) >= atLeast) return entries;
-  }
-  throw new Error(`0010>=${atLeast} not in ${RECORDS}: ${JSON.stringify(entries?.[RECORDS])}`);
+/// The stored entries once the records file holds a best of `atLeast`, read again after each write the page reports.
+function untilStoredBest(game, atLeast, timeout = 15_000) {
+  return game.untilStoredAs(() => storedEntries(game),
+    (entries) => (recordsIn(entries[RECORDS]?.contents)['0010'] ?? -1) >= atLeast,
+    { timeout, what: `0010>=${atLeast} in ${RECORDS}` });
 }
 
 const junkWarnings = (game) => game.warnings().filter((w) => /^huedrop: the stored entry /.test(w));
@@ -84,7 +82,7 @@ describe('an IndexedDB store with entries the game did not write', () => {
     try {
       let game = await GamePage.open(browser, '?events=console');
       await game.waitForScene('Main');
-      const first = await setEndlessBest(game, 1);
+      const { value: first } = await setEndlessBest(game, 1);
       await untilStoredBest(game, first);
       await game.close();
       const site = await sitePage(browser);
@@ -122,7 +120,7 @@ describe('an IndexedDB store with entries the game did not write', () => {
       assert.deepEqual(game.errors, []);
 
       assert.ok(recordsIn((await storedEntries(game))[RECORDS].contents)['0010'] >= first, 'the records there are kept');
-      const best = await setEndlessBest(game, first + 1);
+      const { value: best } = await setEndlessBest(game, first + 1);
       const entries = await untilStoredBest(game, best);
       for (const gone of ['no-contents', 'null-contents', 'number-array', 'sub/../dotted'])
         assert.equal(entries[`${FOLDER}/${gone}`], undefined, `${gone} is gone`);
@@ -140,7 +138,8 @@ describe('an IndexedDB store with entries the game did not write', () => {
       // A later visit finds nothing more to say, and the best.
       game = await GamePage.open(browser, '?events=console');
       await game.waitForScene('Main');
-      await sleep(500);
+      // The records are read before the game starts: a frame on, any warning would be on the console.
+      await game.frames(1);
       assert.deepEqual(junkWarnings(game), []);
       assert.ok(recordsIn((await storedEntries(game))[RECORDS].contents)['0010'] >= best);
     } finally {
@@ -164,7 +163,7 @@ describe('an IndexedDB store with entries the game did not write', () => {
       await game.waitForScene('Main');
       assert.ok(junkWarnings(game).some((w) => w.includes(`${FOLDER} `) && w.endsWith(`kept as ${FOLDER}.set-aside`)),
         JSON.stringify(game.warnings()));
-      const best = await setEndlessBest(game, 2);
+      const { value: best } = await setEndlessBest(game, 2);
       const entries = await untilStoredBest(game, best);
       assert.equal(entries[FOLDER].mode & 0o170000, 0o40000, 'a folder again');
       assert.equal(entries[`${FOLDER}.set-aside`].contents, 'not a folder');
@@ -192,7 +191,7 @@ describe('an IndexedDB store with entries the game did not write', () => {
       assert.deepEqual(outcome, { deleted: true, blocked: false });
       await other.close();
       // The next best opens the database again and stores.
-      const best = await setEndlessBest(game, 1);
+      const { value: best } = await setEndlessBest(game, 1);
       await untilStoredBest(game, best);
       assert.deepEqual(game.errors, []);
     } finally {
@@ -209,7 +208,7 @@ describe('a reload while the page writes', () => {
       await game.waitForScene('Main');
       for (let round = 0; round < 4; ++round) {
         // The reload comes with the write of the newest best under way.
-        const best = await setEndlessBest(game, 2 + round * 2);
+        const { value: best } = await setEndlessBest(game, 2 + round * 2);
         await game.reload();
         await game.waitForScene('Main');
         await untilStoredBest(game, best);

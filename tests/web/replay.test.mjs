@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { EVENT_PREFIX, sleep, withGamePage } from './support/game.mjs';
+import { EVENT_PREFIX, withGamePage } from './support/game.mjs';
 import { openFromMenu, tapEachColumn } from './support/field.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -31,8 +31,9 @@ test('a play in the browser replays headless on the desktop to the same event lo
     await tapEachColumn(game, 2);
     const lands = game.events.filter((e) => e.event === 'land').length;
     await game.waitForEvent(() => game.events.filter((e) => e.event === 'land').length >= lands + 2, { what: 'two more blocks landed' });
-    const replay = await game.page.evaluate(() => Module.huedrop.replay());
-    await sleep(500); // every line the page wrote before it was asked has reached us
+    const replay = await game.ask('Module.huedrop.replay()');
+    // A frame's word comes behind every line the page wrote before: all of them are here.
+    await game.frames(1);
     assert.match(replay, /^huedrop-replay 1\n/);
     assert.match(replay, /\nnote start menu\n/);
 

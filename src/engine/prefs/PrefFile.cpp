@@ -88,7 +88,11 @@ PrefFile::Loaded PrefFile::load() {
 }
 
 PrefFile::Committed PrefFile::commit(const PrefChanges& changes) {
-    using Kind = RegularFile::Read::Kind;
+    return commit([&changes] { return std::optional<PrefChanges>(changes); }, {});
+}
+
+PrefFile::Committed PrefFile::commit(const std::function<std::optional<PrefChanges>()>& changesUnderLock,
+                                     const std::function<void()>& committed) {
     Committed done;
     const std::shared_ptr<PrefFileOps> fileOps = ops();
     const auto lock = PrefPlatform::makeLock(fileOps, lockFileOf(file_));
@@ -96,15 +100,26 @@ PrefFile::Committed PrefFile::commit(const PrefChanges& changes) {
         done.step = "locking";
         return done;
     }
+    const std::optional<PrefChanges> changes = changesUnderLock();
+    if (!changes) return done;
+    done = commitLocked(*fileOps, *changes);
+    // A file replaced holds the changes, even when its folder could not be synced.
+    if ((!done.failure || done.replaced) && committed) committed();
+    return done;
+}
+
+PrefFile::Committed PrefFile::commitLocked(PrefFileOps& fileOps, const PrefChanges& changes) {
+    using Kind = RegularFile::Read::Kind;
+    Committed done;
 
     if (!swept_) {
         // Writers make temporary files only while they hold the lock: any found now was left by a kill.
         swept_ = true;
-        AtomicFile::removeOrphanedTemporaries(*fileOps, file_);
+        AtomicFile::removeOrphanedTemporaries(fileOps, file_);
     }
 
     // What is on disk now, with every other process's writes: only this process's changes go on top.
-    const auto read = RegularFile::read(*fileOps, file_, PrefFileFormat::maxFileSize);
+    const auto read = RegularFile::read(fileOps, file_, PrefFileFormat::maxFileSize);
     if (read.kind == Kind::failed || read.kind == Kind::notRegular) {
         done.failure = read.kind == Kind::failed
                            ? AtomicFile::Failure{read.op, read.error, {}}
@@ -129,7 +144,7 @@ PrefFile::Committed PrefFile::commit(const PrefChanges& changes) {
     const bool same = exists ? merged.records == parsed.entries : merged.records.empty();
     if (same && !done.damaged && merged.setAside == 0) {
         // Nothing to replace; a folder sync that failed last time is owed still.
-        if (folderUnsynced_ && fileOps->syncFolder(folderOf(file_).c_str()) != 0) {
+        if (folderUnsynced_ && fileOps.syncFolder(folderOf(file_).c_str()) != 0) {
             done.failure = AtomicFile::Failure{Op::syncFolder, errno, {}};
             done.step = "writing";
             return done;
@@ -138,12 +153,12 @@ PrefFile::Committed PrefFile::commit(const PrefChanges& changes) {
         return done;
     }
     if (done.damaged || merged.setAside > 0) {
-        if ((done.failure = AtomicFile::keepAside(*fileOps, file_, &done.keptAs))) {
+        if ((done.failure = AtomicFile::keepAside(fileOps, file_, &done.keptAs))) {
             done.step = done.damaged ? "keeping the damaged file aside" : "keeping the crowded file aside";
             return done;
         }
     }
-    if ((done.failure = AtomicFile::replace(*fileOps, file_, PrefFileFormat::write(merged.records),
+    if ((done.failure = AtomicFile::replace(fileOps, file_, PrefFileFormat::write(merged.records),
                                             exists ? read.mode : 0644))) {
         done.step = "writing";
         // The rename happened: the file is new, only its durability is in doubt.

@@ -7,6 +7,8 @@
 #include "engine/prefs/PrefKeyRules.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +30,8 @@ public:
     PrefFile(std::filesystem::path file, std::shared_ptr<PrefFileOps> ops, PrefKeyRules rules);
 
     const std::filesystem::path& file() const { return file_; }
+    /// How each key's change merges; writers combine changes not yet committed by them too.
+    const PrefKeyRules& rules() const { return rules_; }
     /// "<file>.lock", where writers of file take their turns.
     static std::filesystem::path lockFileOf(const std::filesystem::path& file);
 
@@ -63,6 +67,11 @@ public:
     /// file is left as it was. One synchronous call: a platform without threads runs it
     /// inline, inside whatever lock its storage needs.
     Committed commit(const PrefChanges& changes);
+    /// commit, with the changes read once the lock is held (none: nothing to commit) and
+    /// done() run before it is let go, once the file holds them: for changes kept in a
+    /// file that must go with their commit, so that no two writers fold them both.
+    Committed commit(const std::function<std::optional<PrefChanges>()>& changesUnderLock,
+                     const std::function<void()>& done);
 
     /// The file operations from now on; none restores the real file system. Any thread.
     void setFileOps(std::shared_ptr<PrefFileOps> ops);
@@ -70,6 +79,7 @@ public:
 private:
     std::shared_ptr<PrefFileOps> ops();
     PrefFileFormat::Result parse(std::string_view text) const;
+    Committed commitLocked(PrefFileOps& fileOps, const PrefChanges& changes);
 
     const std::filesystem::path file_;
     const PrefKeyRules rules_;

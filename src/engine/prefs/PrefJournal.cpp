@@ -4,6 +4,8 @@
 #include "engine/prefs/RegularFile.h"
 
 #include <algorithm>
+#include <fstream>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -11,6 +13,8 @@ namespace {
 
 constexpr std::string_view tagMark = ".unsaved-";
 const std::string removedMark(1, '\0');
+// Present in every file kept aside since tallies carry the amounts added rather than totals.
+const std::string amountsMark = std::string(2, '\0') + "amounts";
 
 }  // namespace
 
@@ -34,7 +38,7 @@ std::vector<std::filesystem::path> PrefJournal::find(const std::filesystem::path
 }
 
 std::string PrefJournal::text(const PrefChanges& changes) {
-    std::map<std::string, int> records;
+    std::map<std::string, int> records{{amountsMark, 1}};
     for (const auto& [key, change] : changes) {
         if (change) records[key] = *change;
         else records[removedMark + key] = 0;
@@ -47,35 +51,56 @@ PrefJournal::Folded PrefJournal::fold(PrefFile& file) {
     const std::shared_ptr<PrefFileOps> ops = PrefFileOps::posix();
     for (const std::filesystem::path& aside : find(file.file())) {
         folded.found = true;
-        const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
-        PrefChanges changes;
-        if (read.kind == RegularFile::Read::Kind::ok) {
+        // Read and removed under the lock: two games starting at once must not both fold one file.
+        const auto read = [&]() -> std::optional<PrefChanges> {
+            const RegularFile::Read read = RegularFile::read(*ops, aside, PrefFileFormat::maxFileSize);
+            if (read.kind == RegularFile::Read::Kind::missing) return std::nullopt;  // folded by another game
+            if (read.kind != RegularFile::Read::Kind::ok) {
+                // Not a file the game made (a folder, a FIFO) or not readable: it is left alone and not read again.
+                folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) cannot be read; it is left as it is");
+                return std::nullopt;
+            }
+            PrefChanges changes;
             const PrefFileFormat::Result parsed = PrefFileFormat::parse(read.text);
+            const bool amounts = parsed.entries.count(amountsMark) > 0;
+            std::map<std::string, int> disk;
+            if (!amounts) disk = file.load().records;
             for (const auto& [key, value] : parsed.entries) {
-                if (key.rfind(removedMark, 0) == 0) changes[key.substr(removedMark.size())] = std::nullopt;
-                else changes[key] = value;
+                if (key == amountsMark) continue;
+                if (key.rfind(removedMark, 0) == 0) {
+                    changes[key.substr(removedMark.size())] = std::nullopt;
+                } else if (amounts || file.rules().ruleFor(key) != PrefKeyRules::Rule::addUp) {
+                    changes[key] = value;
+                } else if (const auto it = disk.find(key); it == disk.end() || it->second < value) {
+                    // An older game kept its tally whole: only what the file lacks of it is added.
+                    changes[key] = int(std::int64_t(value) - (it == disk.end() ? 0 : it->second));
+                }
             }
             if (parsed.damaged() || read.tooBig)
                 folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) was damaged; its " +
                                        std::to_string(changes.size()) + " well-formed records are taken");
-        } else if (read.kind != RegularFile::Read::Kind::missing) {
-            // Not a file the game made (a folder, a FIFO) or not readable: it is left alone and not read again.
-            folded.notes.push_back("prefs: " + aside.string() + " (records kept aside) cannot be read; it is left as it is");
-            continue;
+            return changes;
+        };
+        const PrefFile::Committed done = file.commit(read, [&] {
+            std::error_code ec;
+            if (std::filesystem::remove(aside, ec) || !std::filesystem::exists(aside, ec)) return;
+            // Left in place its amounts would be added at every start: emptied, it adds nothing.
+            std::ofstream emptied(aside, std::ios::binary | std::ios::trunc);
+            emptied << text({});
+            emptied.close();
+            if (!emptied)
+                folded.notes.push_back("prefs: " + aside.string() +
+                                       " (records kept aside) is in the records now but cannot be removed or emptied; "
+                                       "remove it, or its tallies are added again at the next start");
+        });
+        for (const std::string& note : done.notes) folded.notes.push_back(note);
+        if (done.failure && !done.replaced) {
+            folded.failed = true;
+            folded.notes.push_back("prefs: the records kept aside in " + aside.string() + " could not be written to " +
+                                   file.file().string() + " (" + done.step + ": " + done.failure->describe() +
+                                   "); they stay there for the next try");
+            return folded;
         }
-        if (!changes.empty()) {
-            const PrefFile::Committed done = file.commit(changes);
-            for (const std::string& note : done.notes) folded.notes.push_back(note);
-            if (done.failure) {
-                folded.failed = true;
-                folded.notes.push_back("prefs: the records kept aside in " + aside.string() + " could not be written to " +
-                                       file.file().string() + " (" + done.step + ": " + done.failure->describe() +
-                                       "); they stay there for the next try");
-                return folded;
-            }
-        }
-        std::error_code ec;
-        std::filesystem::remove(aside, ec);
     }
     return folded;
 }

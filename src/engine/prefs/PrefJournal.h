@@ -23,7 +23,9 @@ public:
     /// The files kept aside beside file, in name order.
     static std::vector<std::filesystem::path> find(const std::filesystem::path& file);
     /// The text of a file kept aside with these changes. A removal is written as a
-    /// record of its own under the key behind a NUL byte, which no game key holds.
+    /// record of its own under the key behind a NUL byte, which no game key holds. A
+    /// tally's change (PrefKeyRules::Rule::addUp) is the amount added, so it is folded once:
+    /// the file goes as soon as its commit is in.
     static std::string text(const PrefChanges& changes);
 
     struct Folded {

@@ -1,10 +1,19 @@
 #include "engine/prefs/PrefKeyRules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
 namespace engine {
+namespace {
+
+int saturatedSum(int a, int b) {
+    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 void PrefKeyRules::set(const std::string& key, Rule rule) { rules_[key] = rule; }
 
@@ -22,6 +31,27 @@ PrefKeyRules::Rule PrefKeyRules::ruleFor(const std::string& key) const {
     return rule;
 }
 
+void PrefKeyRules::combine(PrefChanges& older, const PrefChanges& newer) const {
+    for (const auto& [key, change] : newer) {
+        auto [it, inserted] = older.try_emplace(key, change);
+        if (inserted || ruleFor(key) != Rule::addUp) {
+            it->second = change;
+        } else if (it->second && change) {
+            it->second = saturatedSum(*it->second, *change);
+        } else if (!change) {
+            it->second = std::nullopt;
+        }
+        // An amount added after a removal not yet committed is dropped: the removal (a reset
+        // of the tally) must stand, and one change of a key cannot say "remove, then add".
+    }
+}
+
+PrefChanges PrefKeyRules::withoutAdded(PrefChanges changes) const {
+    for (auto it = changes.begin(); it != changes.end();)
+        it = it->second && ruleFor(it->first) == Rule::addUp ? changes.erase(it) : std::next(it);
+    return changes;
+}
+
 PrefKeyRules::Merged PrefKeyRules::merge(const std::map<std::string, int>& disk,
                                          const PrefChanges& changes, const std::set<std::string>& own,
                                          std::size_t cap) const {
@@ -33,7 +63,11 @@ PrefKeyRules::Merged PrefKeyRules::merge(const std::map<std::string, int>& disk,
         }
         auto [it, inserted] = merged.records.try_emplace(key, *change);
         if (inserted) continue;
-        it->second = ruleFor(key) == Rule::keepGreater ? std::max(it->second, *change) : *change;
+        switch (ruleFor(key)) {
+            case Rule::keepGreater: it->second = std::max(it->second, *change); break;
+            case Rule::addUp: it->second = saturatedSum(it->second, *change); break;
+            case Rule::lastWriterWins: it->second = *change; break;
+        }
     }
     if (merged.records.size() <= cap) return merged;
 

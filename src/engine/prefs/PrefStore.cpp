@@ -9,6 +9,8 @@
 #include "engine/prefs/PrefWriter.h"
 #include "engine/prefs/RegularFile.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 namespace engine {
@@ -43,6 +45,7 @@ struct PrefStore::Impl {
     std::map<std::string, int> values;
     std::uint64_t revision = 0;  // of values
     std::set<std::string> dirty;          // changed since the last hand-over
+    std::map<std::string, int> handed;    // tallies (addUp) as loaded or last handed over
     std::set<std::string> unstorable;     // keys the file cannot hold
     std::set<std::string> ownUndeclared;  // undeclared keys this process writes: they take room
     bool warnedUnstorable = false;
@@ -61,7 +64,18 @@ struct PrefStore::Impl {
         PrefChanges changes;
         for (const std::string& key : dirty) {
             const auto it = values.find(key);
-            changes.emplace(key, it == values.end() ? std::nullopt : std::optional<int>(it->second));
+            if (it == values.end()) {
+                changes.emplace(key, std::nullopt);
+                handed.erase(key);
+            } else if (rules.ruleFor(key) == PrefKeyRules::Rule::addUp) {
+                // Only what was added here since the last hand-over: other games add theirs to the same file.
+                const auto before = handed.find(key);
+                const std::int64_t added = std::int64_t(it->second) - (before == handed.end() ? 0 : before->second);
+                handed[key] = it->second;
+                if (added != 0) changes.emplace(key, int(std::clamp<std::int64_t>(added, INT_MIN, INT_MAX)));
+            } else {
+                changes.emplace(key, it->second);
+            }
         }
         dirty.clear();
         writer->submit(std::move(changes));
@@ -122,6 +136,8 @@ void PrefStore::open(const std::filesystem::path& file) {
     for (const std::string& warning : PrefPlatform::beforeLoad(*prefFile)) Log::warning(warning);
     PrefFile::Loaded loaded = prefFile->load();
     s.values = std::move(loaded.records);
+    for (const auto& [key, value] : s.values)
+        if (s.rules.ruleFor(key) == PrefKeyRules::Rule::addUp) s.handed.emplace(key, value);
     ++s.revision;
     if (!loaded.writable()) {
         s.leftAlone = true;
@@ -155,6 +171,7 @@ void PrefStore::close() {
     s.values.clear();
     ++s.revision;
     s.dirty.clear();
+    s.handed.clear();
     s.unstorable.clear();
     s.ownUndeclared.clear();
     s.warnedUnstorable = false;
@@ -200,6 +217,12 @@ void PrefStore::remove(const std::string& key) {
     s.changedInMemory = s.changedInMemory || s.leftAlone;
     // Removed on disk even when this process never held it: another game may have written it since.
     if (s.storable(key)) s.dirty.insert(key);
+    // A tally counts from nothing after its removal: the removal is committed first, on its
+    // own, as one change cannot say "remove, then add" (a reset of a tally is rare).
+    if (s.rules.ruleFor(key) == PrefKeyRules::Rule::addUp && s.writer) {
+        s.handOver();
+        s.writer->flush();
+    }
     EventLog::emit("record", {{"key", key}, {"removed", true}});
 }
 

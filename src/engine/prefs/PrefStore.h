@@ -24,8 +24,9 @@ namespace engine {
 /// Several processes may play on one file and nothing is lost: each write takes
 /// the lock "<file>.lock" beside the file, reads the file as it is now, applies
 /// only the keys this process changed since its last successful write, each by
-/// its rule (setKeyRules: a best score keeps the greater value, other keys take
-/// the last writer's), and replaces the file atomically through a temporary file
+/// its rule (setKeyRules: a best score keeps the greater value, a tally gets what
+/// this process added since it last handed the key over, other keys take the last
+/// writer's), and replaces the file atomically through a temporary file
 /// of its own, "<file>.tmp-<pid>-<random>", made only while it holds the lock. A
 /// process removes its own temporary files, and under the lock those of a process
 /// that is gone (killed while it wrote), never one of a process that runs. A

@@ -55,6 +55,27 @@ TEST_F(PrefJournalTest, KeptChangesGoInByTheKeyRulesAndTheirFilesGo) {
                                                  "records.txt.unsaved"}));
 }
 
+TEST_F(PrefJournalTest, AKeptTallyIsAddedOnceAndAnOlderGamesWholeTallyGivesOnlyWhatTheFileLacks) {
+    write(file, PrefFileFormat::write({{"plays", 10}}));
+    keepAside("a1", {{"plays", 3}});  // three plays not written
+    keepAside("b2", {{"plays", 4}});
+    EXPECT_TRUE(PrefJournal::fold(records).found);
+    EXPECT_EQ(onDisk(), (Records{{"plays", 17}}));
+    EXPECT_FALSE(PrefJournal::fold(records).found) << "the kept files went with their commit";
+    EXPECT_EQ(onDisk(), (Records{{"plays", 17}})) << "and a second fold adds nothing";
+
+    // A file kept by a build that kept whole tallies (it lacks the mark of amounts).
+    struct Case {
+        int kept, expected;
+    };
+    for (const Case c : {Case{12, 17}, Case{20, 20}, Case{17, 17}}) {
+        write(PrefJournal::pathFor(file, "old"), "huedrop-prefs 1\nplays=" + std::to_string(c.kept) + "\n");
+        PrefJournal::fold(records);
+        EXPECT_EQ(onDisk(), (Records{{"plays", c.expected}})) << "kept " << c.kept;
+        write(file, PrefFileFormat::write({{"plays", 17}}));
+    }
+}
+
 TEST_F(PrefJournalTest, AKeptRemovalTakesTheKeyOutWhateverTheFileHolds) {
     write(file, PrefFileFormat::write({{"0003", 40}, {"0004", 5}, {"theme", 1}}));
     write(PrefJournal::pathFor(file, "a1"), PrefJournal::text({{"0003", std::nullopt}, {"0004", std::nullopt}, {"0100", 2}}));

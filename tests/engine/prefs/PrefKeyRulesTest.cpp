@@ -17,6 +17,7 @@ PrefKeyRules gameRules() {
     PrefKeyRules rules;
     rules.set("0003", Rule::keepGreater);
     rules.set("theme", Rule::lastWriterWins);
+    rules.setPrefix("plays", Rule::addUp);  // a tally; not declared, so the room cases below stay
     return rules;
 }
 
@@ -50,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"AHigherBestOfOursReplacesIt", {{"0003", 12}}, {{"0003", 17}}, {}, 10, {{"0003", 17}}, 0},
         MergeCase{"ABestAtTheLowestValueIsKept", {{"0003", INT_MIN}}, {{"0003", INT_MIN + 1}}, {}, 10,
                   {{"0003", INT_MIN + 1}}, 0},
+        // A tally's change is what this process added since its last write.
+        MergeCase{"ATallyAddsOurPlaysToAnotherGames", {{"plays", 9}}, {{"plays", 3}}, {}, 10, {{"plays", 12}}, 0},
+        MergeCase{"ATallyTheFileLacksStartsAtOurPlays", {}, {{"plays", 3}}, {}, 10, {{"plays", 3}}, 0},
+        MergeCase{"ATallySaturatesRatherThanWraps", {{"plays", INT_MAX - 1}}, {{"plays", 5}}, {}, 10,
+                  {{"plays", INT_MAX}}, 0},
+        MergeCase{"ARemovedTallyLeavesTheFile", {{"plays", 9}}, {{"plays", std::nullopt}}, {}, 10, {}, 0},
         MergeCase{"TheLastWriterChoosesTheTheme", {{"theme", 2}}, {{"theme", 1}}, {}, 10, {{"theme", 1}}, 0},
         MergeCase{"AnUndeclaredKeyIsTheLastWritersToo", {{"x", 9}}, {{"x", 1}}, {}, 10, {{"x", 1}}, 0},
         MergeCase{"OtherProcessesKeysAreKept", {{"0110", 40}, {"music", 0}}, {{"0003", 5}}, {}, 10,
@@ -86,6 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 namespace {
+
+TEST(PrefKeyRulesCombine, ChangesNotYetCommittedJoinByTheirRules) {
+    struct Case {
+        const char* name;
+        engine::PrefChanges older, newer, expected;
+    };
+    const Case cases[] = {
+        {"amounts added add up", {{"plays", 2}}, {{"plays", 3}}, {{"plays", 5}}},
+        {"a newer best or choice replaces the older", {{"0003", 9}, {"theme", 1}}, {{"0003", 4}, {"theme", 2}},
+         {{"0003", 4}, {"theme", 2}}},
+        {"a removal replaces an amount", {{"plays", 2}}, {{"plays", std::nullopt}}, {{"plays", std::nullopt}}},
+        {"a removal stands against a later amount", {{"plays", std::nullopt}}, {{"plays", 3}}, {{"plays", std::nullopt}}},
+        {"a key of one side only is kept", {{"plays", 2}}, {{"theme", 1}}, {{"plays", 2}, {"theme", 1}}},
+        {"amounts saturate", {{"plays", INT_MAX}}, {{"plays", 1}}, {{"plays", INT_MAX}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gameRules().combined(c.older, c.newer), c.expected) << c.name;
+    EXPECT_EQ(gameRules().withoutAdded({{"plays", 2}, {"theme", 1}, {"0003", 4}}),
+              (engine::PrefChanges{{"theme", 1}, {"0003", 4}}))
+        << "only the amounts of tallies are taken out";
+    EXPECT_EQ(gameRules().withoutAdded({{"plays", std::nullopt}}), (engine::PrefChanges{{"plays", std::nullopt}}))
+        << "a removal is no amount: it is tried again";
+}
 
 TEST(PrefKeyRulesPrefix, KeysOfOneKindShareTheRuleOfTheirLongestPrefixUnlessTheyHaveTheirOwn) {
     PrefKeyRules rules;

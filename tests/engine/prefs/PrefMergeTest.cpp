@@ -76,6 +76,40 @@ TEST_F(PrefMerge, TwoGamesOnOneFileKeepEachOthersRecords) {
     EXPECT_EQ(names(), (std::vector<std::string>{"prefs.txt", "prefs.txt.lock"}));
 }
 
+TEST_F(PrefMerge, TwoGamesAddingToOneTallyAtOnceLoseNoneOfIt) {
+    prefs_test::writeFile(file, PrefFileFormat::write({{"plays", 5}, {"0003", 4}}));
+    PrefStore a, b;
+    open(a);
+    open(b);  // both read five plays before either writes
+    constexpr int each = 300;
+    const auto play = [](PrefStore& store, int salt) {
+        for (int i = 1; i <= each; ++i) {
+            store.setIntUnlogged("plays", store.getInt("plays") + 1);
+            store.setInt("0003", i);
+            // Writes of every kind, amid the other game's: paced, handed over, waited for.
+            if (i % 7 == salt) store.writeNow();
+            else if (i % 53 == salt) store.flush();
+            else store.endFrame();
+        }
+        store.close();
+    };
+    std::thread other([&] { play(b, 3); });
+    play(a, 0);
+    other.join();
+    EXPECT_EQ(onDisk(file), (Records{{"0003", each}, {"plays", 5 + 2 * each}}));
+
+    PrefStore next;
+    open(next);
+    next.setIntUnlogged("plays", next.getInt("plays") + 1);
+    next.remove("0003");
+    ASSERT_TRUE(next.flush());
+    EXPECT_EQ(onDisk(file), (Records{{"plays", 6 + 2 * each}})) << "a later game counts on from the sum";
+    next.remove("plays");
+    next.setIntUnlogged("plays", 2);  // a tally reset, then counted afresh
+    ASSERT_TRUE(next.flush());
+    EXPECT_EQ(onDisk(file), (Records{{"plays", 2}}));
+}
+
 TEST_F(PrefMerge, AWriteReadsTheFileOnlyOnceItHoldsTheLock) {
     PrefStore store;
     open(store);

@@ -59,6 +59,8 @@ inline engine::PrefKeyRules gameRules() {
         for (int l = 0; l < 11; ++l) rules.set(levelId(g, l), engine::PrefKeyRules::Rule::keepGreater);
     rules.set("theme", engine::PrefKeyRules::Rule::lastWriterWins);
     rules.set("music", engine::PrefKeyRules::Rule::lastWriterWins);
+    // A tally; by prefix, so that the declared keys (and the room they keep) stay as they were.
+    rules.setPrefix("plays", engine::PrefKeyRules::Rule::addUp);
     return rules;
 }
 

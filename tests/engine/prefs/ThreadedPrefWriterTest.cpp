@@ -59,3 +59,18 @@ TEST(ThreadedPrefWriter, ChangesHandedOverDuringAFailedTryAreMergedKeyByKey) {
               (std::map<std::string, int>{{"0003", 1}, {"music", 0}, {"theme", 2}}));
     EXPECT_EQ(writer.takeWarnings().size(), 1u);
 }
+
+TEST(ThreadedPrefWriter, AnAmountAlreadyInAFileWhoseFolderSyncFailedIsNotAddedAgain) {
+    TempFolder folder;
+    auto disk = std::make_shared<FaultyFileOps>();
+    disk->fail(PrefFileOps::Op::syncFolder, 1, EIO);
+    auto file = std::make_shared<PrefFile>(folder / "prefs.txt", disk, prefs_test::gameRules());
+    ThreadedPrefWriter writer(file);
+    writer.submit({{"plays", 3}, {"theme", 1}});
+    EXPECT_FALSE(writer.flush()) << "the folder sync failed";
+    writer.submit({{"plays", 2}});
+    EXPECT_TRUE(writer.flush());
+    EXPECT_EQ(PrefFileFormat::parse(prefs_test::readFile(folder / "prefs.txt")).entries,
+              (std::map<std::string, int>{{"plays", 5}, {"theme", 1}}));
+    EXPECT_GE(disk->calls(PrefFileOps::Op::syncFolder), 2) << "the sync was tried again";
+}

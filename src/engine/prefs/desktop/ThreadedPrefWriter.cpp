@@ -21,7 +21,7 @@ void ThreadedPrefWriter::submit(PrefChanges changes) {
         if (!pending_) {
             pending_ = std::move(changes);
         } else {
-            for (auto& [key, value] : changes) (*pending_)[key] = value;
+            file_->rules().combine(*pending_, changes);
         }
         ++submitted_;
     }
@@ -96,12 +96,10 @@ void ThreadedPrefWriter::attempt(std::unique_lock<std::mutex>& lock) {
     } else {
         failing_ = true;
         retryAt_ = std::chrono::steady_clock::now() + retryDelay;
-        // Changes handed over meanwhile are newer than these, key by key.
-        if (!pending_) {
-            pending_ = std::move(changes);
-        } else {
-            for (auto& [key, value] : changes) pending_->try_emplace(key, value);
-        }
+        // Changes handed over meanwhile are newer than these, key by key. A file that was
+        // replaced holds the added amounts already: another try must not add them again.
+        PrefChanges left = done.replaced ? file_->rules().withoutAdded(std::move(changes)) : std::move(changes);
+        pending_ = pending_ ? file_->rules().combined(std::move(left), *pending_) : std::move(left);
         if (!warned_) {
             warned_ = true;
             warnings_.push_back("prefs: " + done.step + " " + file_->file().string() + " failed (" +

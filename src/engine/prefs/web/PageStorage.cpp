@@ -52,7 +52,7 @@ void PageStorage::replaced(const std::filesystem::path& file) {
 
 void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes) {
     Job& j = job(file);
-    for (const auto& [key, value] : changes) j.queued[key] = value;
+    file->rules().combine(j.queued, changes);
     j.wanted = true;
     ask();
 }
@@ -89,8 +89,7 @@ void PageStorage::keepAside() {
     }
     for (const Job& j : jobs_) {
         // What is committed but not yet stored, and what is newer still.
-        PrefChanges pending = j.inFlight;
-        for (const auto& [key, value] : j.queued) pending[key] = value;
+        const PrefChanges pending = j.file->rules().combined(j.inFlight, j.queued);
         if (pending.empty()) continue;
         const std::filesystem::path aside = PrefJournal::pathFor(j.file->file(), tag_);
         huedrop_records_keep_aside(aside.c_str(), PrefJournal::text(pending).c_str());
@@ -116,8 +115,9 @@ int PageStorage::commitQueued() {
         PrefFile::Committed done = j.file->commit(changes);
         for (std::string& note : done.notes) j.warnings.push_back(std::move(note));
         if (done.failure) {
-            // Changes queued since are newer, key by key.
-            for (auto& [key, value] : changes) j.queued.try_emplace(key, value);
+            // Changes queued since are newer, key by key; a file replaced holds the added amounts already.
+            if (done.replaced) changes = j.file->rules().withoutAdded(std::move(changes));
+            j.queued = j.file->rules().combined(std::move(changes), j.queued);
             j.failing = true;
             if (!j.warned) {
                 j.warned = true;
@@ -129,7 +129,7 @@ int PageStorage::commitQueued() {
             continue;
         }
         j.failing = j.warned = false;
-        for (auto& [key, value] : changes) j.inFlight[key] = value;
+        j.file->rules().combine(j.inFlight, changes);
         pushOwed = pushOwed || done.replaced;
     }
     writing_ = false;
@@ -138,8 +138,8 @@ int PageStorage::commitQueued() {
 
 void PageStorage::pushed(bool ok) {
     for (Job& j : jobs_) {
-        if (!ok)
-            for (auto& [key, value] : j.inFlight) j.queued.try_emplace(key, value);
+        // The next write pulls what IndexedDB holds, without this push: its amounts are added again.
+        if (!ok) j.queued = j.file->rules().combined(std::move(j.inFlight), j.queued);
         j.inFlight.clear();
     }
     // Files no store writes to any more, with nothing left to write, are done with.
