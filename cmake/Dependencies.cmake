@@ -2,7 +2,7 @@
 # scripts/setup; the web build takes its own (cmake/WebDependencies.cmake).
 # Either way the code links the same names: huedrop_sdl2, huedrop_sdl2_ttf,
 # huedrop_sdl2_image (only the tests read pictures), huedrop_png (writing them),
-# huedrop_gl and huedrop_bullet. Sound goes through SDL's
+# huedrop_zlib (links that carry replays), huedrop_gl and huedrop_bullet. Sound goes through SDL's
 # own audio device (the engine mixes every sound itself).
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
@@ -15,6 +15,7 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
@@ -24,7 +25,7 @@ if(HUEDROP_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-foreach(lib sdl2:SDL2 sdl2_ttf:SDL2_TTF sdl2_image:SDL2_IMAGE png:PNG gl:EPOXY)
+foreach(lib sdl2:SDL2 sdl2_ttf:SDL2_TTF sdl2_image:SDL2_IMAGE png:PNG gl:EPOXY zlib:ZLIB)
   string(REPLACE ":" ";" pair "${lib}")
   list(GET pair 0 name)
   list(GET pair 1 module)

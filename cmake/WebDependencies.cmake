@@ -34,6 +34,8 @@ foreach(name sdl2 sdl2_ttf sdl2_image)
 endforeach()
 add_library(huedrop_png INTERFACE)
 target_link_libraries(huedrop_png INTERFACE PNG::PNG)
+add_library(huedrop_zlib INTERFACE)
+target_link_libraries(huedrop_zlib INTERFACE ZLIB::ZLIB)
 add_library(huedrop_gl INTERFACE)
 # WebGL 2 as it is: the renderer keeps its vertices in buffers and calls nothing
 # outside WebGL 2, so no GLES emulation (FULL_ES3 would check for client-side

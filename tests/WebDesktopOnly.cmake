@@ -22,5 +22,9 @@ set(huedrop_desktop_only
   "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/the window loses the focus"
   "test_engine_app.Moments/RecordWritesTest.AChangeWaitsForItsIntervalOnlyWhilePlayGoesOn/another scene comes"
   test_play.EndOfPlay.ThePlaysBestGoesToDiskAsThePlayEnds
+  # Compare the records file before and after watching, which needs flush() to write it at once.
+  test_app.WatchBest.PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere
+  test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
+  test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileIdentity.h"
+#include "app/ReplayStart.h"
 #include "engine/app/StopSignals.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
@@ -122,7 +123,7 @@ std::function<std::string(const std::string&)> checkWhole(long long low, long lo
 
 const std::vector<std::string>& CommandLine::eventKinds() {
     static const std::vector<std::string> kinds = {"scene", "spawn", "recolor", "land", "break", "countdown", "score",
-                                                   "record", "gameover", "pause", "guide", "settings", "log", "quit", "error"};
+                                                   "record", "gameover", "share", "pause", "guide", "settings", "log", "quit", "error"};
     return kinds;
 }
 
@@ -307,26 +308,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         } catch (const engine::ReplayText::Error& e) {
             return bad(option + ": " + e.what());
         }
-        const auto start = result.replay->notes.find("start");
-        if (start != result.replay->notes.end() && start->second != "menu") {
-            const std::string level = "level ", daily = "daily ";
-            const std::string& how = start->second;
-            if (how.rfind(level, 0) == 0 && LevelCatalogue::isLevelId(how.substr(level.size()))) {
-                o.level = how.substr(level.size());
-            } else if (how.rfind(daily, 0) == 0 && engine::CivilDate::parse(how.substr(daily.size()))) {
-                o.daily = how.substr(daily.size());
-            } else {
-                return bad(option + ": " + file + ": it starts at \"" + how +
-                           "\", which is neither the menu nor a level of the catalogue, nor a day's play (daily YYYY-MM-DD)");
-            }
-        }
-        const auto calendar = result.replay->notes.find("calendar");
-        if (calendar != result.replay->notes.end() && !engine::ReplayCalendarClock::startOf(calendar->second))
-            return bad(option + ": " + file + ": its calendar note \"" + calendar->second +
-                       "\" is not a count of seconds from 1970 to the year 9999");
-        o.seed = result.replay->seed;
-        o.width = result.replay->width;
-        o.height = result.replay->height;
+        if (const std::string why = ReplayStart::apply(*result.replay, file, o); !why.empty()) return bad(option + ": " + why);
     }
     if (const std::string clash = fileClash(o); !clash.empty()) return bad(clash);
     if (*scriptOpt) {

@@ -1,5 +1,9 @@
 #include "app/PageQuery.h"
 
+#include "app/ReplayStart.h"
+#include "engine/input/ReplayText.h"
+#include "engine/share/ReplayLink.h"
+#include "engine/time/CivilDate.h"
 #include "shell/LevelCatalogue.h"
 
 #include <algorithm>
@@ -44,6 +48,7 @@ std::string shown(const std::string& value) {
 
 PageQuery::Result PageQuery::parse(std::string_view query) {
     Result result;
+    bool startAsked = false;
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -56,6 +61,7 @@ PageQuery::Result PageQuery::parse(std::string_view query) {
         auto warn = [&](const std::string& why) {
             result.warnings.push_back("?" + key + "=" + shown(value) + " is ignored: " + why);
         };
+        startAsked = startAsked || key == "seed" || key == "level" || key == "daily";
         if (key == "seed") {
             std::uint64_t seed = 0;
             const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -65,10 +71,45 @@ PageQuery::Result PageQuery::parse(std::string_view query) {
         } else if (key == "level") {
             if (LevelCatalogue::isLevelId(value)) result.run.level = value;
             else warn("not a level id of the catalogue: " + LevelCatalogue::idForm());
+        } else if (key == "daily") {
+            std::string why;
+            if (engine::CivilDate::parse(value, &why)) result.run.daily = value;
+            else warn("not a day of the calendar, YYYY-MM-DD: " + why);
+        } else if (key == "replay") {
+            try {
+                engine::Replay replay = engine::ReplayText::parse(engine::ReplayLink::decode(value), "the link's replay");
+                RunOptions run = result.run;
+                if (const std::string why = ReplayStart::apply(replay, "the link's replay", run); !why.empty()) {
+                    warn(why);
+                } else {
+                    result.run = run;
+                    result.run.replay = "link";
+                    result.replay = std::move(replay);
+                }
+            } catch (const std::runtime_error& e) {
+                warn(e.what());
+            }
         } else if (key == "events") {
             if (value == "console") result.eventsToConsole = true;
             else warn("the event log goes only to the console (events=console)");
         }
+    }
+    if (result.run.daily && result.run.level && !result.replay) {
+        // The day's play has its own level: the day wins, as a shared day's link means it.
+        result.warnings.push_back("?level=" + shown(*result.run.level) + " is ignored beside ?daily=: the day's play has its own level");
+        result.run.level.reset();
+    }
+    if (result.run.daily && result.run.seed && !result.replay) {
+        result.warnings.push_back("?seed= is ignored beside ?daily=: the day's play has its own seed");
+        result.run.seed.reset();
+    }
+    if (result.replay) {
+        // The replay brings its own start: a seed or a level asked beside it gives way.
+        if (startAsked)
+            result.warnings.push_back("?seed=, ?level= and ?daily= are ignored beside ?replay=: the replay brings its own start");
+        result.run.level.reset();
+        result.run.daily.reset();
+        ReplayStart::apply(*result.replay, "the link's replay", result.run);
     }
     return result;
 }

@@ -3,6 +3,10 @@
 #include "app/SceneDump.h"
 #include "engine/app/Engine.h"
 #include "engine/app/StopSignals.h"
+#include "engine/app/Watching.h"
+#include "app/ReplayStart.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -11,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/ReplayText.h"
 #include "engine/prefs/BestReplays.h"
+#include "engine/share/Share.h"
 #include "shell/LevelCatalogue.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/input/Input.h"
@@ -48,28 +53,33 @@ RunSession::~RunSession() {
     }
 }
 
-void RunSession::begin(const std::function<void()>& beforeFirstScene) {
+void RunSession::startEngine(const engine::Replay* from) {
     engine::Engine::Options engineOptions;
-    engineOptions.seed = options_.seed;
-    engineOptions.prefs = options_.prefs;
-    engineOptions.screenWidth = options_.width;
-    engineOptions.screenHeight = options_.height;
+    engineOptions.seed = from ? std::optional<std::uint64_t>(from->seed) : options_.seed;
+    // A play watched plays on its own records, in memory: the player's file is not opened.
+    engineOptions.prefs = from && !replay_ ? std::nullopt : options_.prefs;
+    engineOptions.screenWidth = from ? from->width : options_.width;
+    engineOptions.screenHeight = from ? from->height : options_.height;
     startFreshGame(engineOptions);
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
-    FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_;
-    if (replay_) {
+    FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
+    if (from) {
         // The play back starts as the play did: its records (before the log, which would
         // report them as new), and the guide if the player met it.
-        for (const auto& [key, value] : replay_->records) engine::PrefStore::current().setInt(key, value);
-        const auto guide = replay_->notes.find("guide");
-        FirstPlay::guideAllowed = guide != replay_->notes.end() && guide->second == "1";
-        if (const auto calendar = replay_->notes.find("calendar"); calendar != replay_->notes.end())
+        for (const auto& [key, value] : from->records) engine::PrefStore::current().setInt(key, value);
+        const auto guide = from->notes.find("guide");
+        FirstPlay::guideAllowed = guide != from->notes.end() && guide->second == "1";
+        if (const auto calendar = from->notes.find("calendar"); calendar != from->notes.end())
             if (const auto seconds = engine::ReplayCalendarClock::startOf(calendar->second)) {
                 engine::CalendarClock::setCurrent(std::make_shared<engine::ReplayCalendarClock>(*seconds));
                 calendarSet_ = true;
             }
     }
+}
+
+void RunSession::begin(const std::function<void()>& beforeFirstScene) {
+    startEngine(replay_ ? &*replay_ : nullptr);
 
     // Standard output that carries JSON must carry nothing else: the game's
     // log lines reach it as "log" events, and errors still go to stderr.
@@ -80,6 +90,9 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     // Always: the score a replay keeps is read off the log.
     log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
 
+    // Shared replays go beside the records; a run on no records file shares none to disk.
+    engine::Share::setFolder(options_.prefs && !replay_ ? options_.prefs->parent_path() / "shared" : std::filesystem::path());
+    engine::Share::setEnabled(!replay_);
     if (beforeFirstScene) beforeFirstScene();
     startRecording();
     auto& scenes = engine::SceneManager::current();
@@ -95,17 +108,116 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     scenes.applyPendingLoad();
 }
 
+bool RunSession::takeWatchRequest() {
+    std::optional<std::string> text = engine::Watching::takeRequest();
+    if (!text || replay_ || watch_) return false;
+    engine::Replay replay;
+    RunOptions start;
+    try {
+        replay = engine::ReplayText::parse(*text, "the best's replay");
+    } catch (const engine::ReplayText::Error& e) {
+        engine::Log::warning(std::string("the play cannot be watched: ") + e.what());
+        return false;
+    }
+    if (const std::string why = ReplayStart::apply(replay, "the best's replay", start); !why.empty()) {
+        engine::Log::warning("the play cannot be watched: " + why);
+        return false;
+    }
+    // What the player has is on disk before the engine starts over on the watched play's.
+    engine::Engine::loop().recorder = nullptr;
+    recorder_.stop();
+    if (options_.prefs) engine::PrefStore::current().flush();
+    engine::Engine::shutdown();
+    watch_ = std::move(replay);
+    watchRun_ = 0;
+    watchFrame_ = 0;
+    startEngine(&*watch_);
+    engine::Share::setEnabled(false);
+    engine::Watching::setActive(true);
+    auto& scenes = engine::SceneManager::current();
+    if (start.level) {
+        GameManager::levelParameters = GameManager::buildLevelParameters(*start.level);
+        scenes.loadScene("Game");
+    } else if (const auto day = start.daily ? engine::CivilDate::parse(*start.daily) : std::nullopt) {
+        GameManager::levelParameters = DailyChallenge::parameters(*day);
+        scenes.loadScene("Game");
+    } else {
+        scenes.loadScene("Main");
+    }
+    scenes.applyPendingLoad();
+    return true;
+}
+
+void RunSession::leaveWatch() {
+    if (!watch_) return;
+    engine::Engine::shutdown();
+    watch_.reset();
+    engine::Watching::setActive(false);
+    // The watched play's calendar gives way to the real one.
+    if (calendarSet_) engine::CalendarClock::setCurrent(nullptr);
+    calendarSet_ = false;
+    // Back on the player's own records, read again from where they were left.
+    startEngine(nullptr);
+    FirstPlay::guideAllowed = false;
+    engine::Share::setEnabled(true);
+    startRecording(true);
+    auto& scenes = engine::SceneManager::current();
+    scenes.loadScene("Main");
+    scenes.applyPendingLoad();
+}
+
+bool RunSession::watchFrame(const engine::Input& player) {
+    if (!watch_) return false;
+    for (const engine::Input::PointerEvent& press : player.presses()) {
+        engine::Scene* scene = engine::SceneManager::current().activeScene();
+        const auto hit = [&](const char* path) {
+            const engine::GameObject* control = scene ? scene->findPath(path) : nullptr;
+            return control && control->activeInHierarchy() && engine::RectTransform::rectOf(*control).contains(press.at);
+        };
+        if (hit("WatchControls/Leave")) {
+            leaveWatch();
+            return false;
+        }
+        if (hit("WatchControls/Pause")) engine::Watching::setPaused(!engine::Watching::paused());
+        if (hit("WatchControls/Speed")) engine::Watching::setSpeed(engine::Watching::speed() == 2 ? 1 : 2);
+        // The labels say what a press does next.
+        const auto label = [&](const char* path, const char* text) {
+            if (engine::GameObject* o = scene ? scene->findPath(path) : nullptr)
+                if (auto* t = o->getComponent<engine::Text>()) t->text = text;
+        };
+        label("WatchControls/Pause/Label", engine::Watching::paused() ? "<b>PLAY</b>" : "<b>PAUSE</b>");
+        label("WatchControls/Speed/Label", engine::Watching::speed() == 2 ? "<b>1\u00D7</b>" : "<b>2\u00D7</b>");
+    }
+    if (player.backPressed()) {
+        leaveWatch();
+        return false;
+    }
+    if (engine::Watching::paused()) return false;
+    bool played = false;
+    for (int i = 0; i < engine::Watching::speed(); ++i) {
+        double seconds = 0;
+        if (!nextReplayFrame(engine::Input::current(), &seconds)) {
+            leaveWatch();
+            return played;
+        }
+        engine::Engine::loop().frame(seconds);
+        played = true;
+    }
+    return played;
+}
+
 void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
 
 
-void RunSession::startRecording() {
+void RunSession::startRecording(bool atMenu) {
     engine::Replay start;
     start.build = HUEDROP_BUILD_VERSION;
     start.seed = engine::Random::currentSeed();
     start.width = engine::Screen::width();
     start.height = engine::Screen::height();
     start.records = engine::PrefStore::current().all();
-    start.notes["start"] = options_.level   ? "level " + *options_.level
+    start.notes["start"] = atMenu           ? "menu"
+                           : options_.level ? "level " + *options_.level
                            : options_.daily ? "daily " + *options_.daily
                                             : "menu";
     // The menu's daily play is the calendar's day: played back, the calendar starts here again.
@@ -137,7 +249,7 @@ void RunSession::keepBestReplay() {
     newBest_.reset();
     endScore_.reset();
     // Only a play on the player's records, not one played back, and only the play that made the best.
-    if (replay_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
+    if (replay_ || watch_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
     std::string why;
     if (!engine::BestReplays(engine::BestReplays::beside(*options_.prefs)).offer(key, score, recorder_.text(), &why))
         engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
@@ -182,23 +294,42 @@ std::string RunSession::stopReason() const {
     return "";
 }
 
+bool RunSession::nextReplayFrame(engine::Input& input, double* seconds) {
+    if (!replay_ && !watch_) return false;
+    const engine::Replay& replay = fedReplay();
+    std::size_t& at = replay_ ? replayRun_ : watchRun_;
+    std::uint64_t& frame = replay_ ? replayFrame_ : watchFrame_;
+    while (at < replay.runs.size() && frame >= replay.runs[at].frames) {
+        ++at;
+        frame = 0;
+    }
+    if (at >= replay.runs.size()) return false;
+    const engine::Replay::Run& run = replay.runs[at];
+    input.beginFrame();
+    if (frame == 0)
+        for (const engine::InputOp& op : run.ops) input.apply(op);
+    engine::Screen::setSize(run.width, run.height);
+    ++frame;
+    *seconds = run.seconds;
+    return true;
+}
+
 void RunSession::runHeadless(int fps) {
     const double frameTime = 1.0 / fps;
     engine::Input& input = engine::Input::current();
     if (replay_) {
-        for (const engine::Replay::Run& run : replay_->runs) {
-            for (std::uint64_t i = 0; i < run.frames; ++i) {
-                if (shouldStop()) return;
-                input.beginFrame();
-                if (i == 0)
-                    for (const engine::InputOp& op : run.ops) input.apply(op);
-                engine::Screen::setSize(run.width, run.height);
-                engine::Engine::loop().frame(run.seconds);
-            }
-        }
+        double seconds = 0;
+        while (!shouldStop() && nextReplayFrame(input, &seconds)) engine::Engine::loop().frame(seconds);
         return;
     }
+    engine::Input nobody;
     while (!shouldStop()) {
+        // Headless, nobody works the watching controls: a watched play runs to its end.
+        if (takeWatchRequest() || watch_) {
+            nobody.beginFrame();
+            watchFrame(nobody);
+            continue;
+        }
         input.beginFrame();
         feed(input, engine::Time::realtimeSinceStartup() + frameTime);
         engine::Engine::loop().frame(frameTime);

@@ -40,6 +40,23 @@ public:
     void begin(const std::function<void()>& beforeFirstScene = nullptr);
     /// Plays this replay back instead of a script or the bot; call before begin().
     void playBack(engine::Replay replay);
+    /// True when a replay feeds this run.
+    bool playingBack() const { return replay_.has_value(); }
+    /// Starts the played-back replay's next frame on input: its calls and its
+    /// screen, and its duration in seconds; false once every frame has been played.
+    bool nextReplayFrame(engine::Input& input, double* seconds);
+    /// Starts watching the play the game asked for (engine::Watching), if any:
+    /// the engine starts afresh on that play's seed, screen and records, in
+    /// memory. False when there was no request or its replay is bad (said in a warning).
+    bool takeWatchRequest();
+    bool watching() const { return watch_.has_value(); }
+    /// A frame of watching: the player's presses work the controls (pause, 2x,
+    /// leave), then as many watched frames are played as the speed asks (none
+    /// while paused). Leaving, or the play's end, brings the run back to the menu
+    /// on the player's own records. True when a frame was played.
+    bool watchFrame(const engine::Input& player);
+    /// Leaves the watched play now.
+    void leaveWatch();
     /// The replay of this run so far, with its score after the frames; empty when it grew too large.
     std::string replayText() const;
     /// The latest score the play reported, if any.
@@ -74,11 +91,19 @@ private:
     void onEvent(const nlohmann::json& line);
     bool stdoutReaderGone() const;
 
-    void startRecording();
+    /// atMenu: the run goes on from the menu whatever it began with (after a watched play).
+    void startRecording(bool atMenu = false);
     bool writeRecord(std::string* why) const;
 
     RunOptions options_;
     std::optional<engine::Replay> replay_;
+    std::optional<engine::Replay> watch_;
+    engine::Replay& fedReplay() { return replay_ ? *replay_ : *watch_; }
+    void startEngine(const engine::Replay* from);
+    std::size_t replayRun_ = 0;
+    std::uint64_t replayFrame_ = 0;
+    std::size_t watchRun_ = 0;
+    std::uint64_t watchFrame_ = 0;
     engine::ReplayRecorder recorder_;
     std::optional<int> lastScore_;
     // A play's new best and its end, seen in either order: then its replay is kept.

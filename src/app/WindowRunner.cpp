@@ -31,10 +31,13 @@ struct WindowRun {
     int status = 0;
     bool soundsStarted = false;
     engine::FrameTicks ticks;
+    engine::Input ignored;
 
     WindowRun(std::unique_ptr<engine::Window> w, const RunOptions& options, std::optional<ScriptFile> script,
-              RunSession::Listener listener)
-        : window(std::move(w)), session(options, std::move(script), std::move(listener)) {}
+              RunSession::Listener listener, std::optional<engine::Replay> replay)
+        : window(std::move(w)), session(options, std::move(script), std::move(listener)) {
+        if (replay) session.playBack(std::move(*replay));
+    }
 
     bool begin() {
         try {
@@ -54,6 +57,8 @@ struct WindowRun {
     bool step() {
         try {
             if (session.shouldStop()) return false;
+            if (session.playingBack()) return playBackFrame();
+            if (session.takeWatchRequest() || session.watching()) return watchFrame();
             if (!window->pollEvents()) return false;  // the platform closed the window
             // In whole ticks: a play's replay keeps a steady display's frames as one count.
             const double frameTime = ticks.next(window->frameSeconds());
@@ -71,6 +76,24 @@ struct WindowRun {
             fail(e);
             return false;
         }
+    }
+
+    // The replay's frame, not the player's: the window's events go to a scratch input.
+    bool playBackFrame() {
+        if (!window->pollEvents(&ignored)) return false;
+        double seconds = 0;
+        if (!session.nextReplayFrame(engine::Input::current(), &seconds)) return false;
+        engine::Engine::loop().frame(seconds);
+        session.flushEvents();
+        return true;
+    }
+
+    // A watched play: the player's hands only on its controls; paused, the picture stays.
+    bool watchFrame() {
+        if (!window->pollEvents(&ignored)) return false;
+        if (!session.watchFrame(ignored)) window->present();
+        session.flushEvents();
+        return true;
     }
 
     void finish() {
@@ -91,7 +114,8 @@ struct WindowRun {
 
 }  // namespace
 
-int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener) {
+int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener,
+                      std::optional<engine::Replay> replay) {
     // Before the window, which would otherwise take a signal for a close. (On the
     // web, where this returns before the frames, no such signal comes.)
     const engine::StopSignals stopSignals;
@@ -113,7 +137,7 @@ int WindowRunner::run(const RunOptions& options, std::optional<ScriptFile> scrip
         return 1;
     }
 
-    auto run = std::make_shared<WindowRun>(std::move(window), options, std::move(script), std::move(listener));
+    auto run = std::make_shared<WindowRun>(std::move(window), options, std::move(script), std::move(listener), std::move(replay));
     const bool started = run->begin();
     engine::MainLoop::run([run, started] { return started && run->step(); }, [run] { run->finish(); });
     return run->status;

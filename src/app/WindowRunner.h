@@ -19,7 +19,8 @@ public:
     /// platform drives the frames itself (the web) it returns once the first
     /// scene is loaded, 0 unless the window could not open, and the run goes on.
     /// listener sees every event-log line.
-    static int run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener = nullptr);
+    static int run(const RunOptions& options, std::optional<ScriptFile> script, RunSession::Listener listener = nullptr,
+                   std::optional<engine::Replay> replay = std::nullopt);
 };
 
 }  // namespace huedrop::app

@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     for (const std::string& warning : query.warnings) engine::Log::warning(warning);
 
     // SDL's folder on the web is /libsdl/...: IndexedDB, mounted there before main().
-    query.run.prefs = CommandLine::userPrefsFile();
-    query.run.prefsAreUsers = true;
-    if (!query.run.prefs) engine::Log::warning("no folder for the records; they are kept in memory only");
+    // A shared replay plays on the records it carries, in memory: the player's stay as they are.
+    if (!query.replay) {
+        query.run.prefs = CommandLine::userPrefsFile();
+        query.run.prefsAreUsers = true;
+        if (!query.run.prefs) engine::Log::warning("no folder for the records; they are kept in memory only");
+    }
 
     RunSession::Listener toConsole;
     if (query.eventsToConsole) {
@@ -30,5 +33,5 @@ int main(int argc, char** argv) {
             std::printf("%.*s%s\n", static_cast<int>(PageQuery::eventPrefix.size()), PageQuery::eventPrefix.data(), text.c_str());
         };
     }
-    return WindowRunner::run(query.run, std::nullopt, std::move(toConsole));
+    return WindowRunner::run(query.run, std::nullopt, std::move(toConsole), std::move(query.replay));
 }

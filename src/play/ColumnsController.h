@@ -138,6 +138,7 @@ private:
     void addScore(bool broke);
     engine::Routine WaitForScore();
     void gameOver();
+    void noteFinalColumns();
     bool spawningStopped();
     engine::Routine WaitForReset();
     void buttonsOpacity();

@@ -16,6 +16,9 @@
 #include "play/CameraShake.h"
 #include "play/ColumnPan.h"
 #include "play/ColumnsController.h"
+#include "shell/FinalColumns.h"
+
+#include <algorithm>
 #include "play/HapticSetting.h"
 #include "play/MotionSetting.h"
 #include "shell/GameManager.h"
@@ -179,9 +182,23 @@ engine::Routine ColumnsController::WaitForScore() {
     addScore(false);
 }
 
+void ColumnsController::noteFinalColumns() {
+    FinalColumns::level = level;
+    FinalColumns::columns.clear();
+    for (int i = 0; i < amountOfColumns; ++i) {
+        std::string column;
+        for (const auto& block : objectsForColumn(i)) {
+            const bool stone = block->Color >= amountOfColors;
+            column += stone ? 's' : "bry"[std::clamp(block->Color, 0, 2)];
+        }
+        FinalColumns::columns.push_back(column);
+    }
+}
+
 void ColumnsController::gameOver() {
     if (largest(blocksPerColumn) >= gameoverLimit) {
         if (!gameover) {
+            noteFinalColumns();
             engine::EventLog::emit("gameover", {{"reason", "overflow"}, {"score", score}});
             HapticSetting::playOver();
             // The play is over: its best goes to disk now, not at the end of the interval.
@@ -203,6 +220,7 @@ void ColumnsController::gameOver() {
     if (gameover) return;
     if (sum(columnSpawns) >= originalCountdown && spawningStopped()) {
         gameover = true;
+        noteFinalColumns();
         engine::EventLog::emit("gameover", {{"reason", "countdown"}, {"score", score}});
         HapticSetting::playOver();
         engine::Prefs::writeNow();

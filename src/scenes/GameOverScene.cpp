@@ -100,6 +100,23 @@ void buildGameOverScene(engine::Scene& scene) {
     next.requireComponent<engine::Button>().interactable = false;
     results.NextButton = next.handle();
 
+    // Above the card, apart from the round buttons and from where a player's last taps on the
+    // columns land as the results open; 72 reference pixels stay a thumb tall on a phone.
+    engine::GameObject& share = ui::button(canvas, "ShareButton", Place::at(0.5f, 0.0f, {-118.0f, 92.0f}, {220.0f, 72.0f}),
+                                           art::icon(art::Icon::Button), [controller] {
+                                               if (GameoverController* c = controller.get()) c->share();
+                                           });
+    ui::label(share, "Label", Place::fill(), "<b>SHARE</b>", 28.0f);
+    engine::GameObject& watch = ui::button(canvas, "WatchButton", Place::at(0.5f, 0.0f, {118.0f, 92.0f}, {220.0f, 72.0f}),
+                                           art::icon(art::Icon::Button), [controller] {
+                                               if (GameoverController* c = controller.get()) c->watchBest();
+                                           });
+    ui::label(watch, "Label", Place::fill(), "<b>WATCH BEST</b>", 24.0f);
+    watch.setActive(false);
+    results.WatchButton = watch.handle();
+    results.shareNote = handleOf(textOf(ui::label(canvas, "ShareNote", Place::at(0.5f, 0.0f, {0.0f, 148.0f}, {520.0f, 26.0f}), "",
+                                                  18.0f, engine::TextAlign::Center, engine::Color::rgb255(214, 218, 232))));
+
     buildGameManager(scene);
     ui::eventSystem(scene);
     results.clickAudio = handleOf(ui::clickSound(scene, "clickAudio"));

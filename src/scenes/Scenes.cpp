@@ -1,19 +1,28 @@
 #include "scenes/Scenes.h"
 
+#include "engine/app/Watching.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 #include "shell/RecordKeys.h"
 #include "shell/Settings.h"
+#include "scenes/WatchControls.h"
 
 namespace huedrop {
 
 void registerScenes() {
     auto& manager = engine::SceneManager::current();
-    manager.registerScene("Main", buildMainScene);
-    manager.registerScene("Game", buildGameScene);
-    manager.registerScene("GameOver", buildGameOverScene);
+    // A watched play's scenes carry the watching controls over them.
+    const auto watchable = [](void (*build)(engine::Scene&)) {
+        return [build](engine::Scene& scene) {
+            build(scene);
+            if (engine::Watching::active()) buildWatchControls(scene);
+        };
+    };
+    manager.registerScene("Main", watchable(buildMainScene));
+    manager.registerScene("Game", watchable(buildGameScene));
+    manager.registerScene("GameOver", watchable(buildGameOverScene));
 }
 
 void startFreshGame(const engine::Engine::Options& options) {

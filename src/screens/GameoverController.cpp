@@ -1,6 +1,12 @@
 #include "screens/GameoverController.h"
 
+#include "engine/app/Engine.h"
+#include "engine/app/Watching.h"
+#include "engine/prefs/BestReplays.h"
 #include "engine/core/Log.h"
+#include "engine/input/ReplayRecorder.h"
+#include "engine/share/ReplayLink.h"
+#include "engine/share/Share.h"
 #include "engine/core/Parse.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
@@ -9,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "screens/SceneLookup.h"
 #include "shell/DailyChallenge.h"
+#include "shell/FinalColumns.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 
@@ -32,6 +39,7 @@ void GameoverController::start() {
 
     level = gameManager->getParam("level");
     score = engine::parseInt(gameManager->getParam("score"));
+    if (WatchButton) WatchButton->setActive(bestReplay().has_value());
     highscore = engine::Prefs::getInt(level, score);
     infinite = index() == 10;
 
@@ -95,6 +103,51 @@ void GameoverController::loadMain() {
     clickAudio->play();
     gameObject().setActive(false);
     gameManager->LoadLevel("Main");
+}
+
+std::optional<std::string> GameoverController::bestReplay() const {
+    // Kept beside the records file; a play on records in memory (a watched one) has none.
+    const std::filesystem::path records = engine::PrefStore::current().path();
+    if (records.empty() || !engine::BestReplays::validKey(level)) return std::nullopt;
+    return engine::BestReplays(engine::BestReplays::beside(records)).read(level);
+}
+
+void GameoverController::watchBest() {
+    if (level.empty()) return;
+    clickAudio->play();
+    if (std::optional<std::string> text = bestReplay()) engine::Watching::request(std::move(*text));
+}
+
+ShareText::Result GameoverController::shareResult() const {
+    ShareText::Result result;
+    result.level = level;
+    // The play's own score: a finite level's card shows the best, which a friend did not see played.
+    result.score = engine::parseInt(gameManager->getParam("score"));
+    if (!infinite) result.stars = LevelCatalogue::starsFor(group(), index(), result.score);
+    result.columns = FinalColumns::of(level);
+    const ParamSet* played = gameManager->getParams();
+    if (const auto day = played ? DailyChallenge::dayOf(*played) : std::nullopt) result.day = day->text();
+    return result;
+}
+
+void GameoverController::share() {
+    if (level.empty()) return;
+    clickAudio->play();
+    const ShareText::Result result = shareResult();
+    engine::Share::Message message;
+    message.text = ShareText::compose(result);
+    const engine::ReplayRecorder* recorder = engine::Engine::loop().recorder;
+    if (const std::string replay = recorder ? recorder->text() : ""; !replay.empty()) {
+        message.fileName = level + "-" + std::to_string(result.score) + ".replay";
+        message.fileText = replay;
+        const std::string link = engine::ReplayLink::encode(replay);
+        // A link too long to open is no link: the text still goes, and the desktop's file.
+        if (link.size() <= engine::ReplayLink::maxLinkChars) message.query = "replay=" + link;
+    }
+    // A day's result invites a friend to the same day's play, not to watch this one.
+    if (!result.day.empty()) message.query = "daily=" + result.day;
+    const engine::Share::Outcome outcome = engine::Share::send(message);
+    if (shareNote) shareNote->text = outcome.said;
 }
 
 int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }

@@ -4,8 +4,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "screens/ShareText.h"
 #include "shell/GameManager.h"
 
+#include <optional>
 #include <string>
 
 namespace huedrop {
@@ -25,6 +27,8 @@ public:
     engine::Handle<engine::GameObject> Finite;
     engine::Handle<engine::GameObject> Infinite;
     engine::Handle<engine::GameObject> Background;
+    engine::Handle<engine::Text> shareNote;  // what Share did, or why not
+    engine::Handle<engine::GameObject> WatchButton;  // shown when the level's best play is kept
 
     engine::Handle<GameManager> gameManager;
     std::string level;
@@ -46,6 +50,14 @@ public:
     void loadRestart();
     /// Back to the menu, keeping the current parameter set.
     void loadMain();
+    /// Watches the level's best play again, in the game scene, on the records it was played on.
+    void watchBest();
+    /// The kept replay of this level's best play, if any.
+    std::optional<std::string> bestReplay() const;
+    /// Hands this play's result, with the replay of the play, to the platform's share.
+    void share();
+    /// The result as the share text tells it: the level, this play's score and stars, the final columns.
+    ShareText::Result shareResult() const;
 
 private:
     int group() const;

@@ -152,10 +152,10 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
-bool Window::pollEvents() {
+bool Window::pollEvents(Input* into) {
     Impl& w = *impl_;
     w.frameSeconds = w.pacer.beginFrame();
-    Input& input = Input::current();
+    Input& input = into ? *into : Input::current();
     input.beginFrame();
     SDL_Event event;
     // Every frame: whoever set Screen since (a fresh engine start) is put right at once.

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Input;
+
 /// The desktop (and later phone) window: SDL2 with an OpenGL 3.3 core
 /// context. It feeds window events to Input, draws the current scene and
 /// paces frames (vsync where honoured, else a 60 fps limiter). It also opens
@@ -27,8 +29,9 @@ public:
 
     /// Starts a frame: Input::current().beginFrame() and the window's events
     /// fed into it; Screen follows the drawable size. False once the platform
-    /// asked to close the window.
-    bool pollEvents();
+    /// asked to close the window. With into, the events feed that input instead
+    /// (a play played back keeps the player's hands out of it).
+    bool pollEvents(Input* into = nullptr);
     /// Real seconds since the previous frame began (what the clock advances by).
     double frameSeconds();
     /// Draws the current scene and shows it, unless the picture on screen is
