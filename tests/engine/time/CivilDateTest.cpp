@@ -39,8 +39,12 @@ TEST(CivilDate, ParsesOnlyRealDaysWrittenInFull) {
         std::string why;
         const auto date = CivilDate::parse(c.text, &why);
         EXPECT_EQ(date.has_value(), c.ok) << c.text;
-        if (c.ok && date) EXPECT_EQ(date->text(), c.text);
-        if (!c.ok) EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;
+        if (c.ok && date) {
+            EXPECT_EQ(date->text(), c.text);
+        }
+        if (!c.ok) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;
+        }
     }
 }
 
