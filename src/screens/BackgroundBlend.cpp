@@ -87,6 +87,10 @@ void BackgroundBlend::update() {
     const float weight = std::clamp(12.0f * fading * (1.0f - fading), 0.0f, 1.0f);
     const bool show = weight > 0.01f;
     if (bands->activeSelf() != show) bands->setActive(show);
+    // Opaque rows from edge to edge leave nothing of what is under them to see.
+    const float under = weight >= 1.0f ? 0.0f : 1.0f;
+    if (backgroundGroup) backgroundGroup->alpha = under;
+    if (previousGroup) previousGroup->alpha = under;
     if (!show) return;
     const int n = bands->childCount();
     // Every row turns its hue the same way round, the middle row's short way:
