@@ -35,6 +35,8 @@ void buildBackgroundBlend(engine::GameObject& canvas, engine::GameObject& backgr
     blend.background = handleOf(background.requireComponent<engine::Image>());
     blend.previous = handleOf(previous.requireComponent<engine::Image>());
     blend.bands = rows.handle();
+    blend.backgroundGroup = handleOf(background.addComponent<engine::CanvasGroup>());
+    blend.previousGroup = handleOf(previous.addComponent<engine::CanvasGroup>());
 }
 
 void buildPageDots(engine::GameObject& canvas, MenuFeedback& feedback, int worlds) {

@@ -87,6 +87,12 @@ void BackgroundBlend::update() {
     const float weight = std::clamp(12.0f * fading * (1.0f - fading), 0.0f, 1.0f);
     const bool show = weight > 0.01f;
     if (bands->activeSelf() != show) bands->setActive(show);
+    // Each layer here is a whole screen of blended pixels, which a phone's
+    // software renderer feels: nothing hidden is drawn. Whole rows hide both
+    // pictures; the previous picture, whole, hides the new one; and under
+    // see-through rows the previous picture is folded into their colour.
+    if (backgroundGroup) backgroundGroup->alpha = weight >= 1.0f || fading >= 1.0f ? 0.0f : 1.0f;
+    if (previousGroup) previousGroup->alpha = show ? 0.0f : 1.0f;
     if (!show) return;
     const int n = bands->childCount();
     // Every row turns its hue the same way round, the middle row's short way:
@@ -94,8 +100,12 @@ void BackgroundBlend::update() {
     const int turn = hueTurn(rowOf(*background, 0.5f), rowOf(*previous, 0.5f));
     for (int i = 0; i < n; ++i) {
         const float y = (float(i) + 0.5f) / float(n);
-        engine::Color c = mix(rowOf(*background, y), rowOf(*previous, y), fading, turn);
-        c.a = weight;
+        const engine::Color old = rowOf(*previous, y);
+        engine::Color c = mix(rowOf(*background, y), old, fading, turn);
+        // The row over the previous picture, as one layer: the same blend, the picture taken at the row's middle.
+        const float through = (1.0f - weight) * fading, alpha = weight + through;
+        c = {(c.r * weight + old.r * through) / alpha, (c.g * weight + old.g * through) / alpha,
+             (c.b * weight + old.b * through) / alpha, alpha};
         if (auto* image = bands->child(i).getComponent<engine::Image>()) image->color = c;
     }
 }

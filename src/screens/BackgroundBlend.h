@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 namespace huedrop {
@@ -19,6 +20,9 @@ public:
     engine::Handle<engine::Image> background;  // "BG": the new world's picture
     engine::Handle<engine::Image> previous;    // "BGT": the previous one, fading out
     engine::Handle<engine::GameObject> bands;  // full-width rows, top to bottom, each with an image
+    // On the two pictures' objects: they are not drawn while the rows hide them
+    // whole, which spares a phone two screens of blended pixels in every such frame.
+    engine::Handle<engine::CanvasGroup> backgroundGroup, previousGroup;
 
     void update() override;
 

@@ -3,6 +3,7 @@
 // while a fade runs.
 #include "ScreenChecks.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "screens/BackgroundBlend.h"
@@ -52,8 +53,21 @@ TEST_F(BackgroundBlendOnTheMenu, IsDrawnOnlyWhileTheBackgroundFades) {
     ASSERT_TRUE(h().runUntil([&] { return rows.activeSelf(); }, 1.0));
     auto& row = rows.child(0).requireComponent<engine::Image>();
     EXPECT_TRUE(h().runUntil([&] { return row.color.a == 1.0f; }, 0.5)) << "whole in the middle of the fade";
+    // Under whole rows neither picture is drawn; under see-through rows the new one is, the
+    // previous one being in the rows' colour; after the fade both are.
+    auto& picture = h().component<engine::CanvasGroup>("Canvas/BG");
+    auto& previous = h().component<engine::CanvasGroup>("Canvas/BGT");
+    EXPECT_EQ(picture.alpha, 0.0f);
+    EXPECT_EQ(previous.alpha, 0.0f);
+    ASSERT_TRUE(h().runUntil([&] { return row.color.a < 1.0f; }, 3.0));
+    EXPECT_EQ(picture.alpha, 1.0f) << "rows part see-through show what is under them";
+    EXPECT_EQ(previous.alpha, 0.0f);
+    EXPECT_GT(row.color.a, h().component<engine::Image>("Canvas/BGT").color.a) << "the previous picture's share is in the row";
     ASSERT_TRUE(h().runUntil([&] { return !rows.activeSelf(); }, 3.0));
     EXPECT_FALSE(rows.activeSelf());
+    EXPECT_EQ(picture.alpha, 1.0f);
+    EXPECT_EQ(previous.alpha, 1.0f);
+    EXPECT_EQ(engine::effectiveAlpha(h().object("Canvas/BG/Decoration 1")), 1.0f);
 }
 
 }  // namespace
