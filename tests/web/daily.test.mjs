@@ -61,11 +61,13 @@ describe('daily challenge and statistics', () => {
       assert.equal(marked.value, 0, 'played from its start, before any point');
       const over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of the day\'s play' });
       assert.equal(over.reason, 'overflow', 'an endless play ends by overflowing');
-      const stored = await untilStored(game, (r) => r[`daily.${day}`] === over.score && (r['stats.plays'] ?? 0) >= 1,
-        'the day\'s best and the play');
-      // The worlds take turns by the day number since 1970-01-01.
+      // The world's endless best is the same play's: the day's best follows it. A spawn's
+      // one-second count may still raise the score after the overflow was logged.
       const world = Math.floor(Date.parse(`${day}T00:00:00Z`) / 86_400_000) % 4;
-      assert.equal(stored[`0${world}10`], over.score, `world ${world + 1}'s endless level is the day's`);
+      const stored = await untilStored(game, (r) => r[`daily.${day}`] >= over.score &&
+        r[`daily.${day}`] === r[`0${world}10`] && (r['stats.plays'] ?? 0) >= 1,
+        `the day's best (at least the ${over.score} of the end of play, as world ${world + 1}'s endless best) and the play`, 60_000);
+      assert.equal(stored[`0${world}10`], stored[`daily.${day}`], `world ${world + 1}'s endless level is the day's`);
     } finally {
       await browser.close();
     }
