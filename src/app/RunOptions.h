@@ -18,6 +18,7 @@ struct RunOptions {
     int fps = 60;
     std::optional<std::uint64_t> seed;            // none: from the clock
     std::optional<std::filesystem::path> prefs;   // none: records in memory only
+    std::optional<std::filesystem::path> prefsAfterReplay;  // a replay's end goes on to the menu on these records
     bool prefsAreUsers = false;                   // prefs is the user's own file, not one given with --prefs
     std::optional<std::string> level;             // a catalogue level id
     std::optional<std::string> daily;             // a day, "YYYY-MM-DD": that day's daily play

@@ -206,6 +206,30 @@ bool RunSession::watchFrame(const engine::Input& player) {
     return played;
 }
 
+bool RunSession::leavePlayBack() {
+    if (!replay_ || !options_.prefsAfterReplay) return false;
+    engine::Engine::loop().recorder = nullptr;
+    recorder_.stop();
+    engine::Engine::shutdown();
+    replay_.reset();
+    if (calendarSet_) engine::CalendarClock::setCurrent(nullptr);
+    calendarSet_ = false;
+    // The replay played on the records it carried, in memory; the player's own come now.
+    options_.prefs = options_.prefsAfterReplay;
+    options_.prefsAreUsers = true;
+    options_.level.reset();
+    options_.daily.reset();
+    startEngine(nullptr);
+    FirstPlay::guideAllowed = false;
+    engine::Share::setFolder(options_.prefs->parent_path() / "shared");
+    engine::Share::setEnabled(true);
+    startRecording(true);
+    auto& scenes = engine::SceneManager::current();
+    scenes.loadScene("Main");
+    scenes.applyPendingLoad();
+    return true;
+}
+
 void RunSession::playBack(engine::Replay replay) { replay_ = std::move(replay); }
 
 

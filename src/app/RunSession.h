@@ -45,6 +45,9 @@ public:
     /// Starts the played-back replay's next frame on input: its calls and its
     /// screen, and its duration in seconds; false once every frame has been played.
     bool nextReplayFrame(engine::Input& input, double* seconds);
+    /// The played-back replay is over: with prefsAfterReplay the run goes on at the
+    /// menu on those records (true); without, the run is over (false).
+    bool leavePlayBack();
     /// Starts watching the play the game asked for (engine::Watching), if any:
     /// the engine starts afresh on that play's seed, screen and records, in
     /// memory. False when there was no request or its replay is bad (said in a warning).

@@ -82,7 +82,7 @@ struct WindowRun {
     bool playBackFrame() {
         if (!window->pollEvents(&ignored)) return false;
         double seconds = 0;
-        if (!session.nextReplayFrame(engine::Input::current(), &seconds)) return false;
+        if (!session.nextReplayFrame(engine::Input::current(), &seconds)) return session.leavePlayBack();
         engine::Engine::loop().frame(seconds);
         session.flushEvents();
         return true;

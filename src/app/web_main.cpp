@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         query.run.prefsAreUsers = true;
         if (!query.run.prefs) engine::Log::warning("no folder for the records; they are kept in memory only");
     }
+    // A page has no end of its own: after a shared replay the player is at the menu, on their records.
+    else query.run.prefsAfterReplay = CommandLine::userPrefsFile();
 
     RunSession::Listener toConsole;
     if (query.eventsToConsole) {

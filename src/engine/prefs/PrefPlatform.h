@@ -26,6 +26,9 @@ std::unique_ptr<PrefLock> makeLock(std::shared_ptr<PrefFileOps> ops, const std::
 std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file);
 /// Runs after each successful replace of file, on the thread that replaced it.
 void afterReplace(const std::filesystem::path& file);
+/// Runs after a file beside the records (no store's) was replaced: where storage is
+/// synced, it is stored with the next sync, and a failure is warned of.
+void afterKeep(const std::filesystem::path& file);
 /// Runs as a store opens file, before its first read; the warnings it has for the log.
 /// Where changes can be kept aside (PrefJournal), they are folded in here, so the store
 /// starts with them.

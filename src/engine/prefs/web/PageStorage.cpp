@@ -14,6 +14,7 @@
 extern "C" {
 // From records.js: a write, now or after the one under way.
 void huedrop_records_request();
+void huedrop_records_keep_local(const char* path);
 // From records.js: stores a file's text in IndexedDB by a write started at once.
 void huedrop_records_keep_aside(const char* path, const char* text);
 }
@@ -48,6 +49,11 @@ void PageStorage::attach(const std::shared_ptr<PrefFile>& file) {
 
 void PageStorage::replaced(const std::filesystem::path& file) {
     if (!writing_) owed_.insert(file);
+}
+
+void PageStorage::kept(const std::filesystem::path& file) {
+    huedrop_records_keep_local(file.c_str());
+    ask();
 }
 
 void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes) {

@@ -29,6 +29,8 @@ public:
     /// A file was replaced. Outside a write (a damaged file mended as the store opens)
     /// the next pull would undo it: the file's next write does it again, and pushes it.
     void replaced(const std::filesystem::path& file);
+    /// A file no store writes was replaced: it is stored with the next write, which starts now.
+    void kept(const std::filesystem::path& file);
     /// Queues changes to file (the newer value of a key wins) and asks for a write.
     void submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes);
     /// Asks for a write of what is queued (none queued: one anyway, to mend a file).

@@ -29,6 +29,10 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 // does after each write it runs.
 void afterReplace(const std::filesystem::path& file) { PageStorage::current().replaced(file); }
 
+// A file no store writes (a kept replay): the next write's pull would take it away
+// again, as IndexedDB has no copy yet, so records.js carries it over the pull.
+void afterKeep(const std::filesystem::path& file) { PageStorage::current().kept(file); }
+
 // A page that went away before its write kept its changes aside: they count from the
 // start. The fold is local until the write it makes owed (the next pull brings the
 // kept files back, and that write folds them again, for good, and removes them).
