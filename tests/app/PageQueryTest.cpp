@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PageQueryBadValueTest,
 namespace huedrop::app {
 namespace {
 
-const std::string goodReplay = "huedrop-replay 1\nbuild 0.1\nseed 7\nscreen 540 960\nrecord 0003 4\nnote start level 0003\nframes\n=4/240\n+36\nD405,480\nu\n+90\nend\nnote score 2\n";
+const std::string goodReplay = "huedrop-replay 2\nbuild 0.1\nseed 7\nscreen 540 960\nrecord 0003 4\nnote start level 0003\nframes\n=4/240\n35D405,480\nr\n+90\nend\nnote score 2\n";
 
 std::string linkOf(const std::string& text) { return engine::ReplayLink::encode(text); }
 
@@ -114,10 +114,10 @@ TEST(PageQueryReplayTest, ABadLinkIsAWarningAndNoReplay) {
         {"damaged", good.substr(0, 8) + "!" + good.substr(9), "position 9"},
         {"truncated", good.substr(0, good.size() / 2), "cut short"},
         {"oversized", std::string(engine::ReplayLink::maxLinkChars + 1, 'A'), "too long"},
-        {"a wrong version", linkOf(with("huedrop-replay 1", "huedrop-replay 9")), ":1: format version 9"},
+        {"a wrong version", linkOf(with("huedrop-replay 2", "huedrop-replay 9")), ":1: format version 9"},
         {"a negative duration", linkOf(with("=4/240", "=-4/240")), ":8: "},
-        {"a billion frames", linkOf(with("+90", "+1000000000")), ":12: "},
-        {"a press far outside the screen", linkOf(with("D405,480", "D405,99999")), ":10: "},
+        {"a billion frames", linkOf(with("+90", "+1000000000")), ":11: "},
+        {"a press far outside the screen", linkOf(with("D405,480", "D405,99999")), ":9: "},
         {"a level that does not exist", linkOf(with("level 0003", "level 0999")), "neither the menu nor a level"},
         {"not a replay at all", linkOf("hello"), ":1: "},
     };

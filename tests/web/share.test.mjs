@@ -53,15 +53,15 @@ test('a link made of a desktop replay plays in the page to the desktop\'s event 
 });
 
 test('a bad link is a warning naming what is wrong, then the menu', async () => {
-  const good = 'huedrop-replay 1\nbuild 0.1\nseed 7\nscreen 540 960\nnote start level 0003\nframes\n=4/240\n+36\nD405,480\nu\n+90\nend\n';
+  const good = 'huedrop-replay 2\nbuild 0.1\nseed 7\nscreen 540 960\nnote start level 0003\nframes\n=4/240\n35D405,480\nr\n+90\nend\n';
   const cases = [
     ['damaged', linkOf(good).slice(0, 10) + '!' + linkOf(good).slice(11), 'position 11'],
     ['truncated', linkOf(good).slice(0, 20), 'cut short'],
     ['oversized', 'A'.repeat(70_000), 'too long'],
-    ['a wrong version', linkOf(good.replace('huedrop-replay 1', 'huedrop-replay 7')), 'format version 7'],
+    ['a wrong version', linkOf(good.replace('huedrop-replay 2', 'huedrop-replay 7')), 'format version 7'],
     ['a negative duration', linkOf(good.replace('=4/240', '=-4/240')), ':7:'],
-    ['a billion frames', linkOf(good.replace('+90', '+1000000000')), ':11:'],
-    ['a press far outside the screen', linkOf(good.replace('D405,480', 'D405,99999')), ':9:'],
+    ['a billion frames', linkOf(good.replace('+90', '+1000000000')), ':10:'],
+    ['a press far outside the screen', linkOf(good.replace('D405,480', 'D405,99999')), ':8:'],
     ['a level that does not exist', linkOf(good.replace('level 0003', 'level 0999')), 'neither the menu nor a level'],
   ];
   for (const [name, link, says] of cases) {

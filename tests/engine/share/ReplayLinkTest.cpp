@@ -101,7 +101,7 @@ TEST(ReplayLinkTest, BadLinksAreRefusedSayingWhy) {
         {"truncated", good.substr(0, good.size() / 2), "cut short"},
         {"one character too few for a byte", good.substr(0, good.size() - good.size() % 4) + "A", "cut short"},
         {"a character outside base64url", good.substr(0, 10) + "+" + good.substr(11), "position 11"},
-        {"a space", " " + good, "position 1"},
+        {"a space", " " + good.substr(1), "position 1"},
         {"too long", std::string(ReplayLink::maxLinkChars + 1, 'A'), "too long"},
         {"unpacks too large", bomb, "more than"},
         {"not deflate at all", "____________", "damaged"},
