@@ -5,10 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 namespace huedrop::e2e {
 namespace {
+
+// The value of a replay's last "PREFIX<value>" line, and the text with that value replaced.
+std::string noteValue(const std::string& text, const std::string& prefix) {
+    const std::size_t at = text.rfind("\n" + prefix);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + 1 + prefix.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+std::string withNote(const std::string& text, const std::string& prefix, const std::string& value) {
+    const std::size_t at = text.rfind("\n" + prefix);
+    if (at == std::string::npos) return text;
+    const std::size_t from = at + 1 + prefix.size();
+    return text.substr(0, from) + value + text.substr(text.find('\n', from));
+}
 
 TEST(e2eReplay, EveryRecordedHeadlessPlayReplaysToTheSameEventLog) {
     BinaryRun b;
@@ -73,15 +87,15 @@ TEST(e2eReplay, ADailyPlaysReplayPlaysThatDayAgainWhetherItBeganHeadlessOrAtTheM
         r = b.run({"--verify-replay", b.path("a.replay").string()});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
 
-        std::smatch score;
-        ASSERT_TRUE(std::regex_search(text, score, std::regex("note score (\\d+)\n$")));
-        b.write("forged.replay", std::regex_replace(text, std::regex("note score \\d+\n$"),
-                                                    "note score " + std::to_string(std::stoi(score[1]) + 1) + "\n"));
+        const std::string score = noteValue(text, "note score ");
+        ASSERT_FALSE(score.empty()) << text.substr(0, 400);
+        b.write("forged.replay", withNote(text, "note score ", std::to_string(std::stoi(score) + 1)));
         r = b.run({"--verify-replay", b.path("forged.replay").string()});
         EXPECT_EQ(r.status, 1) << r.out << r.err;
 
         // The menu's day is the calendar's: the replay's calendar decides it, not today's.
-        b.write("moved.replay", std::regex_replace(text, std::regex("note calendar \\d+\n"), "note calendar 1801483200\n"));
+        ASSERT_FALSE(noteValue(text, "note calendar ").empty());
+        b.write("moved.replay", withNote(text, "note calendar ", "1801483200"));
         r = b.run({"--headless", "--replay", b.path("moved.replay").string(), "--events", "c.jsonl"});
         EXPECT_EQ(r.status, 0) << r.err;
         const auto moved = days(b.events("c.jsonl"));
@@ -98,13 +112,13 @@ TEST(e2eReplay, AReplayWithAWrongScoreDoesNotStand) {
                   .status,
               0);
     const std::string text = b.read("a.replay");
-    std::smatch score;
-    ASSERT_TRUE(std::regex_search(text, score, std::regex("note score (\\d+)\n$")));
-    const std::string forged = std::regex_replace(text, std::regex("note score \\d+\n$"), "note score " + std::to_string(std::stoi(score[1]) + 50) + "\n");
+    const std::string score = noteValue(text, "note score ");
+    ASSERT_FALSE(score.empty());
+    const std::string forged = withNote(text, "note score ", std::to_string(std::stoi(score) + 50));
     b.write("forged.replay", forged);
     auto r = b.run({"--verify-replay", b.path("forged.replay").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("does not stand: played back, the score is " + std::string(score[1])), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("does not stand: played back, the score is " + score), std::string::npos) << r.out;
     // With the event log on standard output, each verdict goes to standard error: every line out is the log's.
     for (const std::string& file : {std::string("a.replay"), std::string("forged.replay")}) {
         SCOPED_TRACE(file);
