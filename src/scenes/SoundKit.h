@@ -102,7 +102,7 @@ private:
 
 /// A pure sine read from a table.
 inline const Wavetable& sine() {
-    static const Wavetable table{1.0f};
+    static const Wavetable& table = *new Wavetable{1.0f};  // never destroyed: a worker may still be making a sound at exit
     return table;
 }
 

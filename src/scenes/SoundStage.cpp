@@ -8,20 +8,20 @@ namespace huedrop::art::kit {
 namespace {
 // Soft harmonics falling away quickly: round, never buzzy.
 const Wavetable& padTable() {
-    static const Wavetable table{1.0f, 0.45f, 0.22f, 0.12f, 0.06f, 0.03f};
+    static const Wavetable& table = *new Wavetable{1.0f, 0.45f, 0.22f, 0.12f, 0.06f, 0.03f};  // never destroyed: a worker may still be making a sound at exit
     return table;
 }
 const Wavetable& bassTable() {
-    static const Wavetable table{1.0f, 0.4f, 0.12f, 0.05f};
+    static const Wavetable& table = *new Wavetable{1.0f, 0.4f, 0.12f, 0.05f};  // never destroyed: a worker may still be making a sound at exit
     return table;
 }
 const Wavetable& fluteTable() {
-    static const Wavetable table{1.0f, 0.16f, 0.06f};
+    static const Wavetable& table = *new Wavetable{1.0f, 0.16f, 0.06f};  // never destroyed: a worker may still be making a sound at exit
     return table;
 }
 // A saw's harmonics, a little rounded: the bright part of a pluck or a horn, faded out quickly.
 const Wavetable& brightTable() {
-    static const Wavetable table{1.0f, 0.5f, 0.33f, 0.24f, 0.18f, 0.13f, 0.09f, 0.06f};
+    static const Wavetable& table = *new Wavetable{1.0f, 0.5f, 0.33f, 0.24f, 0.18f, 0.13f, 0.09f, 0.06f};  // never destroyed: a worker may still be making a sound at exit
     return table;
 }
 
