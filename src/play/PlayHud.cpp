@@ -20,6 +20,28 @@ std::pair<int, float> PlayHud::progress(int breaks, const std::array<int, 3>& th
     return {reached, to > from ? std::clamp(float(breaks - from) / float(to - from), 0.0f, 1.0f) : 0.0f};
 }
 
+PlayHud::BestShown PlayHud::bestShown(int score, int storedBest) {
+    if (storedBest <= 0) return {false, false, 0};
+    if (score > storedBest) return {true, true, score};
+    return {true, false, storedBest};
+}
+
+void PlayHud::showBest() {
+    ColumnsController* field = columns.get();
+    if (!field || !field->infiniteGame) return;
+    // The rules' own baseline stays as it is: only what the panel shows moves.
+    const BestShown want = bestShown(field->score, field->highscore);
+    if (bestOnScreen_ == want) return;
+    bestOnScreen_ = want;
+    if (engine::GameObject* panel = field->highscoreUI.get()) panel->setActive(want.shown);
+    if (!want.shown) return;
+    if (engine::Text* number = field->highscoreText.get()) number->text = std::to_string(want.number);
+    if (engine::Text* caption = bestCaption.get()) {
+        caption->text = want.beaten ? "<b>NEW BEST!</b>" : "BEST";
+        caption->color = want.beaten ? beatenColor : engine::Color::white();
+    }
+}
+
 void PlayHud::start() {
     pop_.fill(-1.0f);
     if (banner) banner->alpha = 0.0f;
@@ -42,6 +64,7 @@ void PlayHud::start() {
 }
 
 void PlayHud::update() {
+    showBest();
     const float dt = float(engine::Time::deltaTime());
     if (banner) {
         // On the real clock, and out of sight while paused: the banner is over

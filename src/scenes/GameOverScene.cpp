@@ -43,38 +43,42 @@ void buildGameOverScene(engine::Scene& scene) {
     for (int k = 0; k < 4; ++k) ui::decoration(background, "Decoration " + std::to_string(k + 1), art::decoration(k));
     results.Background = background.handle();
 
-    engine::GameObject& card = ui::image(canvas, "Card", Place::at(0.5f, 0.0f, {0.0f, 380.0f}, {460.0f, 420.0f}),
-                                         art::icon(art::Icon::Panel), art::labelPlate);
+    // Opaque: the theme's clouds and moon behind a see-through card read as smudges on it.
+    engine::GameObject& card = ui::image(canvas, "Card", Place::at(0.5f, 0.0f, {0.0f, 400.0f}, {460.0f, 460.0f}),
+                                         art::icon(art::Icon::Panel), art::cardColor);
+    // Which world, over what in it: as the play's banner names them.
+    engine::Text& world = textOf(ui::label(card, "World", Place::at(0.5f, 0.0f, {0.0f, 40.0f}, {420.0f, 32.0f}), "", 22.0f,
+                                           engine::TextAlign::Center, engine::Color::rgb255(214, 218, 232)));
 
     engine::GameObject& finite = ui::element(card, "Finite", Place::fill());
-    results.levelText = handleOf(textOf(ui::label(finite, "levelText", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}),
+    results.levelText = handleOf(textOf(ui::label(finite, "levelText", Place::at(0.5f, 0.0f, {0.0f, 92.0f}, {420.0f, 70.0f}),
                                                   "", 52.0f)));
-    engine::Text& title = textOf(ui::label(finite, "Title", Place::at(0.5f, 0.0f, {0.0f, 116.0f}, {440.0f, 40.0f}), "", 28.0f));
+    engine::Text& title = textOf(ui::label(finite, "Title", Place::at(0.5f, 0.0f, {0.0f, 146.0f}, {420.0f, 40.0f}), "", 28.0f));
     // The middle star sits a little higher, as on a podium.
-    auto starPlace = [](int k) { return Place::at(0.5f, 0.0f, {float(k - 1) * 130.0f, k == 1 ? 196.0f : 216.0f}, {110.0f, 110.0f}); };
+    auto starPlace = [](int k) { return Place::at(0.5f, 0.0f, {float(k - 1) * 130.0f, k == 1 ? 226.0f : 246.0f}, {110.0f, 110.0f}); };
     engine::GameObject& slots = ui::element(finite, "Star Slots", Place::fill());
     for (int k = 0; k < 3; ++k) ui::image(slots, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarUnlit));
     engine::GameObject& stars = ui::element(finite, "Stars", Place::fill());
     for (int k = 0; k < 3; ++k)
         ui::image(stars, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarLit)).setActive(false);
-    engine::Text& scores = textOf(ui::label(finite, "Scores", Place::at(0.5f, 0.0f, {0.0f, 300.0f}, {440.0f, 36.0f}), "", 24.0f));
-    engine::Text& nextStar = textOf(ui::label(finite, "Next Star", Place::at(0.5f, 0.0f, {0.0f, 338.0f}, {440.0f, 32.0f}), "",
+    engine::Text& scores = textOf(ui::label(finite, "Scores", Place::at(0.5f, 0.0f, {0.0f, 330.0f}, {420.0f, 36.0f}), "", 24.0f));
+    engine::Text& nextStar = textOf(ui::label(finite, "Next Star", Place::at(0.5f, 0.0f, {0.0f, 368.0f}, {420.0f, 32.0f}), "",
                                               21.0f, engine::TextAlign::Center, engine::Color::rgb255(214, 218, 232)));
     results.Finite = finite.handle();
     results.Stars = stars.handle();
 
     engine::GameObject& infinite = ui::element(card, "Infinite", Place::fill());
-    ui::label(infinite, "Title", Place::at(0.5f, 0.0f, {0.0f, 62.0f}, {420.0f, 70.0f}), "<b>ENDLESS</b>", 52.0f);
-    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 128.0f}, {420.0f, 40.0f}), "SCORE", 24.0f);
-    results.gameScore = handleOf(textOf(ui::label(infinite, "gameScore", Place::at(0.5f, 0.0f, {0.0f, 182.0f}, {420.0f, 76.0f}),
+    ui::label(infinite, "Title", Place::at(0.5f, 0.0f, {0.0f, 92.0f}, {420.0f, 70.0f}), "<b>ENDLESS</b>", 52.0f);
+    ui::label(infinite, "Score Caption", Place::at(0.5f, 0.0f, {0.0f, 158.0f}, {420.0f, 40.0f}), "SCORE", 24.0f);
+    results.gameScore = handleOf(textOf(ui::label(infinite, "gameScore", Place::at(0.5f, 0.0f, {0.0f, 212.0f}, {420.0f, 76.0f}),
                                                   "", 68.0f)));
-    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 248.0f}, {420.0f, 40.0f}), "BEST", 24.0f);
-    results.highScore = handleOf(textOf(ui::label(infinite, "highScore", Place::at(0.5f, 0.0f, {0.0f, 298.0f}, {420.0f, 60.0f}),
+    ui::label(infinite, "Best Caption", Place::at(0.5f, 0.0f, {0.0f, 278.0f}, {420.0f, 40.0f}), "BEST", 24.0f);
+    results.highScore = handleOf(textOf(ui::label(infinite, "highScore", Place::at(0.5f, 0.0f, {0.0f, 328.0f}, {420.0f, 60.0f}),
                                                   "", 48.0f)));
     infinite.setActive(false);
     results.Infinite = infinite.handle();
 
-    engine::GameObject& newBest = ui::label(card, "New Best", Place::at(0.5f, 0.0f, {0.0f, 384.0f}, {440.0f, 44.0f}),
+    engine::GameObject& newBest = ui::label(card, "New Best", Place::at(0.5f, 0.0f, {0.0f, 416.0f}, {420.0f, 44.0f}),
                                             "<b>NEW BEST!</b>", 30.0f, engine::TextAlign::Center, engine::Color::rgb255(255, 214, 90));
     newBest.setActive(false);
 
@@ -94,11 +98,16 @@ void buildGameOverScene(engine::Scene& scene) {
     if (GameManager::levelParameters && GameManager::levelParameters->count("level"))
         reveal.bestBeforePlay = PlayMemo::bestBeforeFor(GameManager::levelParameters->at("level"));
 
-    roundButton(canvas, "MenuButton", -160.0f, art::Icon::Menu, controller, &GameoverController::loadMain);
-    roundButton(canvas, "RestartButton", 0.0f, art::Icon::Restart, controller, &GameoverController::loadRestart);
+    engine::GameObject& menu = roundButton(canvas, "MenuButton", -160.0f, art::Icon::Menu, controller, &GameoverController::loadMain);
+    engine::GameObject& restart =
+        roundButton(canvas, "RestartButton", 0.0f, art::Icon::Restart, controller, &GameoverController::loadRestart);
     engine::GameObject& next = roundButton(canvas, "NextButton", 160.0f, art::Icon::Next, controller, &GameoverController::loadNext);
     next.requireComponent<engine::Button>().interactable = false;
     results.NextButton = next.handle();
+    reveal.world = handleOf(world);
+    reveal.menuButton = menu.handle();
+    reveal.restartButton = restart.handle();
+    reveal.nextButton = next.handle();
 
     // Above the card, apart from the round buttons and from where a player's last taps on the
     // columns land as the results open; 72 reference pixels stay a thumb tall on a phone.

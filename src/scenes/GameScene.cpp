@@ -184,9 +184,9 @@ void buildWarning(engine::Scene& scene, ColumnsController& controller, GameObjec
 }
 
 engine::Text& label(engine::Scene& scene, GameObject& parent, const char* name, const std::string& text,
-                    glm::vec2 anchor, glm::vec2 position, float size) {
+                    glm::vec2 anchor, glm::vec2 position, float size, float width) {
     GameObject& object = scene.createObject(name, &parent);
-    placed(object, anchor, position, {360.0f, size * 1.5f});
+    placed(object, anchor, position, {width, size * 1.5f});
     auto& t = object.addComponent<engine::Text>();
     t.text = text;
     t.fontSize = size;
@@ -219,17 +219,22 @@ void buildGameScene(engine::Scene& scene) {
     canvas.addComponent<engine::Canvas>();
     fullScreen(canvas);
     // A plate under the counter and its caption, drawn first: the lightest theme is pale.
+    // Opaque, as the plates beside it: the goal line runs behind them on a wide screen.
     GameObject& counterPlate = scene.createObject("Counter Plate", &canvas);
-    placed(counterPlate, {0.5f, 0.0f}, {0.0f, 78.0f}, {176.0f, 120.0f});
-    picture(counterPlate, art::icon(art::Icon::Panel)).color = art::labelPlate;
-    auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 54.0f}, 60.0f);
+    placed(counterPlate, {0.5f, 0.0f}, {0.0f, 76.0f}, {176.0f, 124.0f});
+    picture(counterPlate, art::icon(art::Icon::Panel)).color = art::cardColor;
+    // Its box kept to the plate, as every label's to its plate: a label never spills out of its box.
+    auto& scoreText = label(scene, canvas, "scoreText", "0", {0.5f, 0.0f}, {0.0f, 54.0f}, 60.0f, 166.0f);
+    scoreText.gameObject().requireComponent<RectTransform>().sizeDelta.y = 80.0f;
+    // Clear of the counter's plate on the narrowest page (540 wide), with a gap
+    // between them: plates that met left a seam where their edges overlapped.
     GameObject& highscoreUI = scene.createObject("highscoreUI", &canvas);
-    placed(highscoreUI, {1.0f, 0.0f}, {-100.0f, 60.0f}, {180.0f, 90.0f});
+    placed(highscoreUI, {1.0f, 0.0f}, {-92.0f, 60.0f}, {160.0f, 90.0f});
     GameObject& bestPlate = scene.createObject("Plate", &highscoreUI);
     fullScreen(bestPlate);
-    picture(bestPlate, art::icon(art::Icon::Panel)).color = art::labelPlate;
-    label(scene, highscoreUI, "highscoreLabel", "BEST", {0.5f, 0.0f}, {0.0f, 20.0f}, 22.0f);
-    auto& highscoreText = label(scene, highscoreUI, "highscoreText", "0", {0.5f, 0.0f}, {0.0f, 55.0f}, 36.0f);
+    picture(bestPlate, art::icon(art::Icon::Panel)).color = art::cardColor;
+    auto& bestCaption = label(scene, highscoreUI, "highscoreLabel", "BEST", {0.5f, 0.0f}, {0.0f, 20.0f}, 22.0f, 150.0f);
+    auto& highscoreText = label(scene, highscoreUI, "highscoreText", "0", {0.5f, 0.0f}, {0.0f, 55.0f}, 36.0f, 150.0f);
     GameObject& twoColumnsUI = buildHints(scene, canvas, "twoColumnsUI", 2);
     GameObject& threeColumnsUI = buildHints(scene, canvas, "threeColumnsUI", 3);
 
@@ -274,7 +279,7 @@ void buildGameScene(engine::Scene& scene) {
     tally.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
     columns.addComponent<DailyRecord>().columns = handleOf(controller);
 
-    buildPlayHud(canvas, controller);
+    buildPlayHud(canvas, controller, bestCaption);
     followScreenShape(canvas, camera);
     buildWarning(scene, controller, goal);
     UIController& pause = buildPauseOverlay(scene, canvas);

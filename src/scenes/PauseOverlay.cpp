@@ -35,10 +35,16 @@ UIController& buildPauseOverlay(engine::Scene& scene, engine::GameObject& canvas
     const auto controller = handleOf(pause);
     pause.clickAudio = handleOf(ui::clickSound(scene, "clickAudio", &host));
 
-    // Built hidden; the controller's set-up hides it anyway.
+    // Built hidden; the controller's set-up hides it anyway. The dim leaves the
+    // field in sight but quiet; the card under the title and the buttons is
+    // opaque, so no block shows through it or beside a button. The buttons stay
+    // the panel's own children (their paths are what scripts click), drawn after the card.
     engine::GameObject& panel =
-        ui::image(canvas, "pausePanel", Place::fill(), art::icon(art::Icon::White), engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
-    ui::label(panel, "Title", Place::at(0.5f, 0.5f, {0.0f, -190.0f}, {420.0f, 80.0f}), "<b>PAUSED</b>", 60.0f);
+        ui::image(canvas, "pausePanel", Place::fill(), art::icon(art::Icon::White), engine::Color{0.0f, 0.0f, 0.0f, 0.72f});
+    ui::image(panel, "Card", Place::at(0.5f, 0.5f, {0.0f, 40.0f}, {400.0f, 620.0f}), art::icon(art::Icon::Panel), art::cardColor)
+        .requireComponent<engine::Image>()
+        .raycastTarget = false;
+    ui::label(panel, "Title", Place::at(0.5f, 0.5f, {0.0f, -190.0f}, {360.0f, 80.0f}), "<b>PAUSED</b>", 60.0f);
     iconButton(panel, "ResumeButton", Place::at(0.5f, 0.5f, {0.0f, -40.0f}, {150.0f, 150.0f}), art::Icon::Next, controller,
                &UIController::pauseGame);
     iconButton(panel, "RestartButton", Place::at(0.5f, 0.5f, {-90.0f, 130.0f}, {120.0f, 120.0f}), art::Icon::Restart,

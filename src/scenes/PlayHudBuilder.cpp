@@ -29,8 +29,8 @@ engine::GameObject& decor(engine::GameObject& parent, const std::string& name, c
 }
 
 engine::GameObject& starMeter(engine::GameObject& canvas) {
-    engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-96.0f, 54.0f}, {170.0f, 84.0f}));
-    decor(meter, "Plate", Place::fill(-6.0f), art::icon(art::Icon::Panel), art::labelPlate);
+    engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-92.0f, 54.0f}, {150.0f, 84.0f}));
+    decor(meter, "Plate", Place::fill(-6.0f), art::icon(art::Icon::Panel), art::cardColor);
     for (int k = 0; k < 3; ++k) {
         const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 18.0f}, {26.0f, 26.0f});
         decor(meter, "Slot " + std::to_string(k + 1), where, art::icon(art::Icon::StarUnlit));
@@ -45,34 +45,35 @@ engine::GameObject& starMeter(engine::GameObject& canvas) {
     engine::GameObject& fill = decor(meter, "Fill", Place::at(0.5f, 0.0f, {-60.0f, 44.0f}, {0.0f, 8.0f}),
                                      art::icon(art::Icon::White), engine::Color::rgb255(255, 214, 90));
     fill.requireComponent<engine::RectTransform>().pivot = {0.0f, 0.5f};
-    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 66.0f}, {170.0f, 30.0f}), "", 16.0f, engine::TextAlign::Center, soft);
+    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 66.0f}, {150.0f, 30.0f}), "", 16.0f, engine::TextAlign::Center, soft);
     return meter;
 }
 }  // namespace
 
-void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns) {
+void buildPlayHud(engine::GameObject& canvas, ColumnsController& columns, engine::Text& bestCaption) {
     engine::Scene& scene = canvas.scene();
     engine::GameObject& host = scene.createObject("PlayHud", &canvas);
     PlayHud& hud = host.addComponent<PlayHud>();
     hud.columns = handleOf(columns);
+    hud.bestCaption = handleOf(bestCaption);
     hud.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
-    hud.counterCaption = handleOf(ui::label(canvas, "Counter Caption", Place::at(0.5f, 0.0f, {0.0f, 104.0f}, {300.0f, 30.0f}),
+    hud.counterCaption = handleOf(ui::label(canvas, "Counter Caption", Place::at(0.5f, 0.0f, {0.0f, 104.0f}, {166.0f, 30.0f}),
                                             "", 15.0f, engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
     hud.starMeter = starMeter(canvas).handle();
 
-    // On the background's canvas, behind the world: the first blocks fall in
-    // front of it, never hidden by it.
-    engine::GameObject& banner = ui::element(scene.require("BG"), "Level Banner", Place::at(0.5f, 0.42f, {0.0f, 0.0f}, {480.0f, 140.0f}));
-    decor(banner, "Plate", Place::at(0.5f, 0.5f, {0.0f, 4.0f}, {400.0f, 140.0f}), art::icon(art::Icon::Panel), art::labelPlate);
+    // Over the world and opaque: a block falling behind it is hidden for the
+    // moment the banner shows rather than drawn across its words.
+    engine::GameObject& banner = ui::element(canvas, "Level Banner", Place::at(0.5f, 0.42f, {0.0f, 0.0f}, {400.0f, 148.0f}));
+    decor(banner, "Plate", Place::fill(), art::icon(art::Icon::Panel), art::cardColor);
     auto& group = banner.addComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;
     group.blocksRaycasts = false;
     hud.banner = handleOf(group);
     hud.bannerTitle = handleOf(
-        ui::label(banner, "Title", Place::at(0.5f, 0.5f, {0.0f, -18.0f}, {480.0f, 80.0f}), "", 64.0f).requireComponent<engine::Text>());
-    hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 40.0f}, {380.0f, 40.0f}), "", 22.0f,
+        ui::label(banner, "Title", Place::at(0.5f, 0.5f, {0.0f, -16.0f}, {380.0f, 80.0f}), "", 64.0f).requireComponent<engine::Text>());
+    hud.bannerSubtitle = handleOf(ui::label(banner, "Subtitle", Place::at(0.5f, 0.5f, {0.0f, 44.0f}, {380.0f, 40.0f}), "", 22.0f,
                                             engine::TextAlign::Center, soft)
                                       .requireComponent<engine::Text>());
 

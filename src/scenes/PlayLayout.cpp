@@ -54,7 +54,7 @@ struct Beside {
 };
 constexpr float plateWidth = 176.0f * 1.3f;
 constexpr Beside besideTheField[] = {
-    {"Counter Plate", {0.17f, 0.2f}, {0.0f, 34.0f}, 1.3f, 0.0f},
+    {"Counter Plate", {0.17f, 0.2f}, {0.0f, 24.0f}, 1.3f, 0.0f},
     {"scoreText", {0.17f, 0.2f}, {0.0f, 0.0f}, 1.4f, plateWidth},
     {"Counter Caption", {0.17f, 0.2f}, {0.0f, 68.0f}, 1.2f, plateWidth},
     {"StarMeter", {0.83f, 0.2f}, {0.0f, 0.0f}, 1.0f, 0.0f},

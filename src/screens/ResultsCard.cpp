@@ -48,6 +48,8 @@ void ResultsCard::start() {
     const auto [group, index] = LevelCatalogue::indices(level);
     const int best = engine::Prefs::getInt(level, score);
     infinite_ = index == 10;
+    if (world) world->text = "WORLD " + std::to_string(group + 1);
+    if (infinite_) leaveOutNext();
     // A first play has nothing to beat: every score would be a "best".
     beatBest_ = bestBeforePlay && *bestBeforePlay > 0 && score > *bestBeforePlay;
     if (newBest) {
@@ -83,6 +85,17 @@ void ResultsCard::start() {
             showStar(lit_.back(), 0.0f);
         }
     }
+}
+
+void ResultsCard::leaveOutNext() {
+    if (!nextButton || !menuButton || !restartButton) return;
+    // A button that can never be pressed there says nothing; the two left close up round the middle.
+    nextButton->setActive(false);
+    const float next = nextButton->requireComponent<engine::RectTransform>().anchoredPosition.x;
+    auto& restart = restartButton->requireComponent<engine::RectTransform>();
+    const float shift = (next - restart.anchoredPosition.x) / 2.0f;
+    restart.anchoredPosition.x += shift;
+    menuButton->requireComponent<engine::RectTransform>().anchoredPosition.x += shift;
 }
 
 void ResultsCard::showStar(const Star& star, float progress) {

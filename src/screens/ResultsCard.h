@@ -16,8 +16,9 @@ namespace huedrop {
 /// that fits this play, its score and the best, what the next star needs, a
 /// "new best" moment, a fanfare as big as the stars (its own for a new best) or
 /// a losing jingle, and the lit stars landing one by one
-/// with a ding. It only draws and sounds: which stars are lit and where the
-/// buttons lead stay the results controller's.
+/// with a ding; the world played in; and an endless play's row without the
+/// next-level button, which it never offers. It only draws and sounds: which
+/// stars are lit and where the buttons lead stay the results controller's.
 class ResultsCard : public engine::Behaviour {
 public:
     // Scene settings.
@@ -26,6 +27,9 @@ public:
     engine::Handle<engine::Text> nextStar;      // finite: what the next star needs
     engine::Handle<engine::GameObject> stars;   // the three lit-star icons
     engine::Handle<engine::GameObject> newBest; // shown when the play beat the best stored before it
+    engine::Handle<engine::Text> world;         // the world the level belongs to
+    /// The row of round buttons, left to right; an endless play's shows the first two, centred.
+    engine::Handle<engine::GameObject> menuButton, restartButton, nextButton;
     engine::Handle<engine::AudioSource> starAudio;
     engine::Handle<engine::AudioSource> winAudio;
     engine::Handle<engine::AudioSource> loseAudio;
@@ -53,6 +57,8 @@ public:
     static std::string titleFor(int stars);
 
 private:
+    void leaveOutNext();
+
     struct Star {
         engine::GameObject* icon;
         float width, height;  // the size the scene gave it, where the pop ends
