@@ -47,7 +47,7 @@ void buildGameOverScene(engine::Scene& scene) {
     engine::GameObject& card = ui::image(canvas, "Card", Place::at(0.5f, 0.0f, {0.0f, 400.0f}, {460.0f, 460.0f}),
                                          art::icon(art::Icon::Panel), art::cardColor);
     // Which world, over what in it: as the play's banner names them.
-    engine::Text& world = textOf(ui::label(card, "World", Place::at(0.5f, 0.0f, {0.0f, 40.0f}, {420.0f, 32.0f}), "", 22.0f,
+    engine::Text& world = textOf(ui::label(card, "World", Place::at(0.5f, 0.0f, {0.0f, 38.0f}, {420.0f, 40.0f}), "", 22.0f,
                                            engine::TextAlign::Center, engine::Color::rgb255(214, 218, 232)));
 
     engine::GameObject& finite = ui::element(card, "Finite", Place::fill());

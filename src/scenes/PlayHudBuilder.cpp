@@ -29,23 +29,23 @@ engine::GameObject& decor(engine::GameObject& parent, const std::string& name, c
 }
 
 engine::GameObject& starMeter(engine::GameObject& canvas) {
-    engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-92.0f, 54.0f}, {150.0f, 84.0f}));
-    decor(meter, "Plate", Place::fill(-6.0f), art::icon(art::Icon::Panel), art::cardColor);
+    engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-91.0f, 54.0f}, {170.0f, 96.0f}));
+    decor(meter, "Plate", Place::fill(), art::icon(art::Icon::Panel), art::cardColor);
     for (int k = 0; k < 3; ++k) {
-        const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 18.0f}, {26.0f, 26.0f});
+        const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 24.0f}, {26.0f, 26.0f});
         decor(meter, "Slot " + std::to_string(k + 1), where, art::icon(art::Icon::StarUnlit));
     }
     for (int k = 0; k < 3; ++k) {
-        const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 18.0f}, {26.0f, 26.0f});
+        const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 24.0f}, {26.0f, 26.0f});
         decor(meter, "Star " + std::to_string(k + 1), where, art::icon(art::Icon::StarLit)).setActive(false);
     }
-    decor(meter, "Track", Place::at(0.5f, 0.0f, {0.0f, 44.0f}, {120.0f, 8.0f}), art::icon(art::Icon::White),
+    decor(meter, "Track", Place::at(0.5f, 0.0f, {0.0f, 50.0f}, {120.0f, 8.0f}), art::icon(art::Icon::White),
           engine::Color{0.0f, 0.0f, 0.0f, 0.25f});
     // Anchored at the track's left end, so it grows to the right.
-    engine::GameObject& fill = decor(meter, "Fill", Place::at(0.5f, 0.0f, {-60.0f, 44.0f}, {0.0f, 8.0f}),
+    engine::GameObject& fill = decor(meter, "Fill", Place::at(0.5f, 0.0f, {-60.0f, 50.0f}, {0.0f, 8.0f}),
                                      art::icon(art::Icon::White), engine::Color::rgb255(255, 214, 90));
     fill.requireComponent<engine::RectTransform>().pivot = {0.0f, 0.5f};
-    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 66.0f}, {150.0f, 30.0f}), "", 16.0f, engine::TextAlign::Center, soft);
+    ui::label(meter, "Caption", Place::at(0.5f, 0.0f, {0.0f, 72.0f}, {170.0f, 30.0f}), "", 16.0f, engine::TextAlign::Center, soft);
     return meter;
 }
 }  // namespace

@@ -128,7 +128,7 @@ std::vector<Screen> screensOfTheme(int theme) {
              h.startLevel(finite);
              h.seconds(0.7);
          },
-         "BG"},
+         "Canvas/Level Banner"},
         {"pause " + t,
          [=](GameHarness& h) {
              play(h, finite);

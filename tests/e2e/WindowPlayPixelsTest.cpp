@@ -3,6 +3,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/CanvasGroup.h"
 #include "play/BlockController.h"
 #include "play/ColumnsController.h"
 #include "scenes/Art.h"
@@ -33,7 +34,9 @@ TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStr
     GameHarness game;
     game.startLevel("0000");
     play(game, 40);  // the cover has cleared
-    ASSERT_TRUE(game.runUntil([&] { return fallingBlock(game) != nullptr; }, 5.0));
+    // The level's banner is drawn over the blocks while it shows.
+    auto& banner = game.component<engine::CanvasGroup>("Canvas/Level Banner");
+    ASSERT_TRUE(game.runUntil([&] { return banner.alpha == 0.0f && fallingBlock(game) != nullptr; }, 5.0));
     engine::GameObject* block = fallingBlock(game);
     auto& columns = game.component<ColumnsController>("Columns");
     const int before = columns.instantiatedObjectsColumn1.back()->Color;
@@ -54,6 +57,31 @@ TEST_F(PlayPixels, FallingBlockShowsItsColourAndTakesTheNextOneAfterATapOnItsStr
     const glm::vec2 now = onScreen(game, bodyPoint(*block));
     EXPECT_TRUE(looksLike(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(after))->color));
     EXPECT_GT(distance(recoloured.at(now.x, now.y), columns.colors.at(std::size_t(before))->color), 0.2f);
+}
+
+TEST_F(PlayPixels, TheLevelBannerHidesABlockFallingBehindItsWords) {
+    GameHarness game;
+    game.startLevel("0000");
+    play(game, 40);  // the cover has cleared; the banner shows until 1.55 s
+    auto& banner = game.component<engine::CanvasGroup>("Canvas/Level Banner");
+    // A block's face, well inside the plate, while the banner shows in full.
+    auto behind = [&](engine::GameObject& block) {
+        const engine::Rect plate = game.component<engine::RectTransform>("Canvas/Level Banner/Plate").screenRect();
+        const glm::vec2 p = onScreen(game, bodyPoint(block));
+        return p.x > plate.x + 20.0f && p.x < plate.x + plate.width - 20.0f && p.y > plate.y + 20.0f &&
+               p.y < plate.y + plate.height - 20.0f;
+    };
+    ASSERT_TRUE(game.runUntil([&] {
+        engine::GameObject* block = fallingBlock(game);
+        return block && banner.alpha == 1.0f && behind(*block);
+    }, 3.0)) << "no block fell behind the banner while it showed";
+    engine::GameObject* block = fallingBlock(game);
+    auto& columns = game.component<ColumnsController>("Columns");
+    const engine::Color body = columns.colors.at(std::size_t(columns.instantiatedObjectsColumn1.back()->Color))->color;
+    Picture shot = take("play_banner");
+    const glm::vec2 at = onScreen(game, bodyPoint(*block));
+    EXPECT_TRUE(looksLike(shot.at(at.x, at.y), art::cardColor, 0.03f)) << "the banner's plate is drawn over the block";
+    EXPECT_GT(distance(shot.at(at.x, at.y), body), 0.2f);
 }
 
 TEST_F(PlayPixels, FullColumnAndGoalMarkerStayOnScreenAtEveryWindowShape) {

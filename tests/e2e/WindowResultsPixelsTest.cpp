@@ -1,10 +1,16 @@
 #include "WindowProbe.h"
 
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scenes/Art.h"
 #include "scenes/PlayMemo.h"
 #include "shell/GameManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace huedrop::test {
 namespace {
@@ -55,6 +61,39 @@ TEST_F(ResultsPixels, TheTitleAndTheLandedStarsShowWhatThePlayEarned) {
         titles.push_back(share);
     }
     EXPECT_NE(titles[0], titles[2]) << "no star and three stars read differently";
+}
+
+TEST_F(ResultsPixels, TheCardIsOneColourWhereNothingIsDrawnOnIt) {
+    // The clouds of the first world and the moon of the fourth lie behind the card.
+    for (const char* level : {"0000", "0300", "0310"}) {
+        SCOPED_TRACE(level);
+        GameHarness game;
+        GameManager::levelParameters = GameManager::buildLevelParameters(level);
+        GameManager::levelParameters->emplace("score", "0");
+        game.load("GameOver");
+        play(game, 150);
+        Picture shot = take(std::string("results_card_") + level);
+        const engine::Rect card = game.component<engine::RectTransform>("Canvas/Card").screenRect();
+        // What the card holds, read from the scene: the rest of it is bare card.
+        std::vector<engine::Rect> held;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (&o != &game.object("Canvas/Card") && (o.getComponent<engine::Image>() || o.getComponent<engine::Text>()))
+                held.push_back(engine::RectTransform::rectOf(o));
+            for (engine::GameObject* child : o.children()) walk(*child);
+        };
+        walk(game.object("Canvas/Card"));
+        const float corner = card.width * 0.08f;  // the rounded corners show the background
+        int bare = 0, off = 0;
+        for (float y = card.y + corner; y < card.y + card.height - corner; y += 3.0f)
+            for (float x = card.x + corner; x < card.x + card.width - corner; x += 3.0f) {
+                if (std::any_of(held.begin(), held.end(), [&](const engine::Rect& r) { return r.contains({x, y}); })) continue;
+                ++bare;
+                if (distance(shot.at(x, y), art::cardColor) > 0.03f) ++off;
+            }
+        EXPECT_GT(bare, 1000);
+        EXPECT_EQ(off, 0) << "of " << bare << " bare points of the card, some show what lies behind it";
+    }
 }
 
 }  // namespace

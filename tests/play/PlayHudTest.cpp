@@ -10,6 +10,15 @@
 #include "engine/ui/Text.h"
 #include "play/PlayHud.h"
 
+#include <ostream>
+#include <string>
+
+namespace huedrop {
+void PrintTo(const PlayHud::BestShown& b, std::ostream* os) {
+    *os << (b.shown ? (b.beaten ? "new best " : "best ") + std::to_string(b.number) : std::string("hidden"));
+}
+}  // namespace huedrop
+
 namespace huedrop::test {
 namespace {
 
@@ -54,12 +63,40 @@ TEST_F(Hud, AFiniteLevelsMeterFollowsItsBreaks) {
     EXPECT_EQ(h->component<engine::RectTransform>("Canvas/StarMeter/Fill").sizeDelta.x, 0.0f) << "the way to star 2 begins";
 }
 
-TEST_F(Hud, AnEndlessLevelShowsItsScoreAndBestAndNoMeter) {
+TEST(EndlessBestPanel, HiddenWithoutABestAndTheRunningScoreOnceBeaten) {
+    struct Case {
+        int score, stored;
+        PlayHud::BestShown shown;
+    } cases[] = {
+        {0, 0, {false, false, 0}}, {9, 0, {false, false, 0}},  // nothing to beat on a first play
+        {0, 5, {true, false, 5}},  {5, 5, {true, false, 5}},   // a tie is not a new best
+        {6, 5, {true, true, 6}},   {40, 5, {true, true, 40}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayHud::bestShown(c.score, c.stored), c.shown) << c.score << " against " << c.stored;
+}
+
+TEST_F(Hud, AnEndlessLevelShowsItsScoreAndTheBestAsItStandsAndNoMeter) {
     start("0010");
     h->frame();
     EXPECT_FALSE(shown("Canvas/StarMeter"));
-    EXPECT_TRUE(shown("Canvas/highscoreUI"));
     EXPECT_EQ(text("Canvas/Counter Caption"), "SCORE");
+    EXPECT_FALSE(shown("Canvas/highscoreUI")) << "no best yet: no \"BEST 0\" while the first play beats it";
+    ASSERT_TRUE(h->runUntil([&] { return columns().score >= 2; }, 10.0));
+    EXPECT_FALSE(shown("Canvas/highscoreUI"));
+
+    start("0010", {{"0010", 2}});
+    h->frame();
+    ASSERT_TRUE(shown("Canvas/highscoreUI"));
+    EXPECT_EQ(text("Canvas/highscoreUI/highscoreLabel"), "BEST");
+    EXPECT_EQ(text("Canvas/highscoreUI/highscoreText"), "2");
+    ASSERT_TRUE(h->runUntil([&] { return columns().score == 3; }, 10.0));
+    h->frame();
+    EXPECT_EQ(text("Canvas/highscoreUI/highscoreLabel"), "NEW BEST!");
+    EXPECT_EQ(text("Canvas/highscoreUI/highscoreText"), "3");
+    ASSERT_TRUE(h->runUntil([&] { return columns().score == 4; }, 10.0));
+    h->frame();
+    EXPECT_EQ(text("Canvas/highscoreUI/highscoreText"), "4") << "the number follows the score past the best";
+    EXPECT_EQ(columns().highscore, 2) << "the play's baseline stays the best stored when it began";
 }
 
 TEST_F(Hud, TheBannerNamesTheLevelAsPlayStartsThenGoes) {
@@ -71,9 +108,9 @@ TEST_F(Hud, TheBannerNamesTheLevelAsPlayStartsThenGoes) {
     for (const Case& c : cases) {
         start(c.level);
         h->frame();
-        EXPECT_EQ(text("BG/Level Banner/Title"), c.title);
-        EXPECT_EQ(text("BG/Level Banner/Subtitle"), c.subtitle);
-        auto& banner = h->component<engine::CanvasGroup>("BG/Level Banner");
+        EXPECT_EQ(text("Canvas/Level Banner/Title"), c.title);
+        EXPECT_EQ(text("Canvas/Level Banner/Subtitle"), c.subtitle);
+        auto& banner = h->component<engine::CanvasGroup>("Canvas/Level Banner");
         EXPECT_FALSE(banner.blocksRaycasts) << "taps go through it to the columns";
         h->seconds(0.6);
         EXPECT_EQ(banner.alpha, 1.0f) << c.level;
@@ -85,11 +122,11 @@ TEST_F(Hud, TheBannerNamesTheLevelAsPlayStartsThenGoes) {
     h->seconds(0.5);
     engine::Time::setTimeScale(0);
     h->frame();
-    EXPECT_EQ(h->component<engine::CanvasGroup>("BG/Level Banner").alpha, 0.0f);
+    EXPECT_EQ(h->component<engine::CanvasGroup>("Canvas/Level Banner").alpha, 0.0f);
     h->seconds(3.0);
     engine::Time::setTimeScale(1);
     h->frame();
-    EXPECT_EQ(h->component<engine::CanvasGroup>("BG/Level Banner").alpha, 0.0f);
+    EXPECT_EQ(h->component<engine::CanvasGroup>("Canvas/Level Banner").alpha, 0.0f);
 }
 
 TEST_F(Hud, TheHintsAreDrawnAwayWithinTwoSecondsOfTheirFadeWhileTheRuleFadesOn) {
