@@ -6,6 +6,7 @@
 
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "play/ColumnsController.h"
@@ -92,6 +93,8 @@ TEST_F(ShapePixels, TheDangerLineRunsAcrossTheWholeScreenInBothLayouts) {
             GameHarness game(sized(w, h));
             game.startLevel(level);
             play(game, 30);
+            // The level's banner is drawn over the field while it shows, the line included.
+            ASSERT_TRUE(game.runUntil([&] { return game.component<engine::CanvasGroup>("Canvas/Level Banner").alpha == 0.0f; }, 5.0));
             engine::GameObject& goal = game.object("Goal");
             goal.child(0).requireComponent<engine::SpriteRenderer>().color = engine::Color::white();
             play(game, 1);
