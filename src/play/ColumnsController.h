@@ -114,6 +114,8 @@ public:
 
     /// A block of `column` landed: shake, break search, recount, next spawn. Nothing once play has ended.
     void CollisionUpdate(int column);
+    /// Cycles the colour of the falling block of `column`, as a tap on its strip does.
+    void tapColumn(int column) { taps_.toggle(column); }
     /// Restarts the level in place (same stone plan and colours).
     void Reload();
 
