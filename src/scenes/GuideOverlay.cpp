@@ -53,7 +53,7 @@ void buildTapStep(engine::GameObject& step, FirstPlayGuide& guide, const engine:
     engine::GameObject& title =
         ui::label(card, "Title", Place::at(0.5f, 0.0f, {0.0f, 38.0f}, {440.0f, 44.0f}), "<b>Tap this column</b>", 32.0f);
     guide.tapTitle = handleOf(title.requireComponent<engine::Text>());
-    ui::label(card, "Line", Place::at(0.5f, 0.0f, {0.0f, 82.0f}, {440.0f, 32.0f}), "Its falling block changes colour", 23.0f);
+    ui::label(card, "Line", Place::at(0.5f, 0.0f, {0.0f, 82.0f}, {440.0f, 32.0f}), "Its block changes colour", 26.0f);
     const glm::vec2 swatch{40.0f, 40.0f};
     guide.fromColor = handleOf(picture(card, "From", Place::at(0.5f, 0.0f, {-56.0f, 132.0f}, swatch), art::icon(art::Icon::White))
                                    .requireComponent<engine::Image>());
@@ -62,11 +62,11 @@ void buildTapStep(engine::GameObject& step, FirstPlayGuide& guide, const engine:
                                  .requireComponent<engine::Image>());
 }
 
-// While play runs: a banner in the middle of the field, above the highest stack
-// Level 1 can build, that lets every press through to the columns.
+// While play runs: an opaque banner in the middle of the field, above the highest
+// stack Level 1 can build, that lets every press through to the columns.
 void buildBreakStep(engine::GameObject& step, FirstPlayGuide& guide) {
     engine::GameObject& banner = picture(step, "Banner", Place::at(0.5f, 0.5f, {0.0f, 40.0f}, {480.0f, 110.0f}),
-                                         art::icon(art::Icon::Panel), art::labelPlate);
+                                         art::icon(art::Icon::Panel), art::cardColor);
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& block = picture(banner, "Alike " + std::to_string(i + 1),
                                             Place::at(0.0f, 0.5f, {44.0f, 30.0f - 30.0f * float(i)}, {26.0f, 26.0f}),
@@ -74,7 +74,7 @@ void buildBreakStep(engine::GameObject& step, FirstPlayGuide& guide) {
         guide.alike.push_back(handleOf(block.requireComponent<engine::Image>()));
     }
     ui::label(banner, "Title", Place::at(0.5f, 0.0f, {28.0f, 34.0f}, {400.0f, 40.0f}), "<b>Three alike break</b>", 30.0f);
-    ui::label(banner, "Line", Place::at(0.5f, 0.0f, {28.0f, 76.0f}, {400.0f, 30.0f}), "Land three of one colour in a column", 22.0f);
+    ui::label(banner, "Line", Place::at(0.5f, 0.0f, {28.0f, 76.0f}, {400.0f, 30.0f}), "Stack three of one colour", 26.0f);
 }
 
 }  // namespace
@@ -104,7 +104,8 @@ FirstPlayGuide::Field guideField(ColumnsController& columns) {
 }
 
 FirstPlayGuide& buildGuideOverlay(engine::Scene& scene, ColumnsController& columns) {
-    engine::GameObject& canvas = ui::canvas(scene, "Guide", guideSortingOrder);
+    // The page a card fits on every screen shape; the strips span the whole screen whatever its shape.
+    engine::GameObject& canvas = ui::cardCanvas(scene, "Guide", guideSortingOrder);
     FirstPlayGuide& guide = canvas.addComponent<FirstPlayGuide>();
     const auto handle = handleOf(guide);
     guide.clickAudio = handleOf(ui::clickSound(scene, "clickAudio", &canvas));
