@@ -33,7 +33,8 @@ engine::RectTransform& dim(engine::GameObject& parent, const std::string& name) 
 }
 
 // The hold: the other columns dimmed, the one to tap lit with a hand in it, and a
-// card saying what the tap does, with the block's colour now and after it.
+// card saying what the tap does, with the block's colour now and after it; the card
+// sits between the hand and the play's own tap hints, clear of both.
 void buildTapStep(engine::GameObject& step, FirstPlayGuide& guide, const engine::Handle<FirstPlayGuide>& handle) {
     guide.dimBefore = handleOf(dim(step, "DimBefore"));
     engine::GameObject& strip = ui::button(step, "Strip", Place::fill(), art::icon(art::Icon::White), [handle] {
@@ -48,7 +49,7 @@ void buildTapStep(engine::GameObject& step, FirstPlayGuide& guide, const engine:
     engine::GameObject& pointer = ui::element(strip, "Pointer", Place::at(0.5f, 0.45f, {0.0f, 0.0f}, {120.0f, 120.0f}));
     guide.hand = picture(pointer, "Hand", Place::fill(), art::icon(art::Icon::Tap)).handle();
 
-    engine::GameObject& card = picture(step, "Card", Place::at(0.5f, 1.0f, {0.0f, -120.0f}, {480.0f, 170.0f}),
+    engine::GameObject& card = picture(step, "Card", Place::at(0.5f, 0.66f, {0.0f, 0.0f}, {480.0f, 170.0f}),
                                        art::icon(art::Icon::Panel), art::cardColor);
     engine::GameObject& title =
         ui::label(card, "Title", Place::at(0.5f, 0.0f, {0.0f, 38.0f}, {440.0f, 44.0f}), "<b>Tap this column</b>", 32.0f);

@@ -110,25 +110,30 @@ TEST_F(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
     // The log shows the path a person took: menu, the level, the results.
     std::vector<std::string> scenes;
     std::vector<std::pair<bool, int>> guide;
-    int recolours = 0, breaks = 0;
+    int recolours = 0;
+    long long guideEnd = -1, firstBreak = -1, over = -1;
     std::ifstream log(dir / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
         if (e.is_discarded()) continue;
         if (e.value("event", "") == "scene") scenes.push_back(e.value("name", ""));
         if (e.value("event", "") == "recolor") ++recolours;
-        if (e.value("event", "") == "guide") guide.emplace_back(e.value("shown", false), e.value("step", -1));
-        if (e.value("event", "") == "break") ++breaks;
+        const std::string kind = e.value("event", "");
+        const long long frame = e.value("frame", -1LL);
+        if (kind == "guide") guide.emplace_back(e.value("shown", false), e.value("step", -1));
+        if (kind == "guide" && !e.value("shown", true)) guideEnd = frame;
+        if (kind == "break" && firstBreak < 0) firstBreak = frame;
+        if (kind == "gameover" && over < 0) over = frame;
     }
     ASSERT_GE(scenes.size(), 3u) << "see " << dir;
     EXPECT_EQ(scenes[0], "Main");
     EXPECT_EQ(scenes[1], "Game");
     EXPECT_EQ(scenes[2], "GameOver");
     EXPECT_GT(recolours, 0) << "no click on a column strip recoloured a block";
-    // The hold, the click on its column, and the first break (when the clicks made one) that ends it.
-    std::vector<std::pair<bool, int>> expected{{true, 0}, {true, 1}};
-    if (breaks > 0) expected.emplace_back(false, 1);
+    // The hold, the click on its column, and its end: the first break, or the end of a play that made none.
+    const std::vector<std::pair<bool, int>> expected{{true, 0}, {true, 1}, {false, 1}};
     EXPECT_EQ(guide, expected) << "the first play shows the guide, and the player's own play ends it";
+    EXPECT_EQ(guideEnd, firstBreak >= 0 ? firstBreak : over) << "see " << dir;
 
     // The screenshot is the results screen: its three round buttons show.
     SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
