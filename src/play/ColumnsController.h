@@ -7,9 +7,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Prefab.h"
-#include "engine/time/Routine.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "play/BlockSpawner.h"
+#include "play/BreakFinder.h"
+#include "play/ColumnTaps.h"
+#include "play/FieldMarkers.h"
+#include "play/PlayEnding.h"
+#include "play/PlayScoring.h"
+#include "play/StonePlanner.h"
 
 #include <functional>
 
@@ -25,7 +30,8 @@ class GameManager;
 struct ColumnsControllerProbe;
 
 /// The play field of the "Game" scene, on the object "Columns": the level in
-/// play, its stone plan, the three block lists, gravity, counters and the end of play.
+/// play, its stone plan, the three block lists, gravity and counters. Its rules
+/// live in the parts it holds: spawning, taps, breaks, scoring, markers, the end of play.
 class ColumnsController : public engine::Behaviour {
 public:
     /// One spawn in a column's block list.
@@ -33,13 +39,9 @@ public:
         engine::Handle<engine::GameObject> Type;  // the block's scene object
         int Color = 0;                            // colour index; amountOfColors marks a stone
     };
-    /// One planned stone of a finite level.
-    struct stoneObject {
-        int Column = 0;  // 0 .. amountOfColumns - 1
-        int Number = 0;  // column spawn count (from 1) at which the stone comes
-    };
+    using stoneObject = StonePlanner::Stone;
     using BlockList = std::vector<std::shared_ptr<blockObject>>;
-    using StonePlan = std::vector<std::shared_ptr<stoneObject>>;
+    using StonePlan = StonePlanner::Plan;
 
     engine::Handle<GameManager> gameManager;
     int theme = 0;
@@ -105,12 +107,15 @@ public:
     engine::Handle<engine::AudioSource> breakAudio;  // scene
 
     /// Set-up: reads the level, draws the stone plan, lays out the columns and spawns the first blocks.
+    /// A level of other than two or three columns or colours is refused with a warning and never plays.
     void start() override;
     /// The per-frame driver: taps, tap hints and goal marker while playing; the end-of-play check always.
     void update() override;
 
     /// A block of `column` landed: shake, break search, recount, next spawn. Nothing once play has ended.
     void CollisionUpdate(int column);
+    /// Cycles the colour of the falling block of `column`, as a tap on its strip does.
+    void tapColumn(int column) { taps_.toggle(column); }
     /// Restarts the level in place (same stone plan and colours).
     void Reload();
 
@@ -119,38 +124,28 @@ public:
     /// The colour index of the listed block that is `object`, or -1 when it is not listed in `column`.
     int colorOf(int column, const engine::GameObject& object);
 
-    /// Draws a finite level's stone plan: amountOfStones distinct slots per column, sorted and shifted.
-    static StonePlan makeStonePlan(int originalCountdown, int amountOfColumns, int amountOfStones);
-    /// Sorts a drawn plan (stored as 4 x slot) by column, then slot, and turns each
-    /// stored number into the column spawn count at which the stone comes (3h + j).
-    static void orderStonePlan(StonePlan& plan);
+    /// True once the block's body has come to rest on its stack.
+    bool isLanded(const blockObject& record) const;
+    /// False when the set-up refused the level: nothing spawns, taps and markers stay still.
+    bool playable() const { return playable_; }
 
 private:
     friend struct ColumnsControllerProbe;
+    friend class BlockSpawner;
+    friend class BreakFinder;
+    friend class ColumnTaps;
+    friend class FieldMarkers;
+    friend class PlayEnding;
+    friend class PlayScoring;
 
-    void spawnBlocks(int column);
-    void buttonPressed();
-    void toggleColor(int column);
-    void recolorBlock(int column, int block);
-    void breakBlocks(int column);
-    void deleteObjectFromColumn(int column, int index, int amount);
-    void reloadBlocksPerColumn(bool checkCollisions);
-    void addScore(bool broke);
-    engine::Routine WaitForScore();
-    void gameOver();
-    void noteFinalColumns();
-    bool spawningStopped();
-    engine::Routine WaitForReset();
-    void buttonsOpacity();
-    void goalOpacity();
-
-    bool isLanded(const blockObject& record) const;
-    void storeScoreAndLeave();
-    void setScore(int value);
-    void setCountdown(int value);
+    bool playable_ = true;
     engine::GameObject& tapHints() const;
-
-    engine::Handle<engine::EventSystem> eventSystem_;  // looked up once: taps are read every frame
+    BlockSpawner spawner_{*this};
+    ColumnTaps taps_{*this};
+    BreakFinder breaks_{*this};
+    PlayScoring scoring_{*this};
+    FieldMarkers markers_{*this};
+    PlayEnding ending_{*this};
 };
 
 }  // namespace huedrop

@@ -283,7 +283,7 @@ void buildGameScene(engine::Scene& scene) {
     followScreenShape(canvas, camera);
     buildWarning(scene, controller, goal);
     UIController& pause = buildPauseOverlay(scene, canvas);
-    pause.guide = handleOf(buildGuideOverlay(scene));
+    pause.guide = handleOf(buildGuideOverlay(scene, controller));
     buildTurnCard(scene, &pause);
 
     // The settings panel over the pause overlay: the music follows its switch at once.

@@ -26,7 +26,7 @@ void UIController::update() {
         }
     }
     // A player who switches away expects to come back to a paused game; the guide holds play already.
-    if (input.focusLost() && !paused && !guideShowing()) pauseGame();
+    if (input.focusLost() && !paused && !guideHolds()) pauseGame();
 }
 
 bool UIController::leaving() const { return gameManager && gameManager->sceneChangeBegun(); }
@@ -36,7 +36,7 @@ void UIController::pauseGame() {
     // washed out until Resume; the button and the back key simply do nothing.
     if (!paused && leaving()) return;
     // The guide stops play on its own and gives it back when dismissed: a pause beneath it would not hold.
-    if (guideShowing()) return;
+    if (guideHolds()) return;
     clickAudio->play();
     if (paused) {
         disablePause();

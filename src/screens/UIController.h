@@ -41,7 +41,7 @@ public:
 
 private:
     bool leaving() const;
-    bool guideShowing() const { return guide && guide->showing(); }
+    bool guideHolds() const { return guide && guide->holdsPlay(); }
 };
 
 }  // namespace huedrop

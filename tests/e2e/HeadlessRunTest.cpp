@@ -266,5 +266,39 @@ TEST(e2eHeadlessRun, ARelativeDataFolderIsIgnoredForTheOneUnderHome) {
     EXPECT_FALSE(std::filesystem::exists(b.path("data")));
 }
 
+// Runs no person plays meet no first-play guide, even on a fresh record file and
+// with Level 1 opened from the menu: play starts at once and nothing marks it seen.
+TEST(e2eHeadlessRun, NoRunWithoutAPersonMeetsTheFirstPlayGuide) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a script opening Level 1 from the menu", {"--headless", "--script", "open.txt", "--prefs", "p1.txt"}},
+        {"a script without records", {"--headless", "--script", "open.txt"}},
+        {"the bot on Level 1", {"--headless", "--level", "0000", "--bot", "--prefs", "p2.txt"}},
+        {"Level 1 given at the start", {"--headless", "--level", "0000", "--prefs", "p3.txt"}},
+    };
+    for (const Case& c : cases) {
+        BinaryRun b;
+        b.write("open.txt", "1.5 click Canvas/Scroll-Snap/Theme 1/Level 1\n");
+        std::vector<std::string> args = c.args;
+        for (const char* more : {"--seed", "3", "--seconds", "6", "--events", "e.jsonl"}) args.push_back(more);
+        const auto r = b.run(args);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        const auto events = b.events("e.jsonl");
+        EXPECT_TRUE(ofKind(events, "guide").empty()) << c.name;
+        const auto scenes = ofKind(events, "scene");
+        ASSERT_FALSE(scenes.empty()) << c.name;
+        const auto game = std::find_if(scenes.begin(), scenes.end(), [](const auto& e) { return e["name"] == "Game"; });
+        ASSERT_NE(game, scenes.end()) << c.name << ": Level 1 opened";
+        const auto lands = ofKind(events, "land");
+        ASSERT_FALSE(lands.empty()) << c.name;
+        // Level 1's first blocks land in about a second of play, not held for a tap.
+        EXPECT_LT(lands.front()["time"].get<double>() - (*game)["time"].get<double>(), 1.5) << c.name;
+        for (const auto& e : ofKind(events, "record")) EXPECT_NE(e["key"], "guideSeen") << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace huedrop::e2e

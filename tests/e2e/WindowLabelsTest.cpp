@@ -77,7 +77,7 @@ std::function<void(GameHarness&)> guideStep(int theme, int step) {
         h.startLevel(LevelCatalogue::levelId(0, 0));
         auto& guide = h.component<FirstPlayGuide>("Guide");
         guide.show();
-        for (int i = 0; i < step; ++i) guide.advance();
+        if (step == FirstPlayGuide::Break) guide.tapShownColumn();
         h.seconds(0.6);
     };
 }
@@ -136,9 +136,8 @@ std::vector<Screen> screensOfTheme(int theme) {
              h.frame();
          },
          "Canvas/pausePanel"},
-        {"guide step 1 " + t, guideStep(theme, 0), "Guide/Overlay"},
-        {"guide step 2 " + t, guideStep(theme, 1), "Guide/Overlay"},
-        {"guide step 3 " + t, guideStep(theme, 2), "Guide/Overlay"},
+        {"guide tap step " + t, guideStep(theme, FirstPlayGuide::Tap), "Guide/Overlay/TapStep"},
+        {"guide break step " + t, guideStep(theme, FirstPlayGuide::Break), "Guide/Overlay/BreakStep"},
         {"toast " + t,
          [=](GameHarness& h) {
              engine::Prefs::setInt(RecordKeys::theme, theme);

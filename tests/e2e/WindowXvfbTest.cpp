@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace huedrop::test {
 namespace {
@@ -91,8 +93,8 @@ TEST_F(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
     steps << "sleep 1.5\n"  // the menu's opening cross-fade
           << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
           << "sleep 2\n"  // the cross-fade into play
-          // A first play opens with the guide: three steps, a click on each.
-          << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
+          // A first play opens with the guide: the first block waits for a click on its column, the left one.
+          << "xdotool mousemove --window $WIN 135 480 click 1; sleep 0.3\n"
           // Level 1 drops twelve blocks, two columns: about five seconds of play.
           << "for i in $(seq 40); do\n"
           << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
@@ -107,22 +109,31 @@ TEST_F(WindowUnderXvfb, ClickLevelOneTapTheColumnsAndReachTheResults) {
 
     // The log shows the path a person took: menu, the level, the results.
     std::vector<std::string> scenes;
-    std::vector<bool> guide;
+    std::vector<std::pair<bool, int>> guide;
     int recolours = 0;
+    long long guideEnd = -1, firstBreak = -1, over = -1;
     std::ifstream log(dir / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
         if (e.is_discarded()) continue;
         if (e.value("event", "") == "scene") scenes.push_back(e.value("name", ""));
         if (e.value("event", "") == "recolor") ++recolours;
-        if (e.value("event", "") == "guide") guide.push_back(e.value("shown", false));
+        const std::string kind = e.value("event", "");
+        const long long frame = e.value("frame", -1LL);
+        if (kind == "guide") guide.emplace_back(e.value("shown", false), e.value("step", -1));
+        if (kind == "guide" && !e.value("shown", true)) guideEnd = frame;
+        if (kind == "break" && firstBreak < 0) firstBreak = frame;
+        if (kind == "gameover" && over < 0) over = frame;
     }
     ASSERT_GE(scenes.size(), 3u) << "see " << dir;
     EXPECT_EQ(scenes[0], "Main");
     EXPECT_EQ(scenes[1], "Game");
     EXPECT_EQ(scenes[2], "GameOver");
     EXPECT_GT(recolours, 0) << "no click on a column strip recoloured a block";
-    EXPECT_EQ(guide, (std::vector<bool>{true, false})) << "the first play shows the guide, and the clicks dismiss it";
+    // The hold, the click on its column, and its end: the first break, or the end of a play that made none.
+    const std::vector<std::pair<bool, int>> expected{{true, 0}, {true, 1}, {false, 1}};
+    EXPECT_EQ(guide, expected) << "the first play shows the guide, and the player's own play ends it";
+    EXPECT_EQ(guideEnd, firstBreak >= 0 ? firstBreak : over) << "see " << dir;
 
     // The screenshot is the results screen: its three round buttons show.
     SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
@@ -176,7 +187,7 @@ TEST_F(WindowUnderXvfb, ARecordedWindowedPlayReplaysHeadlessToTheSameEventLog) {
     steps << "sleep 1.5\n"
           << "xdotool mousemove --window $WIN " << int(level1.x) << " " << int(level1.y) << " click 1\n"
           << "sleep 2\n"
-          << "for i in 1 2 3; do xdotool mousemove --window $WIN 270 480 click 1; sleep 0.3; done\n"
+          << "xdotool mousemove --window $WIN 135 480 click 1; sleep 0.3\n"  // the guide waits for the left column
           << "for i in $(seq 16); do\n"
           << "  if [ $((i % 2)) -eq 0 ]; then X=135; else X=405; fi\n"
           << "  xdotool mousemove --window $WIN $X 600 click 1\n"

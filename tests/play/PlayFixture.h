@@ -18,10 +18,13 @@ namespace huedrop {
 
 /// Test access to the controller's private steps, for setting up exact situations.
 struct ColumnsControllerProbe {
-    static void spawnBlocks(ColumnsController& c, int column) { c.spawnBlocks(column); }
-    static void toggleColor(ColumnsController& c, int column) { c.toggleColor(column); }
-    static void recolorBlock(ColumnsController& c, int column, int block) { c.recolorBlock(column, block); }
-    static bool spawningStopped(ColumnsController& c) { return c.spawningStopped(); }
+    static void spawnBlocks(ColumnsController& c, int column) { c.spawner_.spawn(column); }
+    static void toggleColor(ColumnsController& c, int column) { c.taps_.toggle(column); }
+    static void recolorBlock(ColumnsController& c, int column, int block) { c.taps_.paint(column, block); }
+    static bool spawningStopped(ColumnsController& c) { return c.spawner_.stopped(); }
+    static void removeBlocks(ColumnsController& c, int column, int index, int amount) {
+        c.breaks_.remove(column, index, amount);
+    }
 };
 
 namespace test {

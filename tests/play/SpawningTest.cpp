@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "play/BlockPalette.h"
 #include "shell/GameManager.h"
+#include "support/engine/LogCapture.h"
 
 #include <cmath>
 
@@ -123,6 +124,63 @@ TEST_F(Spawning, RefusalsChangeNothingAndDrawNothing) {
         EXPECT_EQ(h->events("spawn").size(), events) << c.name;
         EXPECT_EQ(list(0).size(), 1u) << c.name;
     }
+}
+
+// A level whose columns or colours the field has no strips or lists for (a
+// damaged or hand-made catalogue entry) is refused with a warning naming it:
+// no block comes, taps and frames go by without a fault.
+TEST_F(Spawning, ALevelOutsideTwoOrThreeColumnsAndColoursIsRefusedWithAWarning) {
+    struct Case {
+        const char* columns;
+        const char* colors;
+    };
+    for (Case c : {Case{"4", "3"}, Case{"1", "2"}, Case{"3", "4"}, Case{"2", "1"}, Case{"0", "0"}}) {
+        h.reset();
+        engine::test::LogCapture log;
+        h = std::make_unique<GameHarness>();
+        ParamSet set = GameManager::buildLevelParameters("0100");
+        set["columns"] = c.columns;
+        set["colors"] = c.colors;
+        GameManager::levelParameters = set;
+        h->load("Game");
+        const std::string what = std::string(c.columns) + " columns, " + c.colors + " colours";
+        EXPECT_FALSE(columns().playable()) << what;
+        EXPECT_NE(log.err().find("level 0100: " + std::string(c.columns) + " columns and " + c.colors + " colours"),
+                  std::string::npos)
+            << what << ": " << log.err();
+        for (int x : {10, 200, 400, 530}) h->tap(float(x));
+        h->seconds(3);
+        EXPECT_TRUE(h->events("spawn").empty()) << what;
+        EXPECT_TRUE(h->events("recolor").empty()) << what;
+        EXPECT_TRUE(h->events("gameover").empty()) << what;
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(list(k).empty()) << what;
+    }
+}
+
+// Asking to paint or remove a block a column does not hold (a caller's slip)
+// warns and leaves the column as it was, instead of stopping the frame.
+TEST_F(Spawning, PaintingOrRemovingABlockTheColumnLacksWarnsAndChangesNothing) {
+    start("0100");
+    ColumnsController& cc = columns();
+    auto& mesh = newest(0).requireComponent<engine::MeshRenderer>();
+    const engine::MaterialRef before = mesh.material;
+    engine::test::LogCapture log;
+    Probe::recolorBlock(cc, 0, 1);
+    Probe::recolorBlock(cc, 0, -1);
+    EXPECT_EQ(mesh.material, before);
+    EXPECT_NE(log.err().find("column 0 has no block 1 (it holds 1)"), std::string::npos) << log.err();
+    list(0).back()->Color = 7;
+    Probe::recolorBlock(cc, 0, 0);
+    EXPECT_EQ(mesh.material, before);
+    EXPECT_NE(log.err().find("has colour 7"), std::string::npos) << log.err();
+    list(0).back()->Color = 0;
+
+    Probe::removeBlocks(cc, 1, 1, 3);
+    EXPECT_EQ(list(1).size(), 1u);
+    EXPECT_NE(log.err().find("break: column 1 has no block 1 to remove (it holds 1); 3 left in place"),
+              std::string::npos)
+        << log.err();
+    EXPECT_TRUE(h->runUntil([&] { return h->events("spawn").size() > 3; }, 10)) << "the play goes on";
 }
 
 // A stored theme that is no theme (a damaged file) with the level started

@@ -98,14 +98,19 @@ TEST_P(Layout, TheSettingsPanelAndItsQuestionFitWithEveryControlApart) {
     EXPECT_TRUE(inside(rect(h, question), engine::RectTransform::screen()));
 }
 
-TEST_P(Layout, TheGuideFitsAndItsButtonIsReachable) {
+TEST_P(Layout, TheGuideFitsAndItsStripIsReachable) {
     GameHarness h(options());
     h.startLevel("0000");
-    h.component<FirstPlayGuide>("Guide").show();
+    auto& guide = h.component<FirstPlayGuide>("Guide");
+    guide.show();
     h.frame();
-    expectSeparateReachableControls(h, {"Guide/Overlay/NextButton"});
-    EXPECT_TRUE(inside(rect(h, "Guide/Overlay/Card"), engine::RectTransform::screen()));
-    EXPECT_FALSE(overlap(rect(h, "Guide/Overlay/Card"), rect(h, "Guide/Overlay/NextButton")));
+    expectSeparateReachableControls(h, {"Guide/Overlay/TapStep/Strip"});
+    EXPECT_TRUE(inside(rect(h, "Guide/Overlay/TapStep/Card"), engine::RectTransform::screen()));
+    EXPECT_TRUE(inside(rect(h, "Guide/Overlay/TapStep/Strip/Pointer"), rect(h, "Guide/Overlay/TapStep/Strip")));
+    EXPECT_FALSE(overlap(rect(h, "Guide/Overlay/TapStep/Card"), rect(h, "Guide/Overlay/TapStep/Strip/Pointer")));
+    guide.tapShownColumn();
+    h.frame();
+    EXPECT_TRUE(inside(rect(h, "Guide/Overlay/BreakStep/Banner"), engine::RectTransform::screen()));
 }
 
 TEST_P(Layout, TheResultsScreenHasItsThreeButtonsBelowTheCard) {

@@ -1,12 +1,12 @@
 // The settings and the first-play guide in a phone's browser: the gear opens the
 // panel, a tap on a switch writes its record and the back key closes the panel
-// before it does anything else; the first opening of Level 1 shows the guide,
-// play waits behind it, and the next opening goes straight to play.
+// before it does anything else; the first opening of Level 1 shows the guide, its
+// first block waits for a finger on the lit column, the first break ends it, and
+// the next opening goes straight to play.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { withGamePage } from './support/game.mjs';
-import { readGuide } from './support/field.mjs';
 import { Player } from './support/player.mjs';
 
 let browser;
@@ -113,21 +113,54 @@ describe('the settings', () => {
 });
 
 describe('the first-play guide', () => {
-  test('comes with the first opening of Level 1, holds play until tapped through, and not again', async () => {
+  test('is played with a finger: the first block waits for a tap on its lit column, and the first break ends it', async () => {
     await withFreshGame('?events=console', async (game) => {
       await game.waitForSceneShown('Main');
       let from = game.events.length;
       await game.tapControl('Theme 1/Level 1');
       await game.waitForScene('Game', { seen: false, timeout: 10_000 });
-      assert.ok(game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true), 'the guide shows');
-      // Play waits: no block lands and the countdown stands while it shows, over
-      // frames and time enough for blocks to land in play.
+      const shown = game.events.slice(from).find((e) => e.event === 'guide' && e.shown === true);
+      assert.ok(shown, 'the guide shows');
+      assert.equal(shown.step, 0);
+      assert.equal(shown.column, 0, 'the first column with a falling block');
+      const strip = await game.untilControl('Guide/Overlay/TapStep/Strip', (c) => c.found && c.shown && c.reachable,
+        { what: 'the lit column' });
+      const { width } = game.size();
+      assert.ok(Math.abs(strip.rect.x) <= 1 && Math.abs(strip.rect.width - width / 2) <= 1,
+        `the strip lies over the left column: ${JSON.stringify(strip.rect)} on ${width}`);
+      const title = await game.control('Guide/Overlay/TapStep/Card/Title');
+      assert.equal(title.text, '<b>Tap this column</b>', 'a phone is tapped, not clicked');
+
+      // The first block waits in the air: no block lands and the countdown stands,
+      // over frames and time enough for blocks to land in play, and a finger on the
+      // dimmed column does not move the guide on.
       const waiting = game.events.length;
+      await game.tap(width * 0.75, game.size().height * 0.5);
       await game.frames(60, 2.5);
-      const moved = game.events.slice(waiting).filter((e) => ['land', 'countdown'].includes(e.event));
-      assert.deepEqual(moved, [], 'nothing falls behind the guide');
-      assert.ok(await readGuide(game, from), 'tapped through');
-      await game.waitForEvent((e) => e.event === 'land', { seen: false, what: 'play, once the guide has gone' });
+      const moved = game.events.slice(waiting).filter((e) => ['land', 'countdown', 'recolor', 'guide'].includes(e.event));
+      assert.deepEqual(moved, [], 'nothing falls, and nothing moves on, before the lit column is tapped');
+
+      const ran = game.waitForEvent((e) => e.event === 'guide' && e.shown === true && e.step === 1,
+        { seen: false, what: 'the next step' });
+      const recoloured = game.waitForEvent((e) => e.event === 'recolor', { seen: false, what: 'the waiting block recoloured' });
+      await game.tap(strip.rect.x + strip.rect.width / 2, strip.rect.y + strip.rect.height * 0.4);
+      assert.equal((await recoloured).column, 0);
+      await ran;
+      await game.untilControl('Guide/Overlay/BreakStep/Banner', (c) => c.shown, { what: 'the banner asking for three alike' });
+      await game.waitForEvent((e) => e.event === 'land', { seen: false, what: 'play, once the block was tapped' });
+
+      // The player's own taps make three alike; the first break ends the guide.
+      const player = new Player(game, 2);
+      const playing = player.start();
+      try {
+        const broke = await game.waitForEvent((e) => e.event === 'break', { timeout: 60_000, what: 'the first break' });
+        const ended = await game.waitForEvent((e) => e.event === 'guide' && e.shown === false, { what: 'the guide ended' });
+        assert.equal(ended.frame, broke.frame, 'the guide ends as the blocks break');
+      } finally {
+        player.stop();
+        await playing;
+      }
+      assert.ok(player.taps > 0, 'the break came from the player\'s taps');
       await game.untilStored('guideSeen', 1);
 
       // The next opening of Level 1, after a reload, goes straight to play.

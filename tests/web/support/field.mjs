@@ -3,36 +3,27 @@ import assert from 'node:assert/strict';
 import { Player, columnPoints } from './player.mjs';
 
 /// A level of the first world from the menu, as a player opens it (11: the endless one).
-/// Level 1 opened for the first time on a profile shows the first-play guide: it is read
-/// and tapped through, as a player would, before play begins.
+/// Level 1 opened for the first time on a profile shows the first-play guide: its first
+/// block waits for a tap on the column the guide lights, as a player gives it, before play runs.
 export async function openFromMenu(game, level = 1) {
   await game.waitForSceneShown('Main');
   const from = game.events.length;
   await game.tapControl(`Theme 1/Level ${level}`);
   await game.waitForScene('Game', { seen: false, timeout: 10_000 });
-  if (level === 1) await readGuide(game, from);
+  if (level === 1) await playGuide(game, from);
 }
 
-/// Taps through the first-play guide when it came with the play opened after event `from`;
-/// true when it did. Play waits behind the guide and starts once it is dismissed.
-export async function readGuide(game, from) {
-  const shown = game.events.slice(from).some((e) => e.event === 'guide' && e.shown === true);
+/// Plays the hold of the first-play guide when it came with the play opened after event
+/// `from`: a finger on the lit column recolours the waiting block and lets play run. The
+/// banner that follows lets taps through and goes at the player's first break. True when it came.
+export async function playGuide(game, from) {
+  const shown = game.events.slice(from).find((e) => e.event === 'guide' && e.shown === true && e.step === 0);
   if (!shown) return false;
-  const dismissed = game.waitForEvent((e) => e.event === 'guide' && e.shown === false,
-    { seen: false, timeout: 60_000, what: 'the guide dismissed' });
-  let over = false;
-  dismissed.then(() => { over = true; }, () => {});
-  const card = await game.untilControl('Guide/Overlay/Card', (c) => c.found && c.shown, { what: 'the guide shown' });
-  const steps = card.children.filter((name) => name.startsWith('Step '));
-  assert.ok(steps.length > 0, `the guide has steps: ${card.children}`);
-  for (const step of steps) {
-    await game.untilControl(`Guide/Overlay/Card/${step}`, (c) => c.shown, { what: `the guide's ${step}` });
-    await game.tapControl('Guide/Overlay/NextButton');
-    // The next step (or the end) before the next tap: two taps in one frame would be one press.
-    if (step !== steps[steps.length - 1])
-      await game.untilControl(`Guide/Overlay/Card/${step}`, (c) => !c.shown || over, { what: `past the guide's ${step}` });
-  }
-  await dismissed;
+  const ran = game.waitForEvent((e) => e.event === 'guide' && e.shown === true && e.step === 1,
+    { seen: false, timeout: 60_000, what: 'play running after the tap the guide asked for' });
+  await game.untilControl('Guide/Overlay/TapStep', (c) => c.found && c.shown, { what: 'the guide holding play' });
+  await game.tapControl('Guide/Overlay/TapStep/Strip');
+  await ran;
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The stone plan of a finite level: slot draws, ordering and the shift walk.
 #include "engine/core/Random.h"
-#include "play/ColumnsController.h"
+#include "play/StonePlanner.h"
 #include "shell/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@
 namespace huedrop {
 namespace {
 
-using Plan = ColumnsController::StonePlan;
+using Plan = StonePlanner::Plan;
 
 Plan planOf(std::initializer_list<std::pair<int, int>> records) {
     Plan plan;
     for (auto [column, number] : records) {
-        auto s = std::make_shared<ColumnsController::stoneObject>();
+        auto s = std::make_shared<StonePlanner::Stone>();
         s->Column = column;
         s->Number = number;
         plan.push_back(s);
@@ -34,13 +34,13 @@ std::vector<int> numbers(const Plan& plan, int column) {
 
 TEST(StonePlan, WorkedExampleSlots1456BecomeSpawnCounts4_14_18_22) {
     Plan plan = planOf({{0, 20}, {0, 4}, {0, 24}, {0, 16}});
-    ColumnsController::orderStonePlan(plan);
+    StonePlanner::order(plan);
     EXPECT_EQ(numbers(plan, 0), (std::vector<int>{4, 14, 18, 22}));
 }
 
 TEST(StonePlan, OrdersByColumnThenSlotAndShiftsEachColumnOnItsOwn) {
     Plan plan = planOf({{1, 8}, {0, 12}, {1, 4}, {0, 4}, {1, 28}});
-    ColumnsController::orderStonePlan(plan);
+    StonePlanner::order(plan);
     ASSERT_EQ(plan.size(), 5u);
     std::vector<int> columns;
     for (auto& s : plan) columns.push_back(s->Column);
@@ -67,7 +67,7 @@ TEST_P(StonePlanOfLevel, EveryColumnGetsItsStonesAs3hPlusJ) {
     EXPECT_EQ(((c.countdown / c.columns) - 4) / 4, c.K);
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         engine::Random::seed(seed);
-        Plan plan = ColumnsController::makeStonePlan(c.countdown, c.columns, c.stones);
+        Plan plan = StonePlanner::draw(c.countdown, c.columns, c.stones);
         ASSERT_EQ(int(plan.size()), c.stones * c.columns);
         for (int column = 0; column < c.columns; ++column) {
             std::vector<int> n = numbers(plan, column);
@@ -96,22 +96,22 @@ TEST(StonePlan, Level0009ValuesLieBetween4And28) {
     std::set<int> seen;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         engine::Random::seed(seed);
-        for (auto& s : ColumnsController::makeStonePlan(74, 2, 4)) seen.insert(s->Number);
+        for (auto& s : StonePlanner::draw(74, 2, 4)) seen.insert(s->Number);
     }
     EXPECT_EQ(*seen.begin(), 4);
     EXPECT_EQ(*seen.rbegin(), 28);
 }
 
 TEST(StonePlan, NoStonesGiveAnEmptyPlan) {
-    EXPECT_TRUE(ColumnsController::makeStonePlan(42, 2, 0).empty());
+    EXPECT_TRUE(StonePlanner::draw(42, 2, 0).empty());
 }
 
 // More stones than slots would make the draw loop for ever; the plan stops at the slots there are.
 TEST(StonePlan, MoreStonesThanSlotsIsCappedInsteadOfLoopingForEver) {
-    Plan plan = ColumnsController::makeStonePlan(24, 2, 5);  // K = 2
+    Plan plan = StonePlanner::draw(24, 2, 5);  // K = 2
     EXPECT_EQ(numbers(plan, 0), (std::vector<int>{4, 8}));
     EXPECT_EQ(numbers(plan, 1), (std::vector<int>{4, 8}));
-    EXPECT_TRUE(ColumnsController::makeStonePlan(12, 3, 2).empty());  // K = 0
+    EXPECT_TRUE(StonePlanner::draw(12, 3, 2).empty());  // K = 0
 }
 
 }  // namespace
