@@ -99,6 +99,8 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
     ui::label(best, "Value", ui::Place::at(0.5f, 0.5f, {70.0f, 0.0f}, {130.0f, 40.0f}), "", 28.0f, engine::TextAlign::Left);
     ui::label(best, "Caption", ui::Place::at(0.5f, 0.5f, {-50.0f, 0.0f}, {90.0f, 40.0f}), "BEST", 18.0f, engine::TextAlign::Right);
     best.setActive(false);
+    // Until a best exists the tile still reads whole: this line stands where the best will.
+    ui::label(infinite, "No Best", ui::Place::at(0.5f, 0.5f, {0.0f, 22.0f}, {220.0f, 40.0f}), "no best yet", 20.0f);
     lockBadge(panel, endless, wideTile);
 
     if (group > 0) {
@@ -111,6 +113,8 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
         const int needed = LevelCatalogue::cell(group, 0, LevelCatalogue::StarsToUnlock);
         ui::label(lock, "Requirement", ui::Place::at(0.5f, 0.5f, {0.0f, 60.0f}, {480.0f, 44.0f}),
                   "Collect <b>" + std::to_string(needed) + "</b> stars", 30.0f);
+        // How far the player is: the menu writes it when it counts the stars.
+        ui::label(lock, "Progress", ui::Place::at(0.5f, 0.5f, {0.0f, 114.0f}, {480.0f, 44.0f}), "", 30.0f);
     }
     return panel;
 }

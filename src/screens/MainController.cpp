@@ -56,7 +56,9 @@ void MainController::start() {
         for (int j = 0; j < perGroup; ++j) {
             engine::GameObject& button = requireChild(panel, "Level " + std::to_string(j + 1));
             // Tested before this level's own stars are added: only earlier levels open it.
-            if (stars >= LevelCatalogue::cell(g, j, LevelCatalogue::StarsToUnlock)) {
+            const int needed = LevelCatalogue::cell(g, j, LevelCatalogue::StarsToUnlock);
+            if (j == 0 && g > 0 && stars < needed) showProgress(requireChild(panel, "Unlock"), stars, needed);
+            if (stars >= needed) {
                 if (j == 0) {
                     if (g > 0) requireChild(panel, "Unlock").setActive(false);
                     unlocked.at(std::size_t(g)) = true;
@@ -82,6 +84,7 @@ void MainController::start() {
             engine::GameObject& label = requireChild(requireChild(panel, "Level " + std::to_string(perGroup)), "Highscore");
             label.setActive(true);
             label.child(0).requireComponent<engine::Text>().text = "<b>" + std::to_string(highscores.at(std::size_t(g))) + "</b>";
+            if (engine::GameObject* none = label.parent()->findChild("No Best")) none->setActive(false);
         }
     }
     starsText->text = "<b>" + std::to_string(stars) + "</b>";
@@ -158,6 +161,11 @@ void MainController::updateBlocks() {
 void MainController::updateMusicIcon() {
     sound->child(0).setActive(music == 1);
     sound->child(1).setActive(music != 1);
+}
+
+void MainController::showProgress(engine::GameObject& lock, int have, int needed) {
+    if (engine::GameObject* line = lock.findChild("Progress"))
+        line->requireComponent<engine::Text>().text = "<b>" + std::to_string(have) + " / " + std::to_string(needed) + " \u2605</b>";
 }
 
 float MainController::tint(int panel) const { return unlocked.at(std::size_t(panel)) ? 1.0f : 0.25f; }

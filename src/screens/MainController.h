@@ -60,6 +60,8 @@ public:
     void updateMusicIcon();
 
 private:
+    /// A locked world's overlay says how many of the stars it needs the player holds ("3 / 10 ★").
+    static void showProgress(engine::GameObject& lock, int have, int needed);
     float tint(int panel) const;
     const engine::SpriteRef& backgroundOf(int panel) const;
 };
