@@ -41,9 +41,9 @@ void buildMainScene(engine::Scene& scene) {
     buildBackgroundBlend(canvas, bg, bgt);
 
     // One plate under the name and the star total keeps them readable on the lightest theme.
-    ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {340.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate)
-        .requireComponent<engine::Image>()
-        .raycastTarget = false;
+    engine::GameObject& header =
+        ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {340.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate);
+    header.requireComponent<engine::Image>().raycastTarget = false;
     ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
     // The star and the number are one line, centred together whatever the number's width.
     engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {300.0f, 56.0f}));
@@ -95,6 +95,10 @@ void buildMainScene(engine::Scene& scene) {
     feedback.swipeHintText = handleOf(hintText.requireComponent<engine::Text>());
     buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
     buildToast(canvas, feedback);
+
+    // Whatever the theme behind them, every card's outline stands out from it.
+    for (engine::GameObject* card : {&header, &sound, &gear, &daily, &statsButton, &hint})
+        menu.cardEdges.push_back({handleOf(ui::edge(*card)), -1});
 
     GameManager& manager = buildGameManager(scene);
     ui::eventSystem(scene);
