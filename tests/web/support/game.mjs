@@ -140,9 +140,11 @@ export class GamePage {
 
   /// `browser` may also be a browser context; `scripts` run in the page before its own.
   /// `window`: a window of its own, so the page stays visible beside the others (a tab behind another is hidden).
-  static async open(browser, query = '?events=console', { waitForFirstFrame = true, url, scripts = [], window = false } = {}) {
+  /// `viewport`: the screen, a phone's by default.
+  static async open(browser, query = '?events=console',
+    { waitForFirstFrame = true, url, scripts = [], window = false, viewport = phone } = {}) {
     const page = await browser.newPage(window ? { type: 'window' } : undefined);
-    await page.setViewport(phone);
+    await page.setViewport(viewport);
     const game = new GamePage(page);
     await slowDown(page);
     await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
