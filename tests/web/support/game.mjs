@@ -457,6 +457,20 @@ export async function withGamePage(opener, query, body) {
   }
 }
 
+/// Mean difference of two images of one size over a rectangle, 0 to 255 a channel.
+export function regionDifference(a, b, { x = 0, y = 0, width = a.width, height = a.height } = {}) {
+  const x0 = Math.max(0, Math.round(x)), y0 = Math.max(0, Math.round(y));
+  const x1 = Math.min(a.width, b.width, Math.round(x + width)), y1 = Math.min(a.height, b.height, Math.round(y + height));
+  let n = 0, sum = 0;
+  for (let py = y0; py < y1; ++py)
+    for (let px = x0; px < x1; ++px) {
+      const i = (py * a.width + px) * 4, j = (py * b.width + px) * 4;
+      for (let c = 0; c < 3; ++c) sum += Math.abs(a.rgba[i + c] - b.rgba[j + c]);
+      n += 3;
+    }
+  return n ? sum / n : 0;
+}
+
 export function regionStats(image, { x = 0, y = 0, width = image.width, height = image.height } = {}) {
   const x0 = Math.max(0, Math.round(x)), y0 = Math.max(0, Math.round(y));
   const x1 = Math.min(image.width, Math.round(x + width)), y1 = Math.min(image.height, Math.round(y + height));
