@@ -89,8 +89,11 @@ void buildMainScene(engine::Scene& scene) {
     engine::GameObject& hint = ui::image(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {360.0f, 40.0f}),
                                          art::icon(art::Icon::Panel), art::labelPlate);
     hint.requireComponent<engine::Image>().raycastTarget = false;
-    engine::GameObject& hintText = ui::label(hint, "Text", Place::fill(), MenuFeedback::swipeHintFor(engine::Input::current().touchInUse()),
-                                             18.0f, engine::TextAlign::Center, engine::Color::rgb255(226, 230, 242));
+    // Clear of the plate's rounded ends, where the text is drawn larger than the layout.
+    engine::GameObject& hintText =
+        ui::label(hint, "Text", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {336.0f, 40.0f}),
+                  MenuFeedback::swipeHintFor(engine::Input::current().touchInUse()), 18.0f, engine::TextAlign::Center,
+                  engine::Color::rgb255(226, 230, 242));
     feedback.swipeHint = hint.handle();
     feedback.swipeHintText = handleOf(hintText.requireComponent<engine::Text>());
     buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
