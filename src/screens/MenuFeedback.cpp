@@ -87,8 +87,8 @@ void MenuFeedback::update() {
         if (swipeHint) swipeHint->setActive(carousel->targetPanel() < carousel->panelCount() - 1);
         // Follows the hand the player uses now: a touch screen may have a mouse too.
         if (swipeHintText) {
-            std::string words = swipeHintFor(engine::Input::current().touchInUse());
-            if (swipeHintText->text != words) swipeHintText->text = std::move(words);
+            const char* words = swipeHintFor(engine::Input::current().touchInUse());
+            if (swipeHintText->text != words) swipeHintText->text = words;
         }
         updateDots();
     }

@@ -41,7 +41,7 @@ public:
     void dotTapped(int world);
 
     /// The swipe hint's words for a finger or for a mouse and keyboard.
-    static std::string swipeHintFor(bool touch) { return touch ? "swipe for more worlds" : "drag for more worlds"; }
+    static const char* swipeHintFor(bool touch) { return touch ? "swipe for more worlds" : "drag for more worlds"; }
 
     /// The path of a level's lock badge under the carousel.
     static std::string badgeName(int index) { return "Level " + std::to_string(index + 1) + " Lock"; }
