@@ -130,7 +130,7 @@ void MainController::onPanelChanged() {
     image.color = {tint(theme), tint(theme), tint(theme), 1.0f};
     image.sprite = backgroundOf(theme);
     updateBlocks();
-    paintCardEdges();
+    paintCardEdges(false);
     transition = true;
 }
 
@@ -170,13 +170,14 @@ void MainController::updateMusicIcon() {
     sound->child(1).setActive(music != 1);
 }
 
-void MainController::paintCardEdges() {
-    paintedFor_ = {engine::Screen::width(), engine::Screen::height()};
+void MainController::paintCardEdges(bool all) {
+    if (all) paintedFor_ = {engine::Screen::width(), engine::Screen::height()};
     const engine::Rect screen = engine::RectTransform::screen();
     if (screen.width <= 0.0f || screen.height <= 0.0f || unlocked.empty()) return;
     const engine::Rect carousel = engine::RectTransform::rectOf(scrollSnap->gameObject());
     for (const CardEdge& edge : cardEdges) {
-        if (!edge.image) continue;
+        // A panel's own rims stay as they are while the screen does: its lock and theme never change.
+        if (!edge.image || (edge.panel >= 0 && !all)) continue;
         const int panel = edge.panel >= 0 ? edge.panel : theme;
         if (panel >= scrollSnap->gameObject().childCount() || panel >= int(gameManager->backgrounds.size())) continue;
         engine::Rect r = engine::RectTransform::rectOf(edge.image->gameObject());

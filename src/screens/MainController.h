@@ -60,8 +60,9 @@ public:
     void updateBlocks();
     /// Shows the music-on icon exactly when music is 1.
     void updateMusicIcon();
-    /// Colours every card's rim for the background it is seen on now.
-    void paintCardEdges();
+    /// Colours the cards' rims for the backgrounds they are seen on now: those of
+    /// the shown theme only, or (`all`) the carousel panels' own ones too.
+    void paintCardEdges(bool all = true);
 
 private:
     /// A locked world's overlay says how many of the stars it needs the player holds ("3 / 10 ★").
