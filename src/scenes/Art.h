@@ -15,6 +15,7 @@ namespace art {
 
 enum class Icon {
     StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, Dot, Glow, Puff, Gear, Close,
+    Frame,  // the outline of a panel, drawn round a card so that its shape stands out from the background
     White  // last: the fallback
 };
 enum class BlockColor { Blue, Red, Yellow, Stone };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/time/CalendarClock.h"
 #include "screens/SceneLookup.h"
 #include "shell/DailyChallenge.h"
@@ -56,7 +58,9 @@ void MainController::start() {
         for (int j = 0; j < perGroup; ++j) {
             engine::GameObject& button = requireChild(panel, "Level " + std::to_string(j + 1));
             // Tested before this level's own stars are added: only earlier levels open it.
-            if (stars >= LevelCatalogue::cell(g, j, LevelCatalogue::StarsToUnlock)) {
+            const int needed = LevelCatalogue::cell(g, j, LevelCatalogue::StarsToUnlock);
+            if (j == 0 && g > 0 && stars < needed) showProgress(requireChild(panel, "Unlock"), stars, needed);
+            if (stars >= needed) {
                 if (j == 0) {
                     if (g > 0) requireChild(panel, "Unlock").setActive(false);
                     unlocked.at(std::size_t(g)) = true;
@@ -82,9 +86,11 @@ void MainController::start() {
             engine::GameObject& label = requireChild(requireChild(panel, "Level " + std::to_string(perGroup)), "Highscore");
             label.setActive(true);
             label.child(0).requireComponent<engine::Text>().text = "<b>" + std::to_string(highscores.at(std::size_t(g))) + "</b>";
+            if (engine::GameObject* none = label.parent()->findChild("No Best")) none->setActive(false);
         }
     }
     starsText->text = "<b>" + std::to_string(stars) + "</b>";
+    paintCardEdges();
 }
 
 void MainController::update() {
@@ -93,6 +99,9 @@ void MainController::update() {
         // With nowhere to go (a web page opened on its own) the menu stays.
         if (!closedPanel && engine::Application::canQuit()) engine::Application::quit();
     }
+
+    // Another screen shape puts the cards over other rows of the background.
+    if (paintedFor_ != glm::ivec2(engine::Screen::width(), engine::Screen::height())) paintCardEdges();
 
     if (transition) {
         const float t = tint(theme);
@@ -121,6 +130,7 @@ void MainController::onPanelChanged() {
     image.color = {tint(theme), tint(theme), tint(theme), 1.0f};
     image.sprite = backgroundOf(theme);
     updateBlocks();
+    paintCardEdges(false);
     transition = true;
 }
 
@@ -158,6 +168,32 @@ void MainController::updateBlocks() {
 void MainController::updateMusicIcon() {
     sound->child(0).setActive(music == 1);
     sound->child(1).setActive(music != 1);
+}
+
+void MainController::paintCardEdges(bool all) {
+    if (all) paintedFor_ = {engine::Screen::width(), engine::Screen::height()};
+    const engine::Rect screen = engine::RectTransform::screen();
+    if (screen.width <= 0.0f || screen.height <= 0.0f || unlocked.empty()) return;
+    const engine::Rect carousel = engine::RectTransform::rectOf(scrollSnap->gameObject());
+    for (const CardEdge& edge : cardEdges) {
+        // A panel's own rims stay as they are while the screen does: its lock and theme never change.
+        if (!edge.image || (edge.panel >= 0 && !all)) continue;
+        const int panel = edge.panel >= 0 ? edge.panel : theme;
+        if (panel >= scrollSnap->gameObject().childCount() || panel >= int(gameManager->backgrounds.size())) continue;
+        engine::Rect r = engine::RectTransform::rectOf(edge.image->gameObject());
+        // A panel's cards are seen when the carousel has brought the panel to its place.
+        if (edge.panel >= 0) r.x += carousel.x - engine::RectTransform::rectOf(scrollSnap->gameObject().child(panel)).x;
+        const glm::vec4 area{(r.x - screen.x) / screen.width, (r.y - screen.y) / screen.height, r.width / screen.width,
+                             r.height / screen.height};
+        const float t = tint(panel);
+        const engine::SpriteRef& picture = backgroundOf(panel);
+        if (picture) edge.image->color = CardEdge::over(*picture, {t, t, t, 1.0f}, area);
+    }
+}
+
+void MainController::showProgress(engine::GameObject& lock, int have, int needed) {
+    if (engine::GameObject* line = lock.findChild("Progress"))
+        line->requireComponent<engine::Text>().text = "<b>" + std::to_string(have) + " / " + std::to_string(needed) + " \u2605</b>";
 }
 
 float MainController::tint(int panel) const { return unlocked.at(std::size_t(panel)) ? 1.0f : 0.25f; }

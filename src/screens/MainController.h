@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "screens/CardEdge.h"
 #include "screens/SettingsController.h"
 #include "screens/StatsController.h"
 #include "shell/GameManager.h"
@@ -36,6 +37,7 @@ public:
     int stars = 0;
     std::vector<int> highscores;
     std::vector<bool> unlocked;  // one entry per group plus one; the last stays false
+    std::vector<CardEdge> cardEdges;  // scene setting: the rims the menu colours for the background behind them
 
     /// Counts stars, opens levels and groups and shows the records; turns the carousel to the stored theme.
     void start() override;
@@ -58,9 +60,15 @@ public:
     void updateBlocks();
     /// Shows the music-on icon exactly when music is 1.
     void updateMusicIcon();
+    /// Colours the cards' rims for the backgrounds they are seen on now: those of
+    /// the shown theme only, or (`all`) the carousel panels' own ones too.
+    void paintCardEdges(bool all = true);
 
 private:
+    /// A locked world's overlay says how many of the stars it needs the player holds ("3 / 10 ★").
+    static void showProgress(engine::GameObject& lock, int have, int needed);
     float tint(int panel) const;
+    glm::ivec2 paintedFor_{0, 0};  // the screen size the rims were coloured for
     const engine::SpriteRef& backgroundOf(int panel) const;
 };
 

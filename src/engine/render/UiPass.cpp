@@ -278,6 +278,13 @@ void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Loo
                        rendered->region.uvMax, Color{0.1f, 0.08f, 0.2f, 0.28f * color.a});
     }
     quads_.addRect(rendered->region.texture, at, {w, h}, rendered->region.uvMin, rendered->region.uvMax, color);
+    if (text.leadingIcon) {
+        // In its own colours, faded and shaded as the text is.
+        const Rect icon = TextLayout::placeIcon(text, rect, {float(rendered->width), float(rendered->height)});
+        const TextureRegion region = textures_.regionFor(text.leadingIcon);
+        quads_.addRect(region.texture, {icon.x, icon.y}, {icon.width, icon.height}, region.uvMin, region.uvMax,
+                       shaded(Color::white(), look.shade, alpha));
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Sprite.h"
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -24,6 +25,9 @@ public:
     float fontSize = 32.0f;  // reference pixels
     Color color = Color::white();
     TextAlign align = TextAlign::Center;
+    /// A picture before the text, a square as tall as the line, aligned with the
+    /// text as one line (so an icon and a number centre together); none by default.
+    SpriteRef leadingIcon;
 
     /// The text as shown, without rich-text tags.
     std::string plainText() const;
