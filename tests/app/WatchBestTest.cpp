@@ -2,6 +2,8 @@
 // player's presses only on the bar's controls, and the player's records the
 // same afterwards as before, byte for byte.
 #include "app/RunSession.h"
+#include "app/ScriptFile.h"
+#include "engine/app/Engine.h"
 #include "engine/app/Watching.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PrefStore.h"
@@ -188,6 +190,95 @@ TEST_F(WatchBest, ABadKeptReplayIsAWarningAndTheResultsStay) {
     EXPECT_EQ(sceneName(), "GameOver");
     EXPECT_NE(said.find("cannot be watched"), std::string::npos) << said;
     EXPECT_NE(said.find("format version 9"), std::string::npos) << said;
+}
+
+// A best played after a while on the menu and a first play: its replay is the whole
+// run, and watching it races (silent, undrawn) through what came before the best play.
+TEST(WatchBestOfALongRun, StartsAtTheBestPlayAfterAFewDisplayFramesAndGivesItsEventLog) {
+    const fs::path dir = fs::temp_directory_path() / ("huedrop_watch_run_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    RunOptions options;
+    options.headless = true;
+    options.prefs = dir / "p.txt";
+    options.bot = true;
+    options.seed = 11;
+    options.frames = 2400;
+    // Ten seconds on the menu, Level 1 played to its end, then played again from its results.
+    ScriptFile script =
+        ScriptFile::parse("10 click Theme 1/Level 1\n20 click Canvas/RestartButton\n", "watch.txt", options.width, options.height);
+    std::vector<std::string> lines;
+    auto session = std::make_unique<RunSession>(options, std::move(script), [&](const nlohmann::json& line) { lines.push_back(line.dump()); });
+    session->begin();
+    session->runHeadless(60);
+    const auto sceneName = [] {
+        const engine::Scene* scene = engine::SceneManager::current().activeScene();
+        return scene ? scene->name() : std::string();
+    };
+    ASSERT_EQ(sceneName(), "GameOver");
+    const std::string best = slurp(dir / "replays" / "0000.replay");
+    ASSERT_NE(best.find("\nnote play "), std::string::npos) << "the kept best says where its play begins";
+    // The kept play: the one that set the level's best last, from its scene to its end.
+    std::size_t plays = 0, over = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("\"name\":\"Game\"") != std::string::npos) ++plays;
+        if (lines[i].find("\"event\":\"record\"") != std::string::npos && lines[i].find("\"key\":\"0000\"") != std::string::npos) over = i;
+    }
+    EXPECT_EQ(plays, 2u) << "Level 1 was played twice";
+    ASSERT_LT(over, lines.size());
+    while (over < lines.size() && lines[over].find("\"event\":\"gameover\"") == std::string::npos) ++over;
+    ASSERT_LT(over, lines.size());
+    std::size_t start = over;
+    while (start > 0 && lines[start].find("\"name\":\"Game\"") == std::string::npos) --start;
+    const std::vector<std::string> original(lines.begin() + std::ptrdiff_t(start), lines.begin() + std::ptrdiff_t(over) + 1);
+    ASSERT_GT(original.size(), 20u);
+
+    int draws = 0;
+    engine::Engine::loop().draw = [&] { ++draws; };
+    engine::GameObject* button = engine::SceneManager::current().activeScene()->findPath("Canvas/WatchButton");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    const std::size_t watchFrom = lines.size();
+    button->getComponent<engine::Button>()->click();
+    ASSERT_TRUE(session->takeWatchRequest());
+    const std::uint64_t skipped = session->watchFramesBeforePlay();
+    EXPECT_GE(skipped, 600u) << "the ten seconds on the menu come before the play";
+    engine::Input player;
+    int displayFrames = 0, drawsBeforePlay = 0, watchedFrames = 0;
+    while (session->watching() && displayFrames < 100000) {
+        const bool before = session->watchFramesBeforePlay() > 0;
+        player.beginFrame();
+        const bool played = session->watchFrame(player);
+        ++displayFrames;
+        if (before) {
+            drawsBeforePlay = draws;
+            EXPECT_FALSE(played) << "a display frame that catches up draws nothing itself";
+            EXPECT_TRUE(engine::Watching::active());
+        } else if (played) {
+            ++watchedFrames;
+        }
+    }
+    engine::Engine::loop().draw = nullptr;
+    EXPECT_FALSE(session->watching());
+    EXPECT_EQ(sceneName(), "Main");
+    EXPECT_EQ(drawsBeforePlay, 0) << "nothing before the best play is drawn";
+    EXPECT_GT(draws, 100) << "the best play is drawn frame by frame";
+    EXPECT_LT(displayFrames - watchedFrames, int(skipped) / 2) << "catching up takes far fewer display frames than it runs";
+    // The watched run's scene "Game" that the best play began with: as many in as in the original.
+    std::size_t watchedStart = watchFrom, gamesBefore = 0;
+    for (std::size_t i = 0; i < start; ++i) gamesBefore += lines[i].find("\"name\":\"Game\"") != std::string::npos;
+    for (std::size_t seen = 0; watchedStart < lines.size(); ++watchedStart)
+        if (lines[watchedStart].find("\"name\":\"Game\"") != std::string::npos && seen++ == gamesBefore) break;
+    std::size_t watchedOver = watchedStart;
+    while (watchedOver < lines.size() && lines[watchedOver].find("\"event\":\"gameover\"") == std::string::npos) ++watchedOver;
+    ASSERT_LT(watchedOver, lines.size());
+    const std::vector<std::string> watched(lines.begin() + std::ptrdiff_t(watchedStart), lines.begin() + std::ptrdiff_t(watchedOver) + 1);
+    EXPECT_EQ(watched, original);
+    std::vector<std::string> errors;
+    session->finish(nullptr, errors);
+    session.reset();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(slurp(dir / "replays" / "0000.replay"), best);
+    fs::remove_all(dir);
 }
 
 }  // namespace
