@@ -42,7 +42,7 @@ protected:
         RunOptions options;
         options.headless = true;
         options.prefs = dir / "p.txt";
-        options.level = "0003";
+        options.level = level();
         options.bot = true;
         options.seed = 7;
         options.frames = 600;  // past the end of the level, on its results
@@ -54,10 +54,11 @@ protected:
         // What the player has so far, on disk: watching must leave it just so.
         ASSERT_TRUE(engine::PrefStore::current().flush());
         records = slurp(dir / "p.txt");
-        best = slurp(dir / "replays" / "0003.replay");
+        best = slurp(dir / "replays" / (level() + ".replay"));
         ASSERT_FALSE(records.empty());
         ASSERT_FALSE(best.empty());
     }
+    virtual std::string level() const { return "0003"; }
     void TearDown() override {
         std::vector<std::string> errors;
         if (session) session->finish(nullptr, errors);
@@ -152,7 +153,7 @@ TEST_F(WatchBest, PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere) {
     session.reset();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(slurp(dir / "p.txt"), records);
-    EXPECT_EQ(slurp(dir / "replays" / "0003.replay"), best);
+    EXPECT_EQ(slurp(dir / "replays" / (level() + ".replay")), best);
 }
 
 TEST_F(WatchBest, TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu) {
@@ -279,6 +280,70 @@ TEST(WatchBestOfALongRun, StartsAtTheBestPlayAfterAFewDisplayFramesAndGivesItsEv
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(slurp(dir / "replays" / "0000.replay"), best);
     fs::remove_all(dir);
+}
+
+// On the menu, a level whose best play is kept wears a mark, and a press held on
+// it watches that play (the same watch as from the results); a tap opens it as ever.
+class WatchBestFromTheMenu : public WatchBest {
+protected:
+    // Level 1: open on any records, so its card takes presses.
+    std::string level() const override { return "0000"; }
+};
+
+TEST_F(WatchBestFromTheMenu, APressHeldOnALevelWithAKeptBestWatchesItAndATapStillPlaysIt) {
+    const auto run = [](int frames, const std::function<void(engine::Input&)>& feed = nullptr) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Input& input = engine::Input::current();
+            input.beginFrame();
+            if (feed && i == 0) feed(input);
+            engine::Engine::loop().frame(1.0 / 60.0);
+        }
+    };
+    const auto untilScene = [&](const std::string& name) {
+        for (int i = 0; i < 600 && sceneName() != name; ++i) run(1);
+        return sceneName() == name;
+    };
+    object("Canvas/MenuButton")->getComponent<engine::Button>()->click();
+    ASSERT_TRUE(untilScene("Main"));
+    run(120);  // the carousel settles on the kept best's world
+    const std::string first = "Canvas/Scroll-Snap/Theme 1/Level 1", second = "Canvas/Scroll-Snap/Theme 1/Level 2";
+    ASSERT_TRUE(object(first) && object(second));
+    EXPECT_TRUE(object(first + "/Watch Mark")->activeInHierarchy()) << "Level 1 has a kept best";
+    EXPECT_FALSE(object(second + "/Watch Mark")->activeSelf()) << "Level 2 has none";
+    const glm::vec2 at = engine::RectTransform::rectOf(*object(first)).center();
+
+    // Held: the watch of the kept play, from its start, on its records.
+    watchFrom = lines.size();
+    run(1, [&](engine::Input& in) { in.press(at, 4); });
+    run(40);
+    run(1, [&](engine::Input& in) { in.release(at, 4); });
+    EXPECT_EQ(sceneName(), "Main") << "a hold does not open the level";
+    ASSERT_TRUE(session->takeWatchRequest());
+    EXPECT_EQ(sceneName(), "Game");
+    EXPECT_TRUE(object("WatchControls/Pause") && object("WatchControls/Speed") && object("WatchControls/Leave"));
+    EXPECT_FALSE(pressOn("Pause"));
+    EXPECT_TRUE(pressOn("Pause"));
+    EXPECT_TRUE(pressOn("Speed"));
+    for (int frames = 0; session->watching() && frames < 100000; ++frames) idle();
+    EXPECT_FALSE(session->watching());
+    ASSERT_EQ(sceneName(), "Main");
+    std::size_t original = 0;
+    while (original < played.size() && played[original].find("\"event\":\"scene\"") == std::string::npos) ++original;
+    std::size_t watched = watchFrom;
+    while (watched < lines.size() && lines[watched].find("\"name\":\"Game\"") == std::string::npos) ++watched;
+    EXPECT_EQ(playOf(lines, watched), playOf(played, original));
+    EXPECT_EQ(slurp(dir / "p.txt"), records);
+
+    // Tapped: the level opens, and nothing is watched.
+    run(120);
+    const glm::vec2 again = engine::RectTransform::rectOf(*object(first)).center();
+    run(1, [&](engine::Input& in) {
+        in.press(again, 5);
+        in.release(again, 5);
+    });
+    EXPECT_FALSE(session->takeWatchRequest());
+    EXPECT_TRUE(untilScene("Game"));
+    EXPECT_FALSE(object("WatchControls"));
 }
 
 }  // namespace

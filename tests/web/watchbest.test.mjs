@@ -3,19 +3,22 @@
 // page's frames, not in the time the player spent before it, gives the original
 // play's event log, and ends at the menu with the page's loop running on.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { withGamePage } from './support/game.mjs';
 import { Player } from './support/player.mjs';
 import { openFromMenu } from './support/field.mjs';
+import { freshProfile } from './support/profiles.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+// Each test on a profile of its own: a best kept by one is no record to beat for the next.
+async function onFreshProfile(body) {
+  const browser = await launch({ userDataDir: freshProfile() });
+  try {
+    await withGamePage(browser, '?events=console', body);
+  } finally {
+    await browser.close();
+  }
+}
 
 const idleMenuFrames = 240;
 
@@ -46,7 +49,7 @@ export async function playABest(game) {
 }
 
 test('a best watched from its results starts at its play at once, plays as it was played, and ends at the menu', async () => {
-  await withGamePage(browser, '?events=console', async (game) => {
+  await onFreshProfile(async (game) => {
     const original = await playABest(game);
     await game.waitForSceneShown('GameOver', { timeout: 60_000 });
     const records = await game.storedRecords();
@@ -66,5 +69,42 @@ test('a best watched from its results starts at its play at once, plays as it wa
     await game.frames(3);
     await game.untilControl('Canvas/Scroll-Snap/Theme 1/Level 1', (c) => c.found && c.reachable, { what: 'the menu\'s levels' });
     assert.deepEqual(await game.storedRecords(), records, 'watching changed no record');
+  });
+});
+
+test('a press held on a menu level with a kept best watches that play, and a tap still opens the level', async () => {
+  await onFreshProfile(async (game) => {
+    const original = await playABest(game);
+    await game.waitForSceneShown('GameOver', { timeout: 60_000 });
+    await game.tapControl('Canvas/MenuButton');
+    await game.waitForSceneShown('Main', { seen: false });
+    const card = 'Canvas/Scroll-Snap/Theme 1/Level 1';
+    await game.untilControl(`${card}/Watch Mark`, (c) => c.found && c.shown, { what: 'the mark of a kept best on Level 1' });
+    assert.equal((await game.control('Canvas/Scroll-Snap/Theme 1/Level 2/Watch Mark')).shown, false, 'Level 2 has no kept best');
+    const records = await game.storedRecords();
+
+    // Held a second (the hold takes half of one): the watch, not the level.
+    const report = await game.untilControl(card, (c) => c.found && c.reachable, { what: 'Level 1 ready for a press' });
+    const x = report.rect.x + report.rect.width / 2, y = report.rect.y + report.rect.height / 2;
+    const from = game.events.length;
+    await game.page.touchscreen.touchStart(x, y);
+    await game.frames(1, 1);
+    await game.page.touchscreen.touchEnd();
+    const scene = await game.waitForEvent((e) => e.event === 'scene' && e.name === 'Game' && game.events.indexOf(e) >= from,
+      { timeout: 30_000, what: 'the watched play\'s scene' });
+    assert.ok((await game.control('WatchControls/Leave')).found, 'the watching bar is over the play');
+    const start = game.events.indexOf(scene);
+    await game.waitForEvent((e) => e.event === 'gameover' && game.events.indexOf(e) > start, { timeout: 60_000, what: 'the watched play\'s end' });
+    assert.deepEqual(playFrom(game.events, start), original);
+    const menu = await game.waitForEvent((e) => e.event === 'scene' && e.name === 'Main' && game.events.indexOf(e) > start,
+      { timeout: 30_000, what: 'the menu after watching' });
+    assert.deepEqual(await game.storedRecords(), records, 'watching changed no record');
+
+    // A tap opens the level to play, with no bar.
+    await game.waitForSceneShown('Main', { seen: true });
+    await game.tapControl(card);
+    await game.waitForEvent((e) => e.event === 'scene' && e.name === 'Game' && game.events.indexOf(e) > game.events.indexOf(menu),
+      { timeout: 30_000, what: 'Level 1 opened' });
+    assert.equal((await game.control('WatchControls')).found, false, 'a tapped level is played, not watched');
   });
 });

@@ -46,6 +46,11 @@ std::optional<std::string> BestReplays::read(const std::string& key) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool BestReplays::has(const std::string& key) const {
+    std::error_code ec;
+    return validKey(key) && fs::is_regular_file(folder_ / (key + ".replay"), ec);
+}
+
 bool BestReplays::offer(const std::string& key, int score, std::string_view text, std::string* why) {
     if (!validKey(key)) return *why = "\"" + key + "\" names no replay file", false;
     if (text.size() > maxBytes) return *why = "the replay is larger than one kept (" + std::to_string(maxBytes) + " bytes)", false;
