@@ -230,7 +230,15 @@ bool RunSession::catchUp() {
     // Run as the original ran, so the best play starts as it did, but neither drawn
     // nor heard: the runner shows the latest picture once this display frame ends.
     auto& loop = engine::Engine::loop();
-    std::function<void()> draw = std::exchange(loop.draw, nullptr);
+    // Drawn and heard again however this ends (a frame that throws ends the run, not the sound).
+    struct Undrawn {
+        engine::FrameLoop& loop;
+        std::function<void()> draw;
+        ~Undrawn() {
+            engine::AudioSource::setSilenced(false);
+            loop.draw = std::move(draw);
+        }
+    } undrawn{loop, std::exchange(loop.draw, nullptr)};
     engine::AudioSource::setSilenced(true);
     const auto until = std::chrono::steady_clock::now() + catchUpBudget;
     bool over = false;
@@ -243,8 +251,6 @@ bool RunSession::catchUp() {
         ++watchPlayed_;
         loop.frame(seconds);
     } while (watchPlayed_ < watchSkip_ && std::chrono::steady_clock::now() < until);
-    engine::AudioSource::setSilenced(false);
-    loop.draw = std::move(draw);
     if (over) {
         leaveWatch();
         return false;
