@@ -26,5 +26,6 @@ set(huedrop_desktop_only
   test_app.WatchBest.PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere
   test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
   test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
+  test_app.WatchBestFromTheMenu.APressHeldOnALevelWithAKeptBestWatchesItAndATapStillPlaysIt
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -13,6 +13,7 @@
 #include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/ReplayText.h"
 #include "engine/prefs/BestReplays.h"
 #include "engine/share/Share.h"
@@ -28,6 +29,8 @@
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 
+#include <chrono>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -35,6 +38,11 @@
 namespace huedrop::app {
 namespace {
 constexpr double clockTolerance = 1e-9;
+// A display frame's share of the time that catches a watched replay up to its best play:
+// most of a 60 Hz frame, so the page and the window stay responsive meanwhile.
+constexpr std::chrono::milliseconds catchUpBudget{12};
+// The note of a kept best: how many of the replay's frames came before its play's scene opened.
+constexpr const char* playNote = "play";
 #ifndef HUEDROP_BUILD_VERSION
 #define HUEDROP_BUILD_VERSION "unknown"
 #endif
@@ -128,9 +136,19 @@ bool RunSession::takeWatchRequest() {
     recorder_.stop();
     if (options_.prefs) engine::PrefStore::current().flush();
     engine::Engine::shutdown();
+    // A kept best is the recording of its whole run: the menu and other plays come before it.
+    watchSkip_ = 0;
+    if (const auto from = replay.notes.find(playNote); from != replay.notes.end()) {
+        const std::string& text = from->second;
+        std::uint64_t frames = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), frames);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size()) watchSkip_ = std::min(frames, replay.frameCount());
+        else engine::Log::warning("the best's replay notes \"play " + text + "\", which is no frame count: it is watched from its start");
+    }
     watch_ = std::move(replay);
     watchRun_ = 0;
     watchFrame_ = 0;
+    watchPlayed_ = 0;
     startEngine(&*watch_);
     engine::Share::setEnabled(false);
     engine::Watching::setActive(true);
@@ -193,6 +211,7 @@ bool RunSession::watchFrame(const engine::Input& player) {
         return false;
     }
     if (engine::Watching::paused()) return false;
+    if (watchPlayed_ < watchSkip_) return catchUp();
     bool played = false;
     for (int i = 0; i < engine::Watching::speed(); ++i) {
         double seconds = 0;
@@ -200,10 +219,48 @@ bool RunSession::watchFrame(const engine::Input& player) {
             leaveWatch();
             return played;
         }
+        ++watchPlayed_;
         engine::Engine::loop().frame(seconds);
         played = true;
     }
     return played;
+}
+
+bool RunSession::catchUp() {
+    // Run as the original ran, so the best play starts as it did, but neither drawn
+    // nor heard: the runner shows the latest picture once this display frame ends.
+    auto& loop = engine::Engine::loop();
+    // Drawn and heard again however this ends (a frame that throws ends the run, not the sound).
+    struct Undrawn {
+        engine::FrameLoop& loop;
+        std::function<void()> draw;
+        ~Undrawn() {
+            engine::AudioSource::setSilenced(false);
+            loop.draw = std::move(draw);
+        }
+    } undrawn{loop, std::exchange(loop.draw, nullptr)};
+    engine::AudioSource::setSilenced(true);
+    const auto until = std::chrono::steady_clock::now() + catchUpBudget;
+    bool over = false;
+    do {
+        double seconds = 0;
+        if (!nextReplayFrame(engine::Input::current(), &seconds)) {
+            over = true;
+            break;
+        }
+        ++watchPlayed_;
+        loop.frame(seconds);
+    } while (watchPlayed_ < watchSkip_ && std::chrono::steady_clock::now() < until);
+    if (over) {
+        leaveWatch();
+        return false;
+    }
+    // Each scene it passes builds its bar anew: the caption says why the picture races.
+    if (engine::Scene* scene = engine::SceneManager::current().activeScene())
+        if (engine::GameObject* caption = scene->findPath("WatchControls/Bar/Caption"))
+            if (auto* text = caption->getComponent<engine::Text>())
+                text->text = watchPlayed_ < watchSkip_ ? "<b>FINDING THE BEST PLAY\u2026</b>" : "<b>WATCHING THE BEST PLAY</b>";
+    return false;
 }
 
 bool RunSession::leavePlayBack() {
@@ -274,6 +331,8 @@ void RunSession::keepBestReplay() {
     endScore_.reset();
     // Only a play on the player's records, not one played back, and only the play that made the best.
     if (replay_ || watch_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
+    // Watching it starts where this play began, past whatever the run did before.
+    recorder_.noteAtEnd(playNote, std::to_string(playFrom_));
     std::string why;
     if (!engine::BestReplays(engine::BestReplays::beside(*options_.prefs)).offer(key, score, recorder_.text(), &why))
         engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
@@ -288,6 +347,8 @@ void RunSession::onEvent(const nlohmann::json& line) {
             recorder_.noteAtEnd("score", std::to_string(*lastScore_));
             if (event == "gameover") endScore_ = lastScore_;
         }
+        // The frame that opened a play's scene was recorded before it ran: the play's own frames come after it.
+        if (event == "scene" && line.value("name", "") == "Game" && !replay_ && !watch_) playFrom_ = recorder_.frames();
         if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
             LevelCatalogue::isLevelId(line.value("key", "")))
             newBest_.emplace(line.value("key", ""), line["value"].get<int>());

@@ -53,6 +53,12 @@ engine::GameObject& levelButton(engine::GameObject& panel, int group, int index,
                                             [controller, id] {
                                                 if (MainController* menu = controller.get()) menu->loadGame(id);
                                             });
+    // A card whose level has a kept best play marks it; a press held on it watches that play.
+    const glm::vec2 mark{-where.size.x * 0.5f + 20.0f, -where.size.y * 0.5f + 20.0f};
+    engine::GameObject& watch =
+        ui::image(button, "Watch Mark", ui::Place::at(0.5f, 0.5f, mark, {30.0f, 30.0f}), art::icon(art::Icon::Next));
+    watch.requireComponent<engine::Image>().raycastTarget = false;
+    watch.setActive(false);
     // Shut until the menu's star pass opens it.
     auto& group_ = button.addComponent<engine::CanvasGroup>();
     group_.alpha = 0.4f;

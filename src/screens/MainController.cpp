@@ -4,7 +4,10 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/app/Watching.h"
+#include "engine/prefs/BestReplays.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
@@ -69,6 +72,16 @@ void MainController::start() {
                 group.alpha = 1.0f;
                 group.interactable = true;
                 group.blocksRaycasts = true;
+                // Only a level with a kept best takes a held press: any other opens on a slow tap as ever.
+                const std::string id = LevelCatalogue::levelId(g, j);
+                const std::filesystem::path records = engine::PrefStore::current().path();
+                if (!records.empty() && engine::BestReplays(engine::BestReplays::beside(records)).has(id)) {
+                    requireChild(button, "Watch Mark").setActive(true);
+                    const auto self = handleOf(*this);
+                    button.requireComponent<engine::Button>().onHold = [self, id] {
+                        if (MainController* menu = self.get()) menu->watchBest(id);
+                    };
+                }
             }
             if (j < perGroup - 1) {
                 const int best = engine::Prefs::getInt(RecordKeys::best(g, j));
@@ -91,6 +104,20 @@ void MainController::start() {
     }
     starsText->text = "<b>" + std::to_string(stars) + "</b>";
     paintCardEdges();
+}
+
+std::optional<std::string> MainController::keptBest(const std::string& level) {
+    const std::filesystem::path records = engine::PrefStore::current().path();
+    if (records.empty() || !engine::BestReplays::validKey(level)) return std::nullopt;
+    return engine::BestReplays(engine::BestReplays::beside(records)).read(level);
+}
+
+void MainController::watchBest(const std::string& level) {
+    // Read again: another game on the same records may have kept a better one since the menu opened.
+    std::optional<std::string> text = keptBest(level);
+    if (!text) return;
+    if (clickAudio) clickAudio->play();
+    engine::Watching::request(std::move(*text));
 }
 
 void MainController::update() {

@@ -10,6 +10,7 @@
 #include "screens/StatsController.h"
 #include "shell/GameManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     void onPanelChanged();
     /// Starts the level with this id (a level button).
     void loadGame(const std::string& parameters);
+    /// Watches the kept best play of the level with this id (a press held on its button).
+    void watchBest(const std::string& level);
+    /// The kept best play of a level, if any; none on records in memory (a watched play).
+    static std::optional<std::string> keptBest(const std::string& level);
     /// Flips the stored music setting (1 on, 0 off) and its icon.
     void toggleMusic();
     /// Opens the settings panel (the gear).

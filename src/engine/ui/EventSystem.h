@@ -26,7 +26,8 @@ class ScrollSnap;
 /// the pointer or stops it. Topmost means drawn last: canvases by sortingOrder,
 /// then tree order, children over their parents. A press that moves more than
 /// dragThreshold pixels on a carousel, or on a button inside one, drags the
-/// carousel and cancels the button's press.
+/// carousel and cancels the button's press. A press held still on a button with
+/// an onHold binding past its holdSeconds runs that binding and clicks nothing.
 ///
 /// The keyboard moves the same selection: Tab, Shift+Tab, Down and Up step
 /// through the navigable buttons a press at their centre would reach now, in
@@ -78,6 +79,7 @@ private:
     Handle<GameObject> pressed_;
     Handle<ScrollSnap> dragCandidate_;
     glm::vec2 pressStart_{0.0f};
+    double pressTime_ = 0;  // the unscaled game clock at the press followed
     Input::PointerId tracked_ = Input::mouse;
     std::vector<RoutedPress> routed_;
     std::uint64_t routedFrame_ = 0;
