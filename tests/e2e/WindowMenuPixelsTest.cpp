@@ -80,7 +80,7 @@ double contrast(engine::Color a, engine::Color b) {
 TEST_F(MenuPixels, EveryWorldsTilesAreRingedApartFromItsBackgroundAsDrawn) {
     // Each world open in turn, at the reference size and on a tall phone: the rim just
     // outside a tile's left side against the background in the gap beside it.
-    for (const auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
         GameHarness::Options options;
         options.width = width;
         options.height = height;

@@ -167,7 +167,9 @@ TEST_F(LevelSelect, ALockedWorldShowsTheStarsHeldOfThoseItNeeds) {
             const std::string lock = "Canvas/Scroll-Snap/Theme " + std::to_string(g + 1) + "/Unlock";
             const std::string& want = c.progress[std::size_t(g - 1)];
             EXPECT_EQ(locked(g), !want.empty()) << c.what << ", World " << g + 1;
-            if (!want.empty()) EXPECT_EQ(h().component<engine::Text>(lock + "/Progress").plainText(), want) << c.what << ", World " << g + 1;
+            if (!want.empty()) {
+                EXPECT_EQ(h().component<engine::Text>(lock + "/Progress").plainText(), want) << c.what << ", World " << g + 1;
+            }
         }
     }
 }
