@@ -69,10 +69,8 @@ void GameoverController::levelResults() {
 
     const int g = group();
     const int j = index();
-    for (int k = 0; k < 3; ++k) {
-        const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k);
-        Stars->child(k).setActive(score >= LevelCatalogue::cell(g, j, column));
-    }
+    const int earned = LevelCatalogue::starsFor(g, j, score);
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) Stars->child(k).setActive(k < earned);
 
     if (!level.empty()) {
         const LevelTable& levels = GameManager::LEVELS;
