@@ -151,8 +151,8 @@ void GameoverController::share() {
 int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }
 
 int GameoverController::index() const {
-    if (level.size() < 4) throw std::invalid_argument("level id \"" + level + "\" is not four digits");
-    return engine::parseInt(level.substr(2, 2));
+    // start() keeps only an id of the catalogue; before it there is no level to count.
+    return level.size() == 4 ? engine::parseInt(level.substr(2, 2)) : 0;
 }
 
 bool GameoverController::usableParameters() const {
