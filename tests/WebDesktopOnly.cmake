@@ -8,6 +8,8 @@ set(huedrop_desktop_only
   test_app.CommandLineTest.OneFileUnderAnyNameHasOneRole
   # A thread feeds the endless pipe; the web build has no threads.
   test_app.ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
+  # The page's folder is IndexedDB's (/libsdl), whatever data home is asked for.
+  test_engine_app.UserFolder.IsMadeUnderTheDataHomeAskedForAndLeavesTheEnvironmentAsItWas
   # Fork children to signal.
   test_engine_app.StopSignals.ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes
   test_engine_app.StopSignals.ASignalHeldFromTheStartIsCaughtOnceTheHandlersAreIn

@@ -39,7 +39,6 @@ void EventLogWriter::write(const nlohmann::json& line) {
         // Invalid UTF-8 in a game text must not end the run: it is written replaced.
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) fail();
-        else ++lines_;
     }
     if (listener_) listener_(line);
 }

@@ -69,10 +69,8 @@ void GameoverController::levelResults() {
 
     const int g = group();
     const int j = index();
-    for (int k = 0; k < 3; ++k) {
-        const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k);
-        Stars->child(k).setActive(score >= LevelCatalogue::cell(g, j, column));
-    }
+    const int earned = LevelCatalogue::starsFor(g, j, score);
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) Stars->child(k).setActive(k < earned);
 
     if (!level.empty()) {
         const LevelTable& levels = GameManager::LEVELS;
@@ -155,8 +153,8 @@ void GameoverController::share() {
 int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }
 
 int GameoverController::index() const {
-    if (level.size() < 4) throw std::invalid_argument("level id \"" + level + "\" is not four digits");
-    return engine::parseInt(level.substr(2, 2));
+    // start() keeps only an id of the catalogue; before it there is no level to count.
+    return level.size() == 4 ? engine::parseInt(level.substr(2, 2)) : 0;
 }
 
 bool GameoverController::usableParameters() const {

@@ -84,14 +84,9 @@ void MainController::start() {
                 }
             }
             if (j < perGroup - 1) {
-                const int best = engine::Prefs::getInt(RecordKeys::best(g, j));
-                for (int k = 1; k <= 3; ++k) {
-                    const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k - 1);
-                    if (best >= LevelCatalogue::cell(g, j, column)) {
-                        ++stars;
-                        requireChild(button, "Stars").child(k - 1).setActive(true);
-                    }
-                }
+                const int earned = LevelCatalogue::starsFor(g, j, engine::Prefs::getInt(RecordKeys::best(g, j)));
+                stars += earned;
+                for (int k = 0; k < earned; ++k) requireChild(button, "Stars").child(k).setActive(true);
             }
         }
         highscores.at(std::size_t(g)) = engine::Prefs::getInt(RecordKeys::best(g, perGroup - 1));

@@ -57,8 +57,6 @@ public:
     GameObject* hitTest(glm::vec2 point) const;
     /// The object whose button holds the current press, or nullptr.
     GameObject* pressedObject() const { return pressed_.get(); }
-    /// The carousel being dragged, or nullptr.
-    ScrollSnap* draggedCarousel() const { return dragging_ ? dragCandidate_.get() : nullptr; }
     /// The keyboard moved the selection and no press has come since: the selection is drawn with a ring.
     bool focusVisible() const { return focusVisible_ && currentSelectedGameObject.get(); }
     /// The buttons the keyboard steps through now, in reading order.
