@@ -26,5 +26,7 @@ set(huedrop_desktop_only
   test_app.WatchBest.PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere
   test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
   test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
+  # Counts the desktop writer's renames through the file operations the page's store does not use.
+  test_app.RunSession.AHeadlessBotReplacesItsRecordsAtMostOnceTwoSecondsOfTheWallsClock
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -61,6 +61,14 @@ void RunSession::startEngine(const engine::Replay* from) {
     engineOptions.screenWidth = from ? from->width : options_.width;
     engineOptions.screenHeight = from ? from->height : options_.height;
     startFreshGame(engineOptions);
+    if (options_.headless && bot_) {
+        // The bot plays an hour in about a second: paced on its own clock alone, the
+        // records would be replaced hundreds of times a second, each a file synced to
+        // disk. Counted on the wall's clock as well, a killed run still loses at most
+        // the last two seconds of real time, and pauses and play ends still write at once.
+        engine::PrefStore::current().setWritePacing(engine::PrefWritePacing::onBothClocks(
+            engine::PrefWritePacing::defaultInterval, [] { return engine::Clock::current().realtimeSinceStartup(); }));
+    }
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
