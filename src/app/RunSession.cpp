@@ -23,6 +23,7 @@
 #include "engine/time/CalendarClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ReplayCalendarClock.h"
+#include "scenes/Art.h"
 #include "scenes/Scenes.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
@@ -72,6 +73,7 @@ void RunSession::startEngine(const engine::Replay* from) {
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
+    art::setPlayMusicHeard(!options_.headless);
     if (from) {
         // The play back starts as the play did: its records (before the log, which would
         // report them as new), and the guide if the player met it.

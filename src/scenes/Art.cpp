@@ -204,6 +204,13 @@ Sound fanfareOf(int stars, bool newBest) {
     return stars == 2 ? Sound::WinTwoStars : Sound::Win;
 }
 
+namespace {
+bool musicHeard = true;
+}
+
+void setPlayMusicHeard(bool heard) { musicHeard = heard; }
+bool playMusicHeard() { return musicHeard; }
+
 void makeSoundsAhead() {
     Sounds& all = sounds();
     if (!all.worker.valid()) all.worker = engine::Tasks::start([&all] { all.makeAll(); });
