@@ -3,6 +3,7 @@
 #include "scenes/ArtParts.h"
 
 #include "engine/core/Tasks.h"
+#include "engine/render/Raster.h"
 #include "play/BlockPalette.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ struct PaintingQueue {
         for (std::size_t w = 0; w < workerCount; ++w) workers.push_back(engine::Tasks::start([this] { paintNext(); }));
     }
     void paintNext() {
+        const engine::Raster::Reuse reuse;
         for (std::size_t i = next++; i < order.size(); i = next++) order[i].wait();
     }
 };
