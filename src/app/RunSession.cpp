@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace huedrop::app {
 namespace {
@@ -289,9 +290,18 @@ void RunSession::keepBestReplay() {
         engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
 }
 
+namespace {
+// A line's text field, read in place (every event of a run passes here); empty when absent or not text.
+std::string_view textOf(const nlohmann::json& line, const char* key) {
+    const auto it = line.find(key);
+    if (it == line.end() || !it->is_string()) return {};
+    return it->get_ref<const std::string&>();
+}
+}  // namespace
+
 void RunSession::onEvent(const nlohmann::json& line) {
+    const std::string_view event = textOf(line, "event");
     {
-        const std::string event = line.value("event", "");
         const char* field = event == "score" ? "value" : event == "gameover" ? "score" : nullptr;
         if (field && line.contains(field) && line[field].is_number_integer()) {
             lastScore_ = line[field].get<int>();
@@ -299,14 +309,13 @@ void RunSession::onEvent(const nlohmann::json& line) {
             if (event == "gameover") endScore_ = lastScore_;
         }
         if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
-            LevelCatalogue::isLevelId(line.value("key", "")))
-            newBest_.emplace(line.value("key", ""), line["value"].get<int>());
+            LevelCatalogue::isLevelId(std::string(textOf(line, "key"))))
+            newBest_.emplace(std::string(textOf(line, "key")), line["value"].get<int>());
         if (newBest_ && endScore_) keepBestReplay();
     }
     if (options_.until && !untilSeen_) {
-        const std::string event = line.value("event", "");
-        const std::string& until = *options_.until;
-        if (until.rfind("scene:", 0) == 0) untilSeen_ = event == "scene" && line.value("name", "") == until.substr(6);
+        const std::string_view until = *options_.until;
+        if (until.starts_with("scene:")) untilSeen_ = event == "scene" && textOf(line, "name") == until.substr(6);
         else untilSeen_ = event == until;
     }
     if (listener_) listener_(line);
