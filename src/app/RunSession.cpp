@@ -100,6 +100,13 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
                                               : std::function<void(const std::string&)>());
     // Always: the score a replay keeps is read off the log.
     log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
+    // With no log kept and no one listening, the run reads only these off it: the
+    // lines of spawns, landings and breaks (most of a play's) are not made at all.
+    if (!options_.events && !listener_) {
+        std::vector<std::string> read{"score", "gameover", "record"};
+        if (options_.until) read.push_back(options_.until->starts_with("scene:") ? "scene" : *options_.until);
+        engine::EventLog::setInterest(std::move(read));
+    }
 
     // Shared replays go beside the records; a run on no records file shares none to disk.
     engine::Share::setFolder(options_.prefs && !replay_ ? options_.prefs->parent_path() / "shared" : std::filesystem::path());

@@ -225,7 +225,7 @@ void ColumnsController::toggleColor(int column) {
         if (record.Color >= amountOfColors) continue;
         record.Color = record.Color < amountOfColors - 1 ? record.Color + 1 : 0;
         recolorBlock(column, int(i));
-        if (engine::EventLog::enabled()) engine::EventLog::emit("recolor", {{"column", column}, {"color", record.Color}});
+        if (engine::EventLog::wants("recolor")) engine::EventLog::emit("recolor", {{"column", column}, {"color", record.Color}});
     }
 }
 

@@ -76,7 +76,7 @@ void ColumnsController::spawnBlocks(int column) {
 
     if (gravity > float(maxGravity)) gravity -= incrementGravity / float(amountOfColumns);
     // Fields are built only for a log that is kept: spawns, breaks and scores come several times a second.
-    if (engine::EventLog::enabled())
+    if (engine::EventLog::wants("spawn"))
         engine::EventLog::emit("spawn", {{"column", column}, {"n", n}, {"color", index}, {"stone", stone},
                                          {"gravity", spawnGravity}});
     startRoutine(WaitForScore());
@@ -103,7 +103,7 @@ void ColumnsController::breakBlocks(int column) {
         const int color = here.Color;
         deleteObjectFromColumn(column, i - 1, 3);
         blocksBroken += 3;
-        if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
+        if (engine::EventLog::wants("break")) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         if (breakAudio) breakAudio->pan = columnPan(column, amountOfColumns);
         addScore(true);
         broke = true;
@@ -147,13 +147,13 @@ void ColumnsController::reloadBlocksPerColumn(bool checkCollisions) {
 void ColumnsController::setScore(int value) {
     if (value == score) return;
     score = value;
-    if (engine::EventLog::enabled()) engine::EventLog::emit("score", {{"value", score}});
+    if (engine::EventLog::wants("score")) engine::EventLog::emit("score", {{"value", score}});
 }
 
 void ColumnsController::setCountdown(int value) {
     if (value == countdown) return;
     countdown = value;
-    if (engine::EventLog::enabled()) engine::EventLog::emit("countdown", {{"value", countdown}});
+    if (engine::EventLog::wants("countdown")) engine::EventLog::emit("countdown", {{"value", countdown}});
 }
 
 void ColumnsController::addScore(bool broke) {

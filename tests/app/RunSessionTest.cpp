@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefTestSupport.h"
+#include "engine/time/Clock.h"
 #include "shell/FirstPlay.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,27 @@ TEST(RunSession, AHeadlessBotReplacesItsRecordsAtMostOnceTwoSecondsOfTheWallsClo
     }
     engine::PrefStore::current().close();
     engine::PrefStore::current().setFileOps(nullptr);
+}
+
+// A run that keeps no log still stops at the first line of the kind --until names,
+// though it makes only the few kinds it reads off the log otherwise.
+TEST(RunSession, WithoutALogItStillStopsAtTheEventItWaitsFor) {
+    for (const char* until : {"spawn", "land", "recolor", "break", "score", "record", "scene:Game"}) {
+        RunOptions options;
+        options.headless = true;
+        options.level = "0310";
+        options.bot = true;
+        options.seed = 1;
+        options.seconds = 600;
+        options.until = until;
+        RunSession session(options, std::nullopt);
+        session.begin();
+        session.runHeadless(options.fps);
+        EXPECT_EQ(session.stopReason(), "until") << until;
+        EXPECT_LT(engine::Time::realtimeSinceStartup(), 60.0) << until << " came so late";
+        std::vector<std::string> errors;
+        EXPECT_TRUE(session.finish(nullptr, errors)) << until;
+    }
 }
 
 }  // namespace
