@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace huedrop::art {
@@ -32,23 +31,17 @@ std::vector<Picture> everyPicture() {
 
 TEST(ArtPictures, PaintedOneAfterAnotherOnReusedMemoryEachIsAsPaintedAlone) {
     const std::vector<Picture> pictures = everyPicture();
-    std::vector<engine::SpriteRef> reused;
-    {
-        // As a painting worker does: every picture in turn, on the memory the last ones left.
-        std::thread worker([&] {
-            const engine::Raster::Reuse reuse;
-            for (const Picture& p : pictures) reused.push_back(p.paint());
-        });
-        worker.join();
-    }
-    ASSERT_EQ(reused.size(), pictures.size());
-    // In the opposite order, each on fresh memory.
-    for (std::size_t i = pictures.size(); i-- > 0;) {
-        const engine::SpriteRef alone = pictures[i].paint();
-        ASSERT_TRUE(alone && reused[i]) << pictures[i].name;
-        EXPECT_EQ(reused[i]->width, alone->width) << pictures[i].name;
-        EXPECT_EQ(reused[i]->height, alone->height) << pictures[i].name;
-        EXPECT_TRUE(reused[i]->pixels == alone->pixels) << pictures[i].name << " differs";
+    // Each alone, in the opposite order, with nothing kept: on fresh memory.
+    std::vector<engine::SpriteRef> alone(pictures.size());
+    for (std::size_t i = pictures.size(); i-- > 0;) alone[i] = pictures[i].paint();
+    // As a painting worker does: every picture in turn, on the memory the last ones left.
+    const engine::Raster::Reuse reuse;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const engine::SpriteRef reused = pictures[i].paint();
+        ASSERT_TRUE(alone[i] && reused) << pictures[i].name;
+        EXPECT_EQ(reused->width, alone[i]->width) << pictures[i].name;
+        EXPECT_EQ(reused->height, alone[i]->height) << pictures[i].name;
+        EXPECT_TRUE(reused->pixels == alone[i]->pixels) << pictures[i].name << " differs";
     }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -75,29 +74,25 @@ TEST(Raster, OnReusedMemoryItPaintsAsOnFreshMemory) {
         Raster copy = r;
         copy.tintAll(Color{0, 0, 0, 0.3f});
         r.overlay(copy, {1, 1});
-        return r.toSprite("painted");
+        return r.toSprite("painted")->pixels;
     };
-    const auto fresh = [&](int w, int h) { return paint(w, h)->pixels; };
     struct Size {
         int width, height;
     };
     const Size sizes[] = {{64, 64}, {32, 48}, {64, 64}, {90, 20}, {16, 16}};
+    // Painted first with nothing kept: fresh memory throughout.
+    std::vector<std::vector<std::uint32_t>> fresh;
+    for (const Size& s : sizes) fresh.push_back(paint(s.width, s.height));
     const Raster::Reuse reuse;
-    for (const Size& s : sizes) {
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const Size& s = sizes[i];
         {
             // Leaves a thoroughly painted raster (and its copy) behind for the next ones.
             Raster dirty(s.width + 7, s.height + 3);
             dirty.roundedRect({0, 0}, {float(s.width + 7), float(s.height + 3)}, 0, Color{1, 0, 0, 1});
             Raster alsoDirty = dirty;
         }
-        const auto reused = paint(s.width, s.height)->pixels;
-        std::vector<std::uint32_t> expected;
-        {
-            // The same painting on a thread that keeps nothing: fresh memory throughout.
-            std::thread other([&] { expected = fresh(s.width, s.height); });
-            other.join();
-        }
-        EXPECT_EQ(reused, expected) << s.width << "x" << s.height;
+        EXPECT_EQ(paint(s.width, s.height), fresh[i]) << s.width << "x" << s.height;
     }
 }
 
