@@ -5,7 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"

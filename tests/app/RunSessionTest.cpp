@@ -2,7 +2,7 @@
 // how often a headless bot's run replaces its records file.
 #include "app/RunSession.h"
 #include "app/ScriptFile.h"
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefTestSupport.h"
