@@ -144,6 +144,7 @@ bool TextureCache::prepare(const SpriteRef& sprite) {
     // A gradient is drawn as bands of colour, never from a texture.
     if (!entry || !entry->gradient.empty() || entry->slot || entry->texture) return !known && entry;
     regionFor(sprite);
+    coverageOf(sprite);
     return true;
 }
 
@@ -216,6 +217,26 @@ void TextureCache::release(Entry& entry) {
 const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite) {
     Entry* entry = entryFor(sprite);
     return entry && !entry->gradient.empty() ? &entry->gradient : nullptr;
+}
+
+std::optional<Color> TextureCache::plainColour(const SpriteRef& sprite) {
+    if (!sprite) return Color::white();
+    const std::vector<Color>* rows = verticalGradient(sprite);
+    if (!rows || rows->empty()) return std::nullopt;
+    const Color first = rows->front();
+    const bool plain = std::all_of(rows->begin(), rows->end(),
+                                   [&](const Color& c) { return c.r == first.r && c.g == first.g && c.b == first.b; });
+    return plain ? std::optional<Color>(first) : std::nullopt;
+}
+
+const TileCoverage* TextureCache::coverageOf(const SpriteRef& sprite) {
+    // Below this a picture costs little to fill whole, and a few more quads would not pay.
+    constexpr int smallest = 128 * 128;
+    constexpr float mostlyFilled = 0.85f;
+    Entry* entry = entryFor(sprite);
+    if (!entry || entry->slot || !entry->gradient.empty() || sprite->width * sprite->height < smallest) return nullptr;
+    if (!entry->coverage) entry->coverage = TileCoverage::of(*sprite);
+    return entry->coverage->share() < mostlyFilled ? &*entry->coverage : nullptr;
 }
 
 void TextureCache::collect() {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -240,9 +241,14 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
         }
     }
     clearIfPending();
-    if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
+    if (const std::optional<Color> plain = textures_.plainColour(image.sprite)) {
+        // A see-through rectangle of one colour needs no texture (a fade's rows, a dimmed screen).
+        quads_.addPlain(p, s, {tint.r * plain->r, tint.g * plain->g, tint.b * plain->b, tint.a});
+        return;
+    }
+    if (!endsWith(image.sprite->name, ".9")) {
         const TextureRegion region = textures_.regionFor(image.sprite);
-        quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
+        drawCovered(image, region, p, s, tint);
         return;
     }
     // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
@@ -258,6 +264,26 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
         for (int col = 0; col < 3; ++col)
             quads_.addRect(region.texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
                            region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
+}
+
+void UiPass::drawCovered(const Image& image, const TextureRegion& region, glm::vec2 p, glm::vec2 s, Color tint) {
+    const Sprite& sprite = *image.sprite;
+    const TileCoverage* parts = textures_.coverageOf(image.sprite);
+    // Drawn at three quarters of its size or more, the picture is sampled from its
+    // first level, where a clear tile and its rim change no pixel: only the
+    // tiles that show are filled. (A screen-wide decoration is half clear.)
+    if (!parts || s.x < 0.75f * float(sprite.width) || s.y < 0.75f * float(sprite.height)) {
+        quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
+        return;
+    }
+    const glm::vec2 texels{float(sprite.width), float(sprite.height)};
+    for (const TileCoverage::Rect& r : parts->rects()) {
+        // Corners as fractions of the picture: two rectangles that meet share their edge to the bit.
+        const glm::vec2 a = glm::vec2(float(r.x0), float(r.y0)) / texels, b = glm::vec2(float(r.x1), float(r.y1)) / texels;
+        const glm::vec2 lo = p + a * s, hi = p + b * s;
+        quads_.add(region.texture, {glm::vec3(lo, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi, 0), glm::vec3(lo.x, hi.y, 0)},
+                   region.at(a), region.at(b), tint);
+    }
 }
 
 void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale) {
