@@ -13,10 +13,12 @@
 //    page's animation frames) and the longest gap between two of the sound's
 //    callbacks while a finger swipes from World 1 to World 2, and while the gear
 //    opens the settings and the back key closes them, at 3x (the phone) and at 1x;
-//    the worst of N fresh visits. Beside them the longest animation-frame callback
-//    of the page (the game's own frame on its only thread): a long frame with a
-//    short step was spent in the browser's other processes (on this machine, the
-//    software GPU filling 3x pixels). --hitches measures this alone.
+//    the worst (and the median) of N fresh visits. Beside them the longest
+//    animation-frame callback of the page (the game's own frame on its only
+//    thread): a long frame with a short step was spent in the browser's other
+//    processes (on this machine, the software GPU filling 3x pixels), and the
+//    GPU process's CPU over the phase, which a busy machine does not change as it
+//    does the gaps. --hitches measures this alone.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -211,6 +213,14 @@ const pageNow = (page) => page.evaluate(() => performance.now());
 /// closed by the back key, each followed by `settle` ms of the menu standing; the longest gaps of each.
 async function menuHitches(browser, url, scale, settle = 2000) {
   const context = await browser.createBrowserContext();
+  const rootPid = browser.process().pid;
+  // The GPU process's CPU over a phase: what the frames cost to fill, whatever else the machine runs.
+  let cpu0 = null;
+  const startPhase = async (tab) => {
+    cpu0 = treeCpu(rootPid);
+    return pageNow(tab.page);
+  };
+  const endPhase = async (tab, from) => ({ ...(await longestGaps(tab.page, from)), gpu: (cpuBetween(cpu0, treeCpu(rootPid)).byKind['gpu-process'] ?? 0) * 1000 });
   try {
     const tab = await GamePage.open(context, '', { url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
     if (scale !== phone.deviceScaleFactor) {
@@ -223,7 +233,7 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     await tab.tap(width / 2, height * 0.1);
     await new Promise((r) => setTimeout(r, 1000));
 
-    let from = await pageNow(tab.page);
+    let from = await startPhase(tab);
     const y = height * 0.5;
     await tab.page.touchscreen.touchStart(width * 0.85, y);
     for (let step = 1; step <= 8; ++step) {
@@ -233,23 +243,31 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     await tab.page.touchscreen.touchEnd();
     await tab.waitForEvent((e) => e.event === 'record' && e.key === 'theme' && e.value === 1, { what: 'World 2 on the menu' });
     await new Promise((r) => setTimeout(r, settle));
-    const swipe = await longestGaps(tab.page, from);
+    const swipe = await endPhase(tab, from);
 
-    from = await pageNow(tab.page);
+    from = await startPhase(tab);
     await tab.tapControl('SettingsButton');
     await new Promise((r) => setTimeout(r, settle));
-    const open = await longestGaps(tab.page, from);
+    const open = await endPhase(tab, from);
 
-    from = await pageNow(tab.page);
+    from = await startPhase(tab);
     await tab.page.keyboard.press('Escape');
     await new Promise((r) => setTimeout(r, settle));
-    const close = await longestGaps(tab.page, from);
+    const close = await endPhase(tab, from);
     if (tab.events.some((e) => e.event === 'quit')) throw new Error('the back key left the menu instead of closing the settings');
     return { swipe, open, close };
   } finally {
     await context.close();
   }
 }
+
+const loadAverage = () => {
+  try {
+    return readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+  } catch {
+    return '?';
+  }
+};
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -335,19 +353,19 @@ async function costs(browser, game, empty, options) {
 
 async function hitches(browser, game, options) {
   {
-    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms (the worst of ${options.runs} fresh visits each)`);
+    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms: the worst and the median of ${options.runs} fresh visits each;` +
+      `\nthe GPU process's CPU over each phase (the fill of its frames; unlike the gaps, the same on a busy machine), median (load ${loadAverage()})`);
     for (const scale of [3, 1]) {
-      const worst = {};
-      for (let i = 0; i < options.runs; ++i) {
-        const run = await menuHitches(browser, game.url, scale);
-        for (const [what, gaps] of Object.entries(run))
-          worst[what] = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(worst[what]?.[k] ?? 0, gaps[k])]));
-      }
+      const runs = [];
+      for (let i = 0; i < options.runs; ++i) runs.push(await menuHitches(browser, game.url, scale));
       for (const [what, name] of [['swipe', 'swipe to World 2'], ['open', 'settings opened'], ['close', 'settings closed']]) {
-        const w = worst[what];
+        const of = (k) => runs.map((r) => r[what][k]);
+        const w = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(...of(k))]));
         const judged = scale === 3 ? `   target <= ${targets.worstFrameMs} ms: ${verdict(w.frame <= targets.worstFrameMs)}` : '';
-        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)}  sound ${w.sound.toFixed(0).padStart(4)}` +
-          `  page's step ${w.step.toFixed(1).padStart(5)}${judged}`);
+        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)} (median ${median(of('frame')).toFixed(0).padStart(3)})` +
+          `  sound ${w.sound.toFixed(0).padStart(4)} (${median(of('sound')).toFixed(0).padStart(3)})` +
+          `  page's step ${w.step.toFixed(1).padStart(5)} (${median(of('step')).toFixed(1).padStart(4)})` +
+          `  GPU CPU ${median(of('gpu')).toFixed(0).padStart(5)}${judged}`);
       }
     }
   }
