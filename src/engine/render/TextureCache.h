@@ -41,6 +41,10 @@ public:
     /// parts of it a draw must reach (TileCoverage); nullptr where the whole
     /// picture is to be drawn (a small or mostly filled one, or one in the atlas).
     const TileCoverage* coverageOf(const SpriteRef& sprite);
+    /// For a nine-slice sprite whose middle slice (its middle third each way) and
+    /// the texels around it are one opaque colour: that colour, with which the
+    /// middle can be filled without a texture; nothing for any other sprite.
+    std::optional<Color> plainMiddle(const SpriteRef& sprite);
     /// Makes a sprite's texture (or its place in the atlas) now, as its first draw
     /// would; true when there was anything to make (the costly part).
     bool prepare(const SpriteRef& sprite);
@@ -87,6 +91,7 @@ private:
         std::optional<TextureAtlas::Slot> slot;  // in the atlas instead
         std::vector<Color> gradient;
         std::optional<TileCoverage> coverage;  // worked out when first asked for
+        std::optional<std::optional<Color>> middle;  // plainMiddle(), once worked out
     };
     Entry* entryFor(const SpriteRef& sprite);
     void release(Entry& entry);

@@ -260,10 +260,27 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const float ys[4] = {p.y, p.y + corner, p.y + s.y - corner, p.y + s.y};
     const float us[4] = {0.0f, cu, 1.0f - cu, 1.0f};
     const float vs[4] = {0.0f, cv, 1.0f - cv, 1.0f};
+    // A large middle of one colour, drawn no smaller than its texels (sampled from
+    // the first level, where it reads no other colour), is filled without a
+    // texture: a panel's middle is most of it. A small one stays in the batch
+    // (the draw calls of its own would cost more than its fill saves).
+    const glm::vec2 middleTexels{float(image.sprite->width) - 2.0f * spriteCorner, float(image.sprite->height) - 2.0f * spriteCorner};
+    const glm::vec2 middleSize{xs[2] - xs[1], ys[2] - ys[1]};
+    constexpr float largeShare = 0.05f;
+    const bool large = middleSize.x * middleSize.y >= largeShare * float(width_) * float(height_);
+    const std::optional<Color> middle = large ? textures_.plainMiddle(image.sprite) : std::nullopt;
+    const bool plainMiddle = middle && middleSize.x >= 0.75f * middleTexels.x && middleSize.y >= 0.75f * middleTexels.y;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            quads_.addRect(region.texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                           region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec2 at{xs[col], ys[row]}, size{xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (row == 1 && col == 1 && plainMiddle) {
+                const Color c{tint.r * middle->r, tint.g * middle->g, tint.b * middle->b, tint.a};
+                if (c.a >= 1.0f) quads_.addOpaqueGradient(at, size, c, c);
+                else quads_.addPlain(at, size, c);
+                continue;
+            }
+            quads_.addRect(region.texture, at, size, region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
+        }
 }
 
 void UiPass::drawCovered(const Image& image, const TextureRegion& region, glm::vec2 p, glm::vec2 s, Color tint) {

@@ -137,6 +137,39 @@ TEST_F(UiDrawTest, ASeeThroughPictureOfOneColourBlendsAsItsTintedPixelsWould) {
     EXPECT_TRUE(near(p.at(10, 10), Color{0.375f, 0.75f * half, 0.75f * half + 0.25f, 1}, 0.01f));
 }
 
+TEST_F(UiDrawTest, APlatesMiddleOfOneColourFilledWithoutItsTextureGivesThePixelsOfOneFilledFromIt) {
+    // Two plates alike but for one texel in the very middle, which keeps the
+    // second's middle from being one colour: it is drawn from the texture, the
+    // first without. Away from that texel's reach every pixel is the same, see-through or not.
+    Raster plain(96, 96), marked(96, 96);
+    for (Raster* r : {&plain, &marked}) r->roundedRect({0, 0}, {96, 96}, 28, Color{1, 1, 1, 1});
+    marked.roundedRect({48, 48}, {1, 1}, 0, Color{0, 0, 0, 1});
+    for (const float alpha : {1.0f, 0.6f}) {
+        SCOPED_TRACE(alpha);
+        auto scene = [&](SpriteRef plate) {
+            loadScene([plate, alpha](Scene& s) {
+                GameObject& root = canvas(s);
+                box(root, {270, 480}, {540, 960}, red);
+                box(root, {270, 480}, {400, 300}, Color{0.2f, 0.4f, 1, alpha}).requireComponent<Image>().sprite = plate;
+            });
+        };
+        scene(plain.toSprite("plain.9"));
+        const Picture flat = draw(540, 960);
+        scene(marked.toSprite("marked.9"));
+        const Picture textured = draw(540, 960);
+        int differ = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                if (std::abs(x - 270) < 24 && std::abs(y - 480) < 24) continue;  // the marked texel's reach
+                const std::size_t i = std::size_t(y * 540 + x);
+                differ += flat.pixels[i] != textured.pixels[i] ? 1 : 0;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_TRUE(near(flat.at(270, 400), Color{0.2f * alpha + (1 - alpha), 0.4f * alpha, alpha, 1}, 0.01f));
+        EXPECT_TRUE(near(flat.at(270, 480), flat.at(300, 400))) << "the middle is one colour";
+    }
+}
+
 TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndNegativeOnesBehindTheWorld) {
     loadScene([](Scene& s) {
         greenCube(s);
