@@ -17,8 +17,8 @@
 //    animation-frame callback of the page (the game's own frame on its only
 //    thread): a long frame with a short step was spent in the browser's other
 //    processes (on this machine, the software GPU filling 3x pixels), and the
-//    GPU process's CPU over the phase, which a busy machine does not change as it
-//    does the gaps. --hitches measures this alone.
+//    GPU process's CPU over the phase for each frame the game drew, which a busy
+//    machine changes far less than the gaps. --hitches measures this alone.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -154,18 +154,30 @@ async function cpuPerFrame(browser, page, seconds) {
 // callbacks run (SDL's script processor), so that the longest gaps show what a
 // player sees and hears stop.
 function hitchRecorder() {
-  window.__benchTimes = { frames: [], sound: [], steps: [] };
+  window.__benchTimes = { frames: [], sound: [], steps: [], drawn: [] };
   // The page's own work in each animation frame (the game's frame runs in one),
-  // apart from what the browser's other processes take to show it.
+  // apart from what the browser's other processes take to show it; and the
+  // frames in which the game drew anything (the others cost the GPU nothing).
+  let drawing = null;
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((t) => {
     const start = performance.now();
+    drawing = { start, drew: false };
     try {
       callback(t);
     } finally {
       window.__benchTimes.steps.push([start, performance.now() - start]);
+      if (drawing.drew) window.__benchTimes.drawn.push(start);
+      drawing = null;
     }
   });
+  for (const name of ['drawArrays', 'drawElements', 'clear']) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      if (drawing) drawing.drew = true;
+      return original.apply(this, args);
+    };
+  }
   const tick = (t) => {
     window.__benchTimes.frames.push(t);
     requestAnimationFrame(tick);
@@ -203,7 +215,8 @@ async function longestGaps(page, from) {
       return worst;
     };
     const step = Math.max(0, ...window.__benchTimes.steps.filter(([at]) => at >= since).map(([, took]) => took));
-    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step };
+    const drawn = window.__benchTimes.drawn.filter((at) => at >= since).length;
+    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step, drawn };
   }, from);
 }
 
@@ -214,13 +227,17 @@ const pageNow = (page) => page.evaluate(() => performance.now());
 async function menuHitches(browser, url, scale, settle = 2000) {
   const context = await browser.createBrowserContext();
   const rootPid = browser.process().pid;
-  // The GPU process's CPU over a phase: what the frames cost to fill, whatever else the machine runs.
+  // The GPU process's CPU over a phase for each frame the game drew: what a frame costs to fill, whatever else the machine runs.
   let cpu0 = null;
   const startPhase = async (tab) => {
     cpu0 = treeCpu(rootPid);
     return pageNow(tab.page);
   };
-  const endPhase = async (tab, from) => ({ ...(await longestGaps(tab.page, from)), gpu: (cpuBetween(cpu0, treeCpu(rootPid)).byKind['gpu-process'] ?? 0) * 1000 });
+  const endPhase = async (tab, from) => {
+    const gpu = (cpuBetween(cpu0, treeCpu(rootPid)).byKind['gpu-process'] ?? 0) * 1000;
+    const gaps = await longestGaps(tab.page, from);
+    return { ...gaps, gpu: gaps.drawn ? gpu / gaps.drawn : 0 };
+  };
   try {
     const tab = await GamePage.open(context, '', { url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
     if (scale !== phone.deviceScaleFactor) {
@@ -354,7 +371,7 @@ async function costs(browser, game, empty, options) {
 async function hitches(browser, game, options) {
   {
     console.log(`\nLongest frame, sound gap and page's own step on the menu, ms: the worst and the median of ${options.runs} fresh visits each;` +
-      `\nthe GPU process's CPU over each phase (the fill of its frames; unlike the gaps, the same on a busy machine), median (load ${loadAverage()})`);
+      `\nthe GPU process's CPU for each frame the game drew (what the frame costs to fill; a busy machine changes it far less than the gaps), median (load ${loadAverage()})`);
     for (const scale of [3, 1]) {
       const runs = [];
       for (let i = 0; i < options.runs; ++i) runs.push(await menuHitches(browser, game.url, scale));
@@ -365,7 +382,7 @@ async function hitches(browser, game, options) {
         console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)} (median ${median(of('frame')).toFixed(0).padStart(3)})` +
           `  sound ${w.sound.toFixed(0).padStart(4)} (${median(of('sound')).toFixed(0).padStart(3)})` +
           `  page's step ${w.step.toFixed(1).padStart(5)} (${median(of('step')).toFixed(1).padStart(4)})` +
-          `  GPU CPU ${median(of('gpu')).toFixed(0).padStart(5)}${judged}`);
+          `  GPU CPU/frame ${median(of('gpu')).toFixed(0).padStart(4)}${judged}`);
       }
     }
   }
