@@ -241,14 +241,18 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
         }
     }
     clearIfPending();
-    if (const std::optional<Color> plain = textures_.plainColour(image.sprite)) {
-        // A see-through rectangle of one colour needs no texture (a fade's rows, a dimmed screen).
+    // A large see-through rectangle of one colour needs no texture (a fade's rows,
+    // a dimmed screen); a small one stays in the batch, as a plate's middle does.
+    constexpr float plainShare = 0.01f;
+    const bool largeRect = s.x * s.y >= plainShare * float(width_) * float(height_);
+    if (const std::optional<Color> plain = largeRect ? textures_.plainColour(image.sprite) : std::nullopt) {
         quads_.addPlain(p, s, {tint.r * plain->r, tint.g * plain->g, tint.b * plain->b, tint.a});
         return;
     }
-    if (!endsWith(image.sprite->name, ".9")) {
+    if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
         const TextureRegion region = textures_.regionFor(image.sprite);
-        drawCovered(image, region, p, s, tint);
+        if (image.sprite) drawCovered(image, region, p, s, tint);
+        else quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
         return;
     }
     // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
@@ -268,6 +272,7 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const glm::vec2 middleSize{xs[2] - xs[1], ys[2] - ys[1]};
     constexpr float largeShare = 0.05f;
     const bool large = middleSize.x * middleSize.y >= largeShare * float(width_) * float(height_);
+    static_assert(largeShare > plainShare, "a plate's middle needs more area than a plain rectangle: it splits the plate's batch");
     const std::optional<Color> middle = large ? textures_.plainMiddle(image.sprite) : std::nullopt;
     const bool plainMiddle = middle && middleSize.x >= 0.75f * middleTexels.x && middleSize.y >= 0.75f * middleTexels.y;
     for (int row = 0; row < 3; ++row)
