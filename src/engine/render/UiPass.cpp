@@ -225,8 +225,9 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const glm::vec2 p{rect.x, rect.y}, s{rect.width, rect.height};
     if (tint.a >= 1.0f) {
         if (const std::vector<Color>* rows = textures_.verticalGradient(image.sprite)) {
-            // A full-screen gradient drawn as shaded bands costs far less than a texture.
-            constexpr int bands = 24;
+            // A full-screen gradient drawn as shaded bands costs far less than a texture;
+            // one colour is one band (a fade's 64 rows would be 1,536 quads otherwise).
+            const int bands = textures_.plainColour(image.sprite) ? 1 : 24;
             auto rowColor = [&](int band) {
                 const std::size_t row = std::min(rows->size() - 1, std::size_t(band) * (rows->size() - 1) / bands);
                 const Color c = (*rows)[row];
