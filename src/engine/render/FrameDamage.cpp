@@ -1,8 +1,9 @@
 #include "engine/render/FrameDamage.h"
 
+#include "engine/core/DrawHash.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -12,12 +13,6 @@ namespace {
 constexpr double mostShare = 0.6;
 // More separate places of change than this are not joined pair by pair.
 constexpr std::size_t mostJoined = 32;
-
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
 
 // A box in tiles: columns [c0, c1), rows [r0, r1).
 struct TileBox {
@@ -29,25 +24,6 @@ struct TileBox {
     bool holds(const TileBox& o) const { return c0 <= o.c0 && r0 <= o.r0 && c1 >= o.c1 && r1 >= o.r1; }
 };
 }  // namespace
-
-std::uint64_t FrameDamage::combine(std::uint64_t a, std::uint64_t b) { return mix(a * 0x9e3779b97f4a7c15ull + b + 1); }
-
-std::uint64_t FrameDamage::fingerprint(const void* data, std::size_t bytes, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t h = combine(seed, bytes);
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        h = combine(h, word);
-    }
-    if (i < bytes) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p + i, bytes - i);
-        h = combine(h, word);
-    }
-    return h;
-}
 
 void FrameDamage::begin(int width, int height) {
     width_ = std::max(0, width);
@@ -74,11 +50,11 @@ void FrameDamage::add(std::uint64_t fingerprint, float left, float top, float ri
         return;
     const int c0 = int(std::max(left, 0.0f)) / tileSize, c1 = int(std::min(right, float(width_ - 1))) / tileSize;
     const int r0 = int(std::max(top, 0.0f)) / tileSize, r1 = int(std::min(bottom, float(height_ - 1))) / tileSize;
-    const std::uint64_t f = combine(fingerprint, salt_);
+    const std::uint64_t f = DrawHash::combine(fingerprint, salt_);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             std::uint64_t& tile = tiles_[std::size_t(r) * std::size_t(columns_) + std::size_t(c)];
-            tile = combine(tile, f);
+            tile = DrawHash::combine(tile, f);
         }
 }
 

@@ -30,7 +30,7 @@ public:
     void begin(int width, int height);
     /// Folds into every draw that follows (the clip they are drawn with, say).
     void setSalt(std::uint64_t salt) { salt_ = salt; }
-    /// One draw, by its fingerprint and the box of pixels it can reach.
+    /// One draw, by its fingerprint (a DrawHash of its state and vertices) and the box of pixels it can reach.
     void add(std::uint64_t fingerprint, float left, float top, float right, float bottom);
     /// One draw of these points seen through a view-projection (a quad, a mesh's corners).
     void addProjected(std::uint64_t fingerprint, const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count);
@@ -42,10 +42,6 @@ public:
     std::vector<Box> finish();
     /// The target no longer holds the last frame (it was lost, or drawn over).
     void forget() { known_ = false; }
-
-    /// A fingerprint of bytes, from a seed (draws fold their state and vertices into one).
-    static std::uint64_t fingerprint(const void* data, std::size_t bytes, std::uint64_t seed = 0);
-    static std::uint64_t combine(std::uint64_t a, std::uint64_t b);
 
 private:
     std::vector<Box> dirtyBoxes() const;

@@ -1,5 +1,6 @@
 #include "engine/render/QuadBatch.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureAtlas.h"
@@ -77,7 +78,7 @@ void QuadBatch::begin(const glm::mat4& viewProjection) {
     flush();
     haveViewProjection_ = true;
     viewProjectionSet_ = viewProjection;
-    viewProjectionPrint_ = FrameDamage::fingerprint(glm::value_ptr(viewProjection), sizeof(glm::mat4));
+    viewProjectionPrint_ = DrawHash::of(glm::value_ptr(viewProjection), sizeof(glm::mat4));
     flat_->use();
     glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     program_->use();
@@ -130,12 +131,12 @@ void QuadBatch::prime() {
 
 void QuadBatch::recordQuads() {
     // Each quad on its own: a batch of sparks across the screen reaches few of the tiles its bounds do.
-    std::uint64_t state = FrameDamage::combine(viewProjectionPrint_, texture_);
-    state = FrameDamage::combine(state, opaque_ ? 1 : 0);
+    std::uint64_t state = DrawHash::combine(viewProjectionPrint_, texture_);
+    state = DrawHash::combine(state, opaque_ ? 1 : 0);
     for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
         const Vertex* quad = vertices_.data() + i;
         const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
-        recording_->addProjected(FrameDamage::fingerprint(quad, 6 * sizeof(Vertex), state), viewProjectionSet_, corners, 4);
+        recording_->addProjected(DrawHash::of(quad, 6 * sizeof(Vertex), state), viewProjectionSet_, corners, 4);
     }
     vertices_.clear();
 }

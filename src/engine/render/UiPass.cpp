@@ -1,5 +1,6 @@
 #include "engine/render/UiPass.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -36,7 +37,7 @@ bool endsWith(const std::string& s, const char* suffix) {
 // What the draws that follow are clipped to, for a frame's record.
 std::uint64_t clipPrint(const Rect& clip) {
     const float box[4] = {clip.x, clip.y, clip.width, clip.height};
-    return FrameDamage::fingerprint(box, sizeof box);
+    return DrawHash::of(box, sizeof box);
 }
 
 Color shaded(Color c, float shade, float alpha) { return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha}; }
@@ -96,7 +97,7 @@ void UiPass::clearIfPending() {
     clearPending_ = false;
     quads_.flush();
     if (FrameDamage* damage = quads_.recording()) {
-        damage->addEverywhere(FrameDamage::fingerprint(&pendingClear_, sizeof pendingClear_));
+        damage->addEverywhere(DrawHash::of(&pendingClear_, sizeof pendingClear_));
         return;
     }
     // A clear obeys the scissor; this one is for the whole target (within the bounds).

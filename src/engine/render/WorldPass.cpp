@@ -1,6 +1,7 @@
 #include "engine/render/WorldPass.h"
 
 #include "engine/render/Camera.h"
+#include "engine/core/DrawHash.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -253,12 +254,12 @@ void WorldPass::cornersOf(const glm::mat4& model, bool cube, glm::vec3* corners)
 
 void WorldPass::recordMeshes(FrameDamage& damage, Mesh mesh, unsigned faces, const glm::mat4& vp) const {
     const bool cube = mesh == Mesh::Cube;
-    std::uint64_t state = FrameDamage::fingerprint(glm::value_ptr(vp), sizeof(glm::mat4), faces);
-    state = FrameDamage::combine(state, cube ? 1 : 0);
+    std::uint64_t state = DrawHash::of(glm::value_ptr(vp), sizeof(glm::mat4), faces);
+    state = DrawHash::combine(state, cube ? 1 : 0);
     for (const MeshBuffers::Instance& copy : instances_) {
         glm::vec3 corners[8];
         cornersOf(copy.model, cube, corners);
-        damage.addProjected(FrameDamage::fingerprint(&copy, sizeof copy, state), vp, corners, 8);
+        damage.addProjected(DrawHash::of(&copy, sizeof copy, state), vp, corners, 8);
     }
 }
 

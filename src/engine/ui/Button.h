@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
@@ -24,6 +25,11 @@ public:
     void click();
     /// True while a press that began on this button is held (the pressed look).
     bool pressed = false;
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(interactable);
+        hash.add(pressed);
+    }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -24,6 +25,13 @@ public:
     float fontSize = 32.0f;  // reference pixels
     Color color = Color::white();
     TextAlign align = TextAlign::Center;
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(text);
+        hash.add(fontSize);
+        hash.add(color);
+        hash.add(align);
+    }
 
     /// The text as shown, without rich-text tags.
     std::string plainText() const;
