@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/QuadBatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,8 +10,8 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
-class QuadBatch;
 class Scene;
 class TextRenderer;
 class TextureCache;
@@ -48,20 +50,14 @@ public:
     /// on a menu), into the bound framebuffer, reaching no pixel: called once that
     /// frame is shown, in a frame that draws nothing where one comes soon.
     void warmUp();
-    /// Before the first frame, before prime(): walks the active scene's first frame
-    /// at this size without drawing, noting its labels and new pictures (which get
-    /// their places in the atlas at once), and has their pixels made beside what
-    /// follows (on workers where there are any: the driver's code in prime() is
-    /// made on this thread); prepare() uploads them.
-    void paintAhead(int width, int height);
-    /// Before the first frame: has the driver make its code for what the active
-    /// scene will draw with (quads, and meshes where it holds any), into the bound
-    /// framebuffer, drawing no pixel. The first frame then costs what any frame does.
-    void prime();
-    /// Before the first frame, after prime(): makes what the active scene's first
-    /// frame at this size would make (its labels, its pictures in the atlas),
-    /// drawing no pixel and moving no particle, so that frame draws as every later one does.
-    void prepare(int width, int height);
+    /// Before the first frame, into the bound framebuffer, drawing no pixel and
+    /// moving no particle: paints the active scene's labels and new pictures of
+    /// its first frame at this size (beside the driver making its code, on workers
+    /// where there are any), has the driver make its code for what that frame
+    /// draws with (quads, and meshes where the scene holds any), and puts the
+    /// labels and pictures where that frame draws them from. The first frame then
+    /// draws, and costs, as every later one does.
+    void prepareFirstFrame(int width, int height);
     /// After a frame is shown, where labels are painted on the frame's own thread:
     /// paints the active scene's labels and uploads its pictures that no frame has
     /// drawn yet (a closed panel, another page of a carousel, a faded-out picture)
@@ -77,10 +73,17 @@ public:
 
 private:
     void advanceParticles(Scene& scene);
-    // The frame's passes into the bound framebuffer, without its particle step or
-    // its count; within a box of it where one is given. Unless everything is to
-    // be made ready, what a canvas hides whole (a cover at full opacity) is left out.
-    void drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box = nullptr, bool everything = false);
+    // The frame's passes over the scene, made into list_ (to be used as `mode`
+    // says). Unless everything is to be made ready, what a canvas hides whole (a
+    // cover at full opacity) is left out.
+    void walk(Scene& scene, int width, int height, QuadBatch::Mode mode, bool everything = false);
+    // Draws list_ into the bound framebuffer; within a box of it where one is given.
+    void play(int width, int height, const FrameDamage::Box* box = nullptr);
+    // prepareFirstFrame()'s three stages, in their order: the walk that notes the
+    // frame's labels and pictures, the driver's code, and the frame drawn with no pixel reached.
+    void paintAhead(int width, int height);
+    void prime();
+    void prepare(int width, int height);
     // After a frame's passes: labels age, and pictures long unused go.
     void endFrame();
     // Whether this frame's particle step is still to come (and from now on, taken).
@@ -92,6 +95,8 @@ private:
     std::unique_ptr<QuadBatch> quads_;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<UiPass> ui_;
+    DrawList list_;
+    std::vector<const Canvas*> canvases_;  // kept from frame to frame
     FrameDamage damage_;
     std::uint64_t writesShown_ = 0, releasesShown_ = 0;
     std::int64_t simulatedFrame_ = -1;
