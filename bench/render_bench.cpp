@@ -34,6 +34,10 @@ std::atomic<long long> allocations{0};
 }  // namespace
 
 // Every allocation of the program counted: a steady frame should make none of its own.
+// (GCC takes the replacement pair for a mismatch of its own.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -41,6 +45,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -130,8 +135,8 @@ void BM_PausedFrame(benchmark::State& state) {
 // After half a second (as bench/window_bench.sh pauses) and after four, blocks landed.
 BENCHMARK(BM_PausedFrame)->ArgName("after")->Arg(30)->Arg(240)->Unit(benchmark::kMicrosecond);
 
-// A level played by nobody, frame after frame, each drawn into a target that
-// keeps its pixels: only what changed is drawn again.
+// A level played by taps on its columns in turn, frame after frame, each drawn
+// into a target that keeps its pixels: only what changed is drawn again.
 void BM_ChangedPartsPlayFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
     const auto gl = offscreenGl(state);
@@ -147,16 +152,22 @@ void BM_ChangedPartsPlayFrame(benchmark::State& state) {
         engine::Renderer renderer;
         engine::Framebuffer target(540, 960);
         target.bind();
-        // Past the opening hints, with blocks landed.
-        for (int i = 0; i < 780; ++i) {
+        long long frame = 0;
+        auto step = [&] {
+            // A tap on a strip every third of a second, the strips in turn.
+            if (++frame % 20 == 0) game.tap(frame % 40 == 0 ? 135.0f : 405.0f);
             game.frame();
+        };
+        // Past the opening banner, with blocks landed.
+        for (int i = 0; i < 300; ++i) {
+            step();
             renderer.drawChanges(540, 960);
         }
         glFinish();
         double drawn = 0.0;
         const long long before = allocations.load();
         for (auto _ : state) {
-            game.frame();
+            step();
             for (const auto& box : renderer.drawChanges(540, 960)) drawn += double(box.width) * double(box.height);
             glFinish();
         }
