@@ -139,8 +139,8 @@ for t in $threads; do
     function share(pair,  w) { split(pair, w, " "); return (w[1] < 0 || w[2] < 0) ? -1 : (w[1] - w[2]) / (n - 1) * 1000 }
     BEGIN {
       print (en - e1) / (n - 1) * 1000, (pn - p1) / (n - 1) * 1000, (mn - m1) / (n - 1) * 1000, es, gs, el, pl,
-            er / 1024, pr / 1024, mr / 1024, span(qw) > 0 ? (qn - q1) / span(qw) * 100 : 0,
-            span(sw) > 0 ? (sn - s1) / span(sw) * 100 : 0, share(em), share(pm), share(ez), share(pz)
+            er / 1024, pr / 1024, mr / 1024, (span(qw) > 0 ? (qn - q1) / span(qw) * 100 : 0),
+            (span(sw) > 0 ? (sn - s1) / span(sw) * 100 : 0), share(em), share(pm), share(ez), share(pz)
     }' >> "$scratch/rows"
   done
   col() { awk -v c="$1" '{ print $c }' "$scratch/rows" | median; }
@@ -152,8 +152,8 @@ for t in $threads; do
       -v q="$q" -v sq="$sq" -v n="$frames" -v em="$em" -v pm="$pm" -v ez="$ez" -v pz="$pz" -v only="$playonly" 'BEGIN {
     if (!only) printf "  start-up to first frame  empty %6.0f ms   game (menu) %6.0f ms   ratio %.2f (target 1.5)\n", es, gs, gs / es
     printf "  CPU per frame            empty %6.3f ms   game (play) %6.3f ms   ratio %.2f (target 1.3)\n", ef, pf, pf / ef
-    printf "    main thread            empty %6.3f ms   game (play) %6.3f ms   ratio %.2f\n", em, pm, em > 0 ? pm / em : 0
-    printf "    rasteriser threads     empty %6.3f ms   game (play) %6.3f ms   ratio %.2f\n", ez, pz, ez > 0 ? pz / ez : 0
+    printf "    main thread            empty %6.3f ms   game (play) %6.3f ms   ratio %.2f\n", em, pm, (em > 0 ? pm / em : 0)
+    printf "    rasteriser threads     empty %6.3f ms   game (play) %6.3f ms   ratio %.2f\n", ez, pz, (ez > 0 ? pz / ez : 0)
     printf "  frames over 20 ms        empty %6d of %d  game (play) %6d        (target 0)\n", el, n, pl
     if (only) exit
     printf "                                            game (menu) %6.3f ms   ratio %.2f (target 1.1)\n", mf, mf / ef

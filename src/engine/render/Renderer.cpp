@@ -157,12 +157,13 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
     endFrame();
 }
 
-std::vector<FrameDamage::Box> Renderer::drawChanges(int width, int height) {
+const std::vector<FrameDamage::Box>& Renderer::drawChanges(int width, int height) {
     Scene* scene = SceneManager::current().activeScene();
     if (!scene || width <= 0 || height <= 0) {
         draw(width, height);
         damage_.forget();
-        return {FrameDamage::Box{0, 0, std::max(0, width), std::max(0, height)}};
+        whole_.assign(1, FrameDamage::Box{0, 0, std::max(0, width), std::max(0, height)});
+        return whole_;
     }
     advanceParticles(*scene);
     // The frame's draws, made once and folded into its tiles before any is sent
@@ -177,7 +178,7 @@ std::vector<FrameDamage::Box> Renderer::drawChanges(int width, int height) {
     if (writes != writesShown_ && releases != releasesShown_) damage_.forget();
     writesShown_ = writes;
     releasesShown_ = releases;
-    std::vector<FrameDamage::Box> boxes = damage_.finish();
+    const std::vector<FrameDamage::Box>& boxes = damage_.finish();
     for (const FrameDamage::Box& box : boxes) play(width, height, &box);
     endFrame();
     return boxes;
@@ -215,11 +216,11 @@ void Renderer::walk(Scene& scene, int width, int height, QuadBatch::Mode mode, b
 
     const Camera* camera = nullptr;
     canvases_.clear();
-    for (GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
-        if (!camera) camera = object->getComponent<Camera>();
-        if (const auto* canvas = object->getComponent<Canvas>()) canvases_.push_back(canvas);
-    }
+    scene.forEachObject([&](const GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (!camera) camera = object.getComponent<Camera>();
+        if (const auto* canvas = object.getComponent<Canvas>()) canvases_.push_back(canvas);
+    });
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 

@@ -43,7 +43,8 @@ public:
     /// parts where this frame draws anything differently, and returns them
     /// (none when nothing differs; the whole target when that frame is not known).
     /// The target then holds the frame, as draw() would have left it.
-    std::vector<FrameDamage::Box> drawChanges(int width, int height);
+    /// The boxes are good until the next call.
+    const std::vector<FrameDamage::Box>& drawChanges(int width, int height);
     /// The target of drawChanges() no longer holds its last frame.
     void forgetTarget();
     /// Has the driver make the code the first frame did not need (that of meshes,
@@ -98,6 +99,7 @@ private:
     DrawList list_;
     std::vector<const Canvas*> canvases_;  // kept from frame to frame
     FrameDamage damage_;
+    std::vector<FrameDamage::Box> whole_;  // drawChanges() of no scene
     std::uint64_t writesShown_ = 0, releasesShown_ = 0;
     std::int64_t simulatedFrame_ = -1;
     long long frames_ = 0;

@@ -184,8 +184,9 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
     // Camera-facing axes for particles.
     const glm::vec3 right = glm::vec3(cameraWorld[0]), up = glm::vec3(cameraWorld[1]);
     auto depthOf = [&](const glm::vec3& p) { return (view * glm::vec4(p, 1.0f)).z; };  // larger is nearer
-    for (const GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
+    scene.forEachObject([&](const GameObject& shown) {
+        const GameObject* object = &shown;
+        if (!object->activeInHierarchy()) return;
         if (const auto* mesh = object->getComponent<MeshRenderer>(); mesh && mesh->enabled && mesh->material) {
             glm::mat4 model = object->localToWorld();
             if (mesh->drawScale != glm::vec3(1.0f) || mesh->drawOffset != glm::vec3(0.0f))
@@ -219,7 +220,7 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
                                   c, depthOf(p.position), 0});
             }
         }
-    }
+    });
     // Stable: sprites keep their tree order among themselves, as they blend over one another.
     std::stable_sort(meshes_.begin(), meshes_.end(), [](const MeshItem& a, const MeshItem& b) { return a.nearest < b.nearest; });
     for (Flat& f : flats_) {

@@ -37,8 +37,14 @@ public:
     std::string plainText() const;
     /// The text as shown, cut into runs of one weight, in order; no run is empty.
     /// Every "<b>" and "</b>" is a tag (nesting counts, a stray "</b>" is dropped);
-    /// other tags are printed as they stand.
-    std::vector<TextRun> runs() const;
+    /// other tags are printed as they stand. Kept while the text stays the same
+    /// (every frame asks), and good until the text changes.
+    const std::vector<TextRun>& runs() const;
+
+private:
+    mutable std::string runsOf_;  // the text runs_ was cut from
+    mutable std::vector<TextRun> runs_;
+    mutable bool runsKnown_ = false;
 };
 
 }  // namespace engine
