@@ -26,5 +26,7 @@ set(huedrop_desktop_only
   test_app.WatchBest.PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere
   test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
   test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
+  # Mesa's software rasteriser is a desktop driver; the browser draws on its own.
+  test_engine_render.RasteriserThreads.AUsersOwnCountAlwaysWinsAndNoneGetsTheCheapestOne
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -21,7 +21,9 @@ class WorldPass;
 /// Draws a scene: canvases with a negative sorting order first (backgrounds),
 /// then the world through the scene's camera, then the other canvases by
 /// sorting order, each in tree order. Particle effects advance by the game's
-/// frame time once per frame, however often the frame is drawn.
+/// frame time once per frame, however often the frame is drawn. A frame's draws
+/// are made once, by one walk of the scene (a DrawList), then drawn whole or once
+/// for each part that changed, under its scissor.
 class Renderer {
 public:
     /// Needs a current OpenGL 3.3 core context; throws std::runtime_error when a shader fails.

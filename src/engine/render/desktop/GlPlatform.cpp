@@ -6,6 +6,7 @@
 #include <epoxy/glx.h>
 
 #include <dlfcn.h>
+#include <cstdlib>
 #include <link.h>
 
 #include <algorithm>
@@ -15,7 +16,18 @@
 
 namespace engine {
 
+namespace {
+// Mesa's software rasteriser (llvmpipe) starts a thread per core unless told;
+// its frames of play cost the least CPU at this count (bench/window_bench.sh,
+// 540x960 and 1080x1920, against 0, 1, 4 and one per core): the threads
+// share the few tiles a changed part has, and more of them only wait on each
+// other. Read by llvmpipe alone, when the display's first screen is made.
+constexpr const char* rasteriserThreads = "2";
+}  // namespace
+
 void GlPlatform::requestContext() {
+    // A count the user set is theirs.
+    setenv("LP_NUM_THREADS", rasteriserThreads, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
