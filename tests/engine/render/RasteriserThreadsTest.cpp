@@ -37,8 +37,8 @@ TEST_F(RasteriserThreads, AUsersOwnCountAlwaysWinsAndNoneGetsTheCheapestOne) {
     const std::string chosen = threads();
     ASSERT_FALSE(chosen.empty());
     const int count = std::atoi(chosen.c_str());
-    EXPECT_GE(count, 1) << "the rasteriser on threads of its own, not on the frame's";
-    EXPECT_LE(count, 4) << "fewer than a core each, which only wait on each other";
+    EXPECT_EQ(chosen, std::to_string(count)) << "a count llvmpipe reads";
+    EXPECT_LE(count, 4) << "not a thread per core, which only wait on each other";
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 namespace engine {
 
 namespace {
-// Mesa's software rasteriser (llvmpipe) starts a thread per core unless told;
-// its frames of play cost the least CPU at this count (bench/window_bench.sh,
-// 540x960 and 1080x1920, against 0, 1, 4 and one per core): the threads
-// share the few tiles a changed part has, and more of them only wait on each
-// other. Read by llvmpipe alone, when the display's first screen is made.
-constexpr const char* rasteriserThreads = "2";
+// Mesa's software rasteriser (llvmpipe) starts a thread per core unless told.
+// Frames of play cost the least CPU with none, the frame's own thread
+// rasterising (bench/window_bench.sh at 540x960 and 1080x1920, changed parts
+// and whole frames, against 1, 2, 4 and one per core): a frame's changed parts
+// are a few tiles, which threads of their own only hand back and forth, and the
+// frame waits for its pixels before it shows them either way. Read by llvmpipe
+// alone, when the display's first screen is made.
+constexpr const char* rasteriserThreads = "0";
 }  // namespace
 
 void GlPlatform::requestContext() {
