@@ -31,5 +31,7 @@ set(huedrop_desktop_only
   test_app.WatchBestFromTheMenu.APressHeldOnALevelWithAKeptBestWatchesItAndATapStillPlaysIt
   # Counts the desktop writer's renames through the file operations the page's store does not use.
   test_app.RunSession.AHeadlessBotReplacesItsRecordsAtMostOnceTwoSecondsOfTheWallsClock
+  # Mesa's software rasteriser is a desktop driver; the browser draws on its own.
+  test_engine_render.RasteriserThreads.AUsersOwnCountAlwaysWinsAndNoneGetsTheCheapestOne
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

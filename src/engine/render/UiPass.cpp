@@ -1,6 +1,6 @@
 #include "engine/render/UiPass.h"
 
-#include "engine/render/FrameDamage.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
-#include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -34,12 +33,6 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// What the draws that follow are clipped to, for a frame's record.
-std::uint64_t clipPrint(const Rect& clip) {
-    const float box[4] = {clip.x, clip.y, clip.width, clip.height};
-    return FrameDamage::fingerprint(box, sizeof box);
-}
-
 Color shaded(Color c, float shade, float alpha) { return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha}; }
 }  // namespace
 
@@ -49,9 +42,6 @@ UiPass::UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text)
 void UiPass::draw(const Canvas& canvas, int width, int height) {
     width_ = width;
     height_ = height;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
     const auto* events = canvas.gameObject().scene().findComponent<EventSystem>();
     focused_ = events && events->focusVisible() ? events->currentSelectedGameObject.get() : nullptr;
@@ -63,7 +53,6 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
         scissor_ = false;
     }
     clip_ = look.clip;
-    if (FrameDamage* damage = quads_.recording()) damage->setSalt(clipPrint(clip_));
     visit(canvas.gameObject(), look, true);
     // What is batched may go on into the next canvas, which draws with the same
     // state: only a clip has to end here.
@@ -96,50 +85,20 @@ void UiPass::clearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;
     quads_.flush();
-    if (FrameDamage* damage = quads_.recording()) {
-        damage->addEverywhere(FrameDamage::fingerprint(&pendingClear_, sizeof pendingClear_));
-        return;
-    }
-    // A clear obeys the scissor; this one is for the whole target (within the bounds).
-    if (scissor_) scissorTo(nullptr);
-    glClearColor(pendingClear_.r, pendingClear_.g, pendingClear_.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (scissor_) scissorTo(&clip_);
+    // A clear is for the whole target (within the part being drawn), whatever the clip.
+    if (DrawList* list = quads_.list()) list->addClear(pendingClear_);
 }
 
-void UiPass::setTarget(int width, int height, const Rect* bounds) {
+void UiPass::setTarget(int width, int height) {
     width_ = width;
     height_ = height;
-    bounded_ = bounds != nullptr;
-    if (bounds) bounds_ = *bounds;
     scissor_ = false;
     clip_ = {};
     scissorTo(nullptr);
 }
 
 void UiPass::scissorTo(const Rect* clip) {
-    if (!clip && !bounded_) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    float left = 0.0f, top = 0.0f, right = float(width_), bottom = float(height_);
-    if (clip) {
-        left = clip->x;
-        top = clip->y;
-        right = clip->x + clip->width;
-        bottom = clip->y + clip->height;
-    }
-    int x = int(std::floor(left)), y = int(std::floor(top));
-    int x1 = int(std::ceil(right)), y1 = int(std::ceil(bottom));
-    if (bounded_) {
-        x = std::max(x, int(bounds_.x));
-        y = std::max(y, int(bounds_.y));
-        x1 = std::min(x1, int(bounds_.x + bounds_.width));
-        y1 = std::min(y1, int(bounds_.y + bounds_.height));
-    }
-    const int w = std::max(0, x1 - x), h = std::max(0, y1 - y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, height_ - (y + h), w, h);  // GL counts from the bottom
+    if (DrawList* list = quads_.list()) list->addClip(clip);
 }
 
 bool UiPass::covers(const Rect& rect) const {
@@ -151,7 +110,6 @@ void UiPass::setClip(const Rect& clip) {
     if (clip == clip_) return;
     quads_.flush();
     clip_ = clip;
-    if (FrameDamage* damage = quads_.recording()) damage->setSalt(clipPrint(clip_));
     const bool whole = clip.x <= 0 && clip.y <= 0 && clip.width >= float(width_) && clip.height >= float(height_);
     scissor_ = !whole;
     scissorTo(whole ? nullptr : &clip);

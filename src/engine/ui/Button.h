@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
@@ -28,6 +29,11 @@ public:
     /// instead, and its release clicks nothing; none bound: a press only ever clicks.
     std::function<void()> onHold;
     double holdSeconds = 0.5;
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(interactable);
+        hash.add(pressed);
+    }
 };
 
 }  // namespace engine

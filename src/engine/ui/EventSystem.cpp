@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -245,6 +246,12 @@ void EventSystem::process(const Input& input) {
             cancelPress();
             hold();
         }
+}
+
+void EventSystem::hashDrawn(DrawHash& hash) const {
+    const bool ring = focusVisible();
+    hash.add(ring);
+    hash.add(ring ? currentSelectedGameObject.get() : nullptr);
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ public:
     bool focusVisible() const { return focusVisible_ && currentSelectedGameObject.get(); }
     /// The buttons the keyboard steps through now, in reading order.
     std::vector<GameObject*> focusOrder() const;
+    /// The ring round the focused control: whether it is shown, and round which.
+    void hashDrawn(DrawHash& hash) const override;
 
     /// True when the object could take a press now: active, a button that is
     /// interactable or an enabled carousel, and no canvas group above shuts it off.
