@@ -234,6 +234,7 @@ TEST_F(LevelSelect, AMenuWithoutBackgroundsDrawsNoneAndStillTurnsAndOpensLevels)
     EXPECT_EQ(image("BG").sprite, nullptr);
     EXPECT_EQ(image("BGT").sprite, nullptr);
     turnTo(0);
+    h().frames(60);  // settled, so the card is where the press lands
     h().click(levelPath(0, 0));
     ASSERT_TRUE(waitForScene(h(), "Game"));
 }
