@@ -29,5 +29,7 @@ set(huedrop_desktop_only
   test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
   test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
   test_app.WatchBestFromTheMenu.APressHeldOnALevelWithAKeptBestWatchesItAndATapStillPlaysIt
+  # Counts the desktop writer's renames through the file operations the page's store does not use.
+  test_app.RunSession.AHeadlessBotReplacesItsRecordsAtMostOnceTwoSecondsOfTheWallsClock
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

@@ -24,6 +24,7 @@
 #include "engine/time/CalendarClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ReplayCalendarClock.h"
+#include "scenes/Art.h"
 #include "scenes/Scenes.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace huedrop::app {
 namespace {
@@ -78,9 +80,18 @@ void RunSession::startEngine(const engine::Replay* from) {
     engineOptions.screenWidth = from ? from->width : options_.width;
     engineOptions.screenHeight = from ? from->height : options_.height;
     startFreshGame(engineOptions);
+    if (options_.headless && bot_) {
+        // The bot plays an hour in about a second: paced on its own clock alone, the
+        // records would be replaced hundreds of times a second, each a file synced to
+        // disk. Counted on the wall's clock as well, a killed run still loses at most
+        // the last two seconds of real time, and pauses and play ends still write at once.
+        engine::PrefStore::current().setWritePacing(engine::PrefWritePacing::onBothClocks(
+            engine::PrefWritePacing::defaultInterval, [] { return engine::Clock::current().realtimeSinceStartup(); }));
+    }
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
+    art::setPlayMusicHeard(!options_.headless);
     if (from) {
         // The play back starts as the play did: its records (before the log, which would
         // report them as new), and the guide if the player met it.
@@ -106,6 +117,13 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
                                               : std::function<void(const std::string&)>());
     // Always: the score a replay keeps is read off the log.
     log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
+    // With no log kept and no one listening, the run reads only these off it: the
+    // lines of spawns, landings and breaks (most of a play's) are not made at all.
+    if (!options_.events && !listener_) {
+        std::vector<std::string> read{"score", "gameover", "record"};
+        if (options_.until) read.push_back(options_.until->starts_with("scene:") ? "scene" : *options_.until);
+        engine::EventLog::setInterest(std::move(read));
+    }
 
     // Shared replays go beside the records; a run on no records file shares none to disk.
     engine::Share::setFolder(options_.prefs && !replay_ ? options_.prefs->parent_path() / "shared" : std::filesystem::path());
@@ -347,9 +365,18 @@ void RunSession::keepBestReplay() {
         engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
 }
 
+namespace {
+// A line's text field, read in place (every event of a run passes here); empty when absent or not text.
+std::string_view textOf(const nlohmann::json& line, const char* key) {
+    const auto it = line.find(key);
+    if (it == line.end() || !it->is_string()) return {};
+    return it->get_ref<const std::string&>();
+}
+}  // namespace
+
 void RunSession::onEvent(const nlohmann::json& line) {
+    const std::string_view event = textOf(line, "event");
     {
-        const std::string event = line.value("event", "");
         const char* field = event == "score" ? "value" : event == "gameover" ? "score" : nullptr;
         if (field && line.contains(field) && line[field].is_number_integer()) {
             lastScore_ = line[field].get<int>();
@@ -359,14 +386,13 @@ void RunSession::onEvent(const nlohmann::json& line) {
         // The frame that opened a play's scene was recorded before it ran: the play's own frames come after it.
         if (event == "scene" && line.value("name", "") == "Game" && !replay_ && !watch_) playFrom_ = recorder_.frames();
         if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
-            LevelCatalogue::isLevelId(line.value("key", "")))
-            newBest_.emplace(line.value("key", ""), line["value"].get<int>());
+            LevelCatalogue::isLevelId(std::string(textOf(line, "key"))))
+            newBest_.emplace(std::string(textOf(line, "key")), line["value"].get<int>());
         if (newBest_ && endScore_) keepBestReplay();
     }
     if (options_.until && !untilSeen_) {
-        const std::string event = line.value("event", "");
-        const std::string& until = *options_.until;
-        if (until.rfind("scene:", 0) == 0) untilSeen_ = event == "scene" && line.value("name", "") == until.substr(6);
+        const std::string_view until = *options_.until;
+        if (until.starts_with("scene:")) untilSeen_ = event == "scene" && textOf(line, "name") == until.substr(6);
         else untilSeen_ = event == until;
     }
     if (listener_) listener_(line);

@@ -269,7 +269,10 @@ void buildGameScene(engine::Scene& scene) {
     music.volume = art::musicVolume;
     music.fadeInSeconds = 1.2f;
     controller.BGM = handleOf(music);
-    controller.musicOfTheme = [](int theme) { return art::sound(art::musicOf(theme)); };
+    // Unheard, the source plays no clip: it plays and stops as it would, in silence.
+    controller.musicOfTheme = [](int theme) {
+        return art::playMusicHeard() ? art::sound(art::musicOf(theme)) : engine::AudioClipRef();
+    };
     auto& musicFade = bgm.addComponent<MusicFade>();
     musicFade.columns = handleOf(controller);
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());

@@ -86,10 +86,10 @@ void QuadBatch::begin(const glm::mat4& viewProjection) {
 
 void QuadBatch::add(unsigned texture, const std::array<glm::vec3, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax, Color tint) {
     if (tint.a <= 0.0f) return;
-    if (texture != texture_ || opaque_) {
+    if (texture != texture_ || fill_ != Fill::Textured) {
         flush();
         texture_ = texture;
-        opaque_ = false;
+        fill_ = Fill::Textured;
     }
     // Premultiplied, to match the textures.
     const glm::vec4 color{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
@@ -104,14 +104,28 @@ void QuadBatch::addRect(unsigned texture, glm::vec2 p, glm::vec2 s, glm::vec2 uv
 }
 
 void QuadBatch::addOpaqueGradient(glm::vec2 p, glm::vec2 s, Color top, Color bottom) {
-    if (white_ != texture_ || !opaque_) {
+    if (white_ != texture_ || fill_ != Fill::Opaque) {
         flush();
         texture_ = white_;
-        opaque_ = true;
+        fill_ = Fill::Opaque;
     }
     const glm::vec4 a{top.r, top.g, top.b, 1.0f}, b{bottom.r, bottom.g, bottom.b, 1.0f};
     const Vertex tl{glm::vec3(p, 0), {0, 0}, a}, tr{glm::vec3(p.x + s.x, p.y, 0), {1, 0}, a};
     const Vertex br{glm::vec3(p + s, 0), {1, 1}, b}, bl{glm::vec3(p.x, p.y + s.y, 0), {0, 1}, b};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+}
+
+void QuadBatch::addPlain(glm::vec2 p, glm::vec2 s, Color tint) {
+    if (tint.a <= 0.0f) return;
+    if (white_ != texture_ || fill_ != Fill::Plain) {
+        flush();
+        texture_ = white_;
+        fill_ = Fill::Plain;
+    }
+    // Premultiplied, as a tinted texel of plain white would be.
+    const glm::vec4 c{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+    const Vertex tl{glm::vec3(p, 0), {0, 0}, c}, tr{glm::vec3(p.x + s.x, p.y, 0), {1, 0}, c};
+    const Vertex br{glm::vec3(p + s, 0), {1, 1}, c}, bl{glm::vec3(p.x, p.y + s.y, 0), {0, 1}, c};
     vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
 }
 
@@ -120,9 +134,9 @@ void QuadBatch::prime() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // A triangle of no area: it reaches no pixel, but the draw is real to the driver.
     const Vertex nowhere{glm::vec3(0.0f), glm::vec2(0.0f), glm::vec4(0.0f)};
-    for (const bool opaque : {true, false}) {
+    for (const Fill fill : {Fill::Opaque, Fill::Plain, Fill::Textured}) {
         texture_ = white_;
-        opaque_ = opaque;
+        fill_ = fill;
         vertices_.assign(3, nowhere);
         flush();
     }
@@ -131,7 +145,7 @@ void QuadBatch::prime() {
 void QuadBatch::recordQuads() {
     // Each quad on its own: a batch of sparks across the screen reaches few of the tiles its bounds do.
     std::uint64_t state = FrameDamage::combine(viewProjectionPrint_, texture_);
-    state = FrameDamage::combine(state, opaque_ ? 1 : 0);
+    state = FrameDamage::combine(state, std::uint64_t(fill_));
     for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
         const Vertex* quad = vertices_.data() + i;
         const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
@@ -186,13 +200,10 @@ void QuadBatch::flush() {
         if (vertices_.empty()) return;
     }
     // Blending reads the target back: skip it for what covers it anyway.
-    if (opaque_) {
-        glDisable(GL_BLEND);
-        flat_->use();
-    } else {
-        glEnable(GL_BLEND);
-        program_->use();
-    }
+    if (fill_ == Fill::Opaque) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    if (fill_ == Fill::Textured) program_->use();
+    else flat_->use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
@@ -201,7 +212,7 @@ void QuadBatch::flush() {
     // queued would make it finish the whole frame first (a software driver does).
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    if (atlas_ && !opaque_ && texture_ == atlas_->texture()) atlas_->markDrawn();
+    if (atlas_ && fill_ == Fill::Textured && texture_ == atlas_->texture()) atlas_->markDrawn();
     ++drawCalls_;
     vertices_.clear();
 }

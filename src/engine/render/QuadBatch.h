@@ -34,10 +34,13 @@ public:
     /// An opaque screen rectangle shaded from one colour at the top to another
     /// at the bottom, drawn without blending (the cheapest fill there is).
     void addOpaqueGradient(glm::vec2 topLeft, glm::vec2 size, Color top, Color bottom);
+    /// A screen rectangle of one colour blended over what is there, sampling no
+    /// texture: the same pixels as a plain white picture tinted so, for less fill.
+    void addPlain(glm::vec2 topLeft, glm::vec2 size, Color tint);
     /// Draws what was collected; call before changing GL state the quads depend on.
     void flush();
-    /// Draws nothing in each state its batches draw with (opaque, and blended
-    /// from the atlas), so that the driver makes its code for them now rather
+    /// Draws nothing in each state its batches draw with (opaque, plain blended,
+    /// and blended from the atlas), so that the driver makes its code for them now rather
     /// than in the first frame that needs them. Leaves blending as batches use it.
     void prime();
     /// The atlas, told when a draw samples it; opaque gradients are drawn with its texture bound.
@@ -70,7 +73,9 @@ private:
     unsigned texture_ = 0;
     unsigned white_ = 0;
     TextureAtlas* atlas_ = nullptr;
-    bool opaque_ = false;
+    // How the batch is drawn: from a texture and blended; one colour a vertex, unblended; or blended.
+    enum class Fill { Textured, Opaque, Plain };
+    Fill fill_ = Fill::Textured;
     std::vector<Vertex> vertices_;
     long long drawCalls_ = 0;
     FrameDamage* recording_ = nullptr;

@@ -16,6 +16,7 @@ class QuadBatch;
 class Text;
 class TextRenderer;
 class TextureCache;
+struct TextureRegion;
 
 /// Draws the interface layer of one canvas, in tree order (children over their
 /// parents), from the rectangles the layout computes: images with sprite and
@@ -59,6 +60,8 @@ private:
 
     void visit(const GameObject& object, Look look, bool isRoot);
     void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    // A picture from its own texture, filling only the parts of it that show.
+    void drawCovered(const Image& image, const TextureRegion& region, glm::vec2 p, glm::vec2 s, Color tint);
     void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale);
     void drawFocusRing(const Rect& rect, float canvasScale);
     void setClip(const Rect& clip);

@@ -1,4 +1,4 @@
-#include "FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 
 #include <cerrno>
 #include <thread>
