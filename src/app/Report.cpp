@@ -13,11 +13,15 @@
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace huedrop::app {
 
 Report::Play Report::playOnce(const std::string& levelId, std::uint64_t seed) {
-    const auto [group, index] = LevelCatalogue::indices(levelId);
+    const auto place = LevelCatalogue::indices(levelId);
+    // The command itself goes through the catalogue's own ids; a bad one stops it with its reason.
+    if (!place) throw std::invalid_argument(LevelCatalogue::whatIsWrong(levelId));
+    const auto [group, index] = *place;
     const bool endless = LevelCatalogue::cell(group, index, LevelCatalogue::Infinite) == 1;
     RunOptions options;
     options.headless = true;

@@ -34,6 +34,7 @@ public:
     };
 
     /// Plays one level once with the bot and a seed; the score of the play and whether the cap stopped it.
+    /// Throws std::invalid_argument for an id that names no level.
     struct Play {
         int score = 0;
         bool capped = false;

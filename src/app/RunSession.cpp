@@ -35,11 +35,20 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string_view>
 
 namespace huedrop::app {
 namespace {
 constexpr double clockTolerance = 1e-9;
+
+/// The set of a level the command line or a replay names; both were checked
+/// against the catalogue, so one that names none is a fault of this program.
+ParamSet levelSet(const std::string& levelId) {
+    std::optional<ParamSet> set = GameManager::buildLevelParameters(levelId);
+    if (!set) throw std::invalid_argument(LevelCatalogue::whatIsWrong(levelId) + ": " + LevelCatalogue::idForm());
+    return std::move(*set);
+}
 // A display frame's share of the time that catches a watched replay up to its best play:
 // most of a 60 Hz frame, so the page and the window stay responsive meanwhile.
 constexpr std::chrono::milliseconds catchUpBudget{12};
@@ -123,7 +132,7 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
     startRecording();
     auto& scenes = engine::SceneManager::current();
     if (options_.level) {
-        GameManager::levelParameters = GameManager::buildLevelParameters(*options_.level);
+        GameManager::levelParameters = levelSet(*options_.level);
         scenes.loadScene("Game");
     } else if (const auto day = options_.daily ? engine::CivilDate::parse(*options_.daily) : std::nullopt) {
         GameManager::levelParameters = DailyChallenge::parameters(*day);
@@ -172,7 +181,7 @@ bool RunSession::takeWatchRequest() {
     engine::Watching::setActive(true);
     auto& scenes = engine::SceneManager::current();
     if (start.level) {
-        GameManager::levelParameters = GameManager::buildLevelParameters(*start.level);
+        GameManager::levelParameters = levelSet(*start.level);
         scenes.loadScene("Game");
     } else if (const auto day = start.daily ? engine::CivilDate::parse(*start.daily) : std::nullopt) {
         GameManager::levelParameters = DailyChallenge::parameters(*day);

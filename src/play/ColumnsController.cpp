@@ -15,6 +15,7 @@
 #include "play/BlockPalette.h"
 #include "shell/DailyChallenge.h"
 #include "shell/GameManager.h"
+#include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 #include "shell/ThemeRecord.h"
 
@@ -50,12 +51,23 @@ void ColumnsController::start() {
     }
 
     scoreText->text = std::to_string(countdown);
-    theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(gameManager->backgrounds.size())), "ColumnsController");
+    const int pictures = int(gameManager->backgrounds.size());
+    // Without a background the theme still sets the gravity and the music: the default one.
+    theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), pictures), "ColumnsController").value_or(RecordKeys::defaultTheme);
     // The theme sets an endless play's gravity: the day's play is the same for every
     // player only in its own world's theme, whichever one this player picked.
-    if (DailyChallenge::dayOf(*gameManager->getParams()))
-        theme = std::min(LevelCatalogue::indices(level).first, int(gameManager->backgrounds.size()) - 1);
-    scene.require("BG").child(0).requireComponent<engine::Image>().sprite = gameManager->backgrounds[std::size_t(theme)];
+    if (DailyChallenge::dayOf(*gameManager->getParams())) {
+        if (const auto place = LevelCatalogue::indices(level)) {
+            theme = std::min(place->first, std::max(pictures, 1) - 1);
+        } else {
+            engine::Log::warning("ColumnsController: the day's play has " + LevelCatalogue::whatIsWrong(level) + "; theme " +
+                                 std::to_string(RecordKeys::defaultTheme) + " is used");
+            theme = RecordKeys::defaultTheme;
+        }
+    }
+    engine::GameObject& picture = scene.require("BG").child(0);
+    if (theme < pictures) picture.requireComponent<engine::Image>().sprite = gameManager->backgrounds[std::size_t(theme)];
+    else picture.setActive(false);  // a plain rectangle in its place would hide nothing and mean nothing
 
     if (!infiniteGame) stonesPerColumn = StonePlanner::draw(originalCountdown, amountOfColumns, amountOfStones);
 

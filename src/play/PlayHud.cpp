@@ -1,5 +1,6 @@
 #include "play/PlayHud.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Parse.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
@@ -50,10 +51,12 @@ void PlayHud::start() {
     }
     const std::string level = gameManager->getParam("level");
     finite_ = !columns->infiniteGame;
-    if (LevelCatalogue::isLevelId(level)) {
-        const auto [group, index] = LevelCatalogue::indices(level);
+    if (const auto place = LevelCatalogue::indices(level)) {
+        const auto [group, index] = *place;
         if (bannerTitle) bannerTitle->text = finite_ ? "<b>LEVEL " + std::to_string(index + 1) + "</b>" : "<b>ENDLESS</b>";
         if (bannerSubtitle) bannerSubtitle->text = "WORLD " + std::to_string(group + 1);
+    } else {
+        engine::Log::warning("PlayHud: " + LevelCatalogue::whatIsWrong(level) + "; the banner keeps its own words");
     }
     if (counterCaption) counterCaption->text = finite_ ? "BLOCKS LEFT" : "SCORE";
     if (starMeter) starMeter->setActive(finite_);

@@ -44,7 +44,8 @@ void GameoverController::start() {
     infinite = index() == 10;
 
     const int g = group();
-    Background->requireComponent<engine::Image>().sprite = gameManager->backgrounds.at(std::size_t(g));
+    const auto& pictures = gameManager->backgrounds;
+    Background->requireComponent<engine::Image>().sprite = g < int(pictures.size()) ? pictures[std::size_t(g)] : nullptr;
     for (int k = 0; k < Background->childCount(); ++k) Background->child(k).setActive(k == g);
 
     if (infinite) {
@@ -85,7 +86,12 @@ void GameoverController::levelResults() {
 
 void GameoverController::loadNext() {
     const std::string next = level.substr(0, 2) + engine::format00(index() + 1);
-    ParamSet set = GameManager::buildLevelParameters(next);
+    std::optional<ParamSet> set = GameManager::buildLevelParameters(next);
+    if (!set) {
+        engine::Log::warning("GameoverController: next: " + LevelCatalogue::whatIsWrong(next) + "; back to the menu");
+        gameManager->LoadLevel("Main");
+        return;
+    }
     gameManager->LoadLevel("Game", std::move(set));
 }
 
@@ -93,7 +99,12 @@ void GameoverController::loadRestart() {
     // The day's play again is the day's play, not its world's endless level on another seed.
     const ParamSet* played = gameManager->getParams();
     const auto day = played ? DailyChallenge::dayOf(*played) : std::nullopt;
-    ParamSet set = day ? DailyChallenge::parameters(*day) : GameManager::buildLevelParameters(level);
+    std::optional<ParamSet> set = day ? DailyChallenge::parameters(*day) : GameManager::buildLevelParameters(level);
+    if (!set) {
+        engine::Log::warning("GameoverController: restart: " + LevelCatalogue::whatIsWrong(level) + "; back to the menu");
+        gameManager->LoadLevel("Main");
+        return;
+    }
     gameManager->LoadLevel("Game", std::move(set));
 }
 

@@ -1,6 +1,7 @@
 #include "screens/MainController.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -42,7 +43,9 @@ void MainController::start() {
 
     updateBlocks();
 
-    theme = ThemeRecord::read(theme, std::min(scrollSnap->panelCount(), int(gameManager->backgrounds.size())), "MainController");
+    // With no panel or no background there is no theme to turn to: the first panel's, drawn without a picture.
+    theme = ThemeRecord::read(theme, std::min(scrollSnap->panelCount(), int(gameManager->backgrounds.size())), "MainController")
+                .value_or(RecordKeys::defaultTheme);
     music = engine::Prefs::getInt(RecordKeys::music, music);
 
     updateMusicIcon();
@@ -158,7 +161,11 @@ void MainController::onPanelChanged() {
 
 void MainController::loadGame(const std::string& parameters) {
     clickAudio->play();
-    ParamSet set = GameManager::buildLevelParameters(parameters);
+    std::optional<ParamSet> set = GameManager::buildLevelParameters(parameters);
+    if (!set) {
+        engine::Log::warning("MainController: a card opens " + LevelCatalogue::whatIsWrong(parameters) + "; the menu stays");
+        return;
+    }
     FirstPlay::levelOpenedFromMenu(parameters);
     gameManager->LoadLevel("Game", std::move(set));
 }
@@ -220,8 +227,9 @@ void MainController::showProgress(engine::GameObject& lock, int have, int needed
 
 float MainController::tint(int panel) const { return unlocked.at(std::size_t(panel)) ? 1.0f : 0.25f; }
 
-const engine::SpriteRef& MainController::backgroundOf(int panel) const {
-    return gameManager->backgrounds.at(std::size_t(panel));
+engine::SpriteRef MainController::backgroundOf(int panel) const {
+    const auto& pictures = gameManager->backgrounds;
+    return panel >= 0 && panel < int(pictures.size()) ? pictures[std::size_t(panel)] : nullptr;
 }
 
 }  // namespace huedrop

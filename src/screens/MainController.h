@@ -74,7 +74,7 @@ private:
     static void showProgress(engine::GameObject& lock, int have, int needed);
     float tint(int panel) const;
     glm::ivec2 paintedFor_{0, 0};  // the screen size the rims were coloured for
-    const engine::SpriteRef& backgroundOf(int panel) const;
+    engine::SpriteRef backgroundOf(int panel) const;
 };
 
 }  // namespace huedrop

@@ -37,7 +37,8 @@ void ResultsCard::start() {
     const auto& parameters = GameManager::levelParameters;
     if (!parameters || !parameters->count("level") || !parameters->count("score")) return;
     const std::string level = parameters->at("level");
-    if (!LevelCatalogue::isLevelId(level)) return;
+    const auto place = LevelCatalogue::indices(level);
+    if (!place) return;  // the controller says so and sends the player to the menu
     int score = 0;
     try {
         score = engine::parseInt(parameters->at("score"));
@@ -45,7 +46,7 @@ void ResultsCard::start() {
         return;  // the controller sends the player to the menu
     }
     active_ = true;
-    const auto [group, index] = LevelCatalogue::indices(level);
+    const auto [group, index] = *place;
     const int best = engine::Prefs::getInt(level, score);
     infinite_ = index == 10;
     if (world) world->text = "WORLD " + std::to_string(group + 1);

@@ -1,10 +1,12 @@
 #include "screens/UIController.h"
 
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "screens/SceneLookup.h"
+#include "shell/LevelCatalogue.h"
 
 namespace huedrop {
 
@@ -70,7 +72,13 @@ void UIController::loadRestart() {
     const std::string level = gameManager->getParam("level");
     clickAudio->play();
     disablePause();
-    ParamSet set = GameManager::buildLevelParameters(level);
+    std::optional<ParamSet> set = GameManager::buildLevelParameters(level);
+    if (!set) {
+        // A set the catalogue did not make has no fresh copy: the way out still works.
+        engine::Log::warning("UIController: restart: " + LevelCatalogue::whatIsWrong(level) + "; back to the menu");
+        gameManager->LoadLevel("Main");
+        return;
+    }
     gameManager->LoadLevel("Game", std::move(set));
 }
 

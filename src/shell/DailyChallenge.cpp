@@ -14,14 +14,22 @@ std::uint64_t DailyChallenge::seed(const engine::CivilDate& day) {
     return hash;
 }
 
-std::string DailyChallenge::levelId(const engine::CivilDate& day) {
+namespace {
+
+/// The world whose endless level is the day's play.
+int worldOf(const engine::CivilDate& day) {
     const int worlds = int(LevelCatalogue::table().size());
-    const int world = int(((day.dayNumber() % worlds) + worlds) % worlds);
-    return LevelCatalogue::levelId(world, int(LevelCatalogue::table()[0].size()) - 1);
+    return int(((day.dayNumber() % worlds) + worlds) % worlds);
 }
 
+int endlessIndex() { return int(LevelCatalogue::table()[0].size()) - 1; }
+
+}  // namespace
+
+std::string DailyChallenge::levelId(const engine::CivilDate& day) { return LevelCatalogue::levelId(worldOf(day), endlessIndex()); }
+
 ParamSet DailyChallenge::parameters(const engine::CivilDate& day) {
-    ParamSet set = LevelCatalogue::buildParameters(levelId(day));
+    ParamSet set = LevelCatalogue::buildParameters(worldOf(day), endlessIndex());
     set[dayParam] = day.text();
     return set;
 }

@@ -7,7 +7,6 @@
 #include "shell/ThemeRecord.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace huedrop {
 
@@ -56,8 +55,14 @@ bool GameManager::setParam(const std::string& paramKey, const std::string& param
 ParamSet* GameManager::getParams() const { return levelParameters ? &*levelParameters : nullptr; }
 
 void GameManager::updateBackground() {
-    theme = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(backgrounds.size())), "GameManager");
     auto& image = crossFade->child(0).requireComponent<engine::Image>();
+    const auto shown = ThemeRecord::read(theme, std::min(ThemeRecord::count(), int(backgrounds.size())), "GameManager");
+    if (!shown) {
+        // No picture of another scene's theme stays on the cover.
+        image.sprite = nullptr;
+        return;
+    }
+    theme = *shown;
     image.sprite = backgrounds[std::size_t(theme)];
     image.color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }

@@ -44,13 +44,13 @@ public:
     /// The current set itself, or nullptr.
     ParamSet* getParams() const;
     /// Reads the stored theme (mended when it is not a theme, see ThemeRecord) and
-    /// shows its background in the cover, opaque white.
+    /// shows its background in the cover, opaque white; with no backgrounds the cover shows none.
     void updateBackground();
     void displayRewardedVideo();
     void rewardUser();
 
-    /// A fresh parameter set for a level id (the builders' common step); throws for a bad id.
-    static ParamSet buildLevelParameters(const std::string& levelId) { return LevelCatalogue::buildParameters(levelId); }
+    /// A fresh parameter set for a level id (the builders' common step); none for an id that names no level.
+    static std::optional<ParamSet> buildLevelParameters(const std::string& levelId) { return LevelCatalogue::buildParameters(levelId); }
 
 private:
     bool changeBegun_ = false;

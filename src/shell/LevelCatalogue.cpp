@@ -2,7 +2,6 @@
 
 #include "engine/core/Parse.h"
 
-#include <stdexcept>
 
 namespace huedrop {
 
@@ -65,30 +64,35 @@ const LevelTable& LevelCatalogue::table() {
     return levels;
 }
 
-std::pair<int, int> LevelCatalogue::indices(const std::string& levelId) {
-    if (levelId.size() != 4 || levelId.find_first_not_of("0123456789") != std::string::npos)
-        throw std::invalid_argument("level id \"" + levelId + "\" is not four digits");
-    int group = engine::parseInt(levelId.substr(0, 2));
-    int index = engine::parseInt(levelId.substr(2, 2));
+namespace {
+
+bool fourDigits(const std::string& levelId) {
+    return levelId.size() == 4 && levelId.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> LevelCatalogue::indices(const std::string& levelId) {
+    if (!fourDigits(levelId)) return std::nullopt;
+    const int group = engine::parseInt(levelId.substr(0, 2));
+    const int index = engine::parseInt(levelId.substr(2, 2));
     const LevelTable& t = table();
-    if (group < 0 || group >= int(t.size()) || index < 0 || index >= int(t[0].size()))
-        throw std::out_of_range("level id \"" + levelId + "\" names no level of the catalogue");
-    return {group, index};
+    if (group >= int(t.size()) || index >= int(t[0].size())) return std::nullopt;
+    return std::pair{group, index};
 }
 
-const std::array<std::string, 9>& LevelCatalogue::row(const std::string& levelId) {
-    auto [group, index] = indices(levelId);
-    return table()[group][index];
+std::string LevelCatalogue::whatIsWrong(const std::string& levelId) {
+    if (!fourDigits(levelId)) return "level id \"" + levelId + "\" is not four digits";
+    if (!indices(levelId)) return "level id \"" + levelId + "\" names no level of the catalogue";
+    return "";
 }
 
-bool LevelCatalogue::isLevelId(const std::string& levelId) {
-    try {
-        indices(levelId);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+const std::array<std::string, 9>* LevelCatalogue::row(const std::string& levelId) {
+    const auto place = indices(levelId);
+    return place ? &table()[std::size_t(place->first)][std::size_t(place->second)] : nullptr;
 }
+
+bool LevelCatalogue::isLevelId(const std::string& levelId) { return indices(levelId).has_value(); }
 
 std::string LevelCatalogue::idForm() {
     const auto& groups = table();
@@ -98,10 +102,16 @@ std::string LevelCatalogue::idForm() {
     return "four digits, two for the world then two for the level, each counted from 00 (" + first + " to " + last + ")";
 }
 
-ParamSet LevelCatalogue::buildParameters(const std::string& levelId) {
-    const auto& r = row(levelId);
+std::optional<ParamSet> LevelCatalogue::buildParameters(const std::string& levelId) {
+    const auto place = indices(levelId);
+    if (!place) return std::nullopt;
+    return buildParameters(place->first, place->second);
+}
+
+ParamSet LevelCatalogue::buildParameters(int group, int levelIndex) {
+    const auto& r = table().at(std::size_t(group)).at(std::size_t(levelIndex));
     ParamSet set;
-    set["level"] = levelId;
+    set["level"] = levelId(group, levelIndex);
     set["infinite"] = r[Infinite];
     set["columns"] = r[Columns];
     set["colors"] = r[Colors];

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace huedrop {
@@ -21,9 +22,10 @@ public:
     static const LevelTable& table();
 
     /// A fresh parameter set for a level id: "level" and the row's columns 0 to 6
-    /// and 8. Throws std::invalid_argument for an id that is not four digits and
-    /// std::out_of_range for one that names no row, so no set is made.
-    static ParamSet buildParameters(const std::string& levelId);
+    /// and 8; none for an id that names no row (whatIsWrong says why).
+    static std::optional<ParamSet> buildParameters(const std::string& levelId);
+    /// The set of (group, level index), which the caller has taken from the table.
+    static ParamSet buildParameters(int group, int levelIndex);
     /// True when the id is four digits naming a catalogue row.
     static bool isLevelId(const std::string& levelId);
     /// How an id is written, for an error about one that is not: the world's two
@@ -31,10 +33,13 @@ public:
     static std::string idForm();
     /// The id of (group, level index): each written with the "00" format.
     static std::string levelId(int group, int levelIndex);
-    /// The row a level id names; throws as buildParameters does.
-    static const std::array<std::string, 9>& row(const std::string& levelId);
-    /// Group and level index of an id; throws as buildParameters does.
-    static std::pair<int, int> indices(const std::string& levelId);
+    /// The row a level id names; nullptr for one that names none.
+    static const std::array<std::string, 9>* row(const std::string& levelId);
+    /// Group and level index of an id; none for one that is not four digits or names no row.
+    static std::optional<std::pair<int, int>> indices(const std::string& levelId);
+    /// What keeps an id from naming a level, in words that quote it, for a warning;
+    /// "" for an id that names one.
+    static std::string whatIsWrong(const std::string& levelId);
     /// A catalogue cell parsed as a decimal integer.
     static int cell(int group, int levelIndex, Column column);
     /// The most stars a finite level gives.

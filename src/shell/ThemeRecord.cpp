@@ -5,14 +5,15 @@
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 
-#include <stdexcept>
-
 namespace huedrop {
 
 int ThemeRecord::count() { return int(LevelCatalogue::table().size()); }
 
-int ThemeRecord::read(int fallback, int themes, const std::string& reader) {
-    if (themes < 1) throw std::invalid_argument(reader + ": the scene holds no theme background to show");
+std::optional<int> ThemeRecord::read(int fallback, int themes, const std::string& reader) {
+    if (themes < 1) {
+        engine::Log::error(reader + ": the scene holds no theme background to show; none is drawn");
+        return std::nullopt;
+    }
     const int stored = engine::Prefs::getInt(RecordKeys::theme, fallback);
     if (stored >= 0 && stored < themes) return stored;
     // Written back so that the readers after this one (the cover, the play

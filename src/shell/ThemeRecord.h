@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace huedrop {
@@ -13,8 +14,9 @@ public:
     static int count();
     /// The stored theme (fallback when there is none). A value outside 0 to
     /// themes - 1 is reported in words as reader's, replaced by the default
-    /// theme and the default written back. Throws std::invalid_argument when themes < 1.
-    static int read(int fallback, int themes, const std::string& reader);
+    /// theme and the default written back. None, with an error line, when
+    /// themes < 1: there is no theme to show, and the record is left as it is.
+    static std::optional<int> read(int fallback, int themes, const std::string& reader);
 };
 
 }  // namespace huedrop

@@ -138,7 +138,7 @@ TEST(Bot, DoesNothingOutsideAPlay) {
 TEST(Bot, EarnsAStarOnFiniteLevelsOfEveryGroup) {
     // The first, a middle and the last finite level of each group (the last ones with stones), a few seeds each.
     for (const char* level : {"0000", "0005", "0009", "0100", "0105", "0109", "0200", "0205", "0209", "0300", "0305", "0309"}) {
-        const auto [g, j] = LevelCatalogue::indices(level);
+        const auto [g, j] = LevelCatalogue::indices(level).value();
         int starred = 0;
         constexpr int plays = 4;
         for (std::uint64_t seed = 1; seed <= plays; ++seed) {

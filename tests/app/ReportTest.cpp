@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace huedrop::app {
 namespace {
@@ -13,6 +15,22 @@ TEST(Report, MedianOfOddAndEvenCounts) {
     EXPECT_DOUBLE_EQ(Report::median({5}), 5);
     EXPECT_DOUBLE_EQ(Report::median({9, 1, 5}), 5);
     EXPECT_DOUBLE_EQ(Report::median({4, 1, 3, 2}), 2.5);
+}
+
+TEST(Report, APlayOfAnIdThatNamesNoLevelStopsWithWhatIsWrongAndPlaysNothing) {
+    struct Case {
+        const char* id;
+        const char* message;
+    };
+    for (const Case& c : {Case{"01", "level id \"01\" is not four digits"}, Case{"x000", "level id \"x000\" is not four digits"},
+                          Case{"0500", "level id \"0500\" names no level of the catalogue"}}) {
+        try {
+            Report::playOnce(c.id, 1);
+            ADD_FAILURE() << c.id << " was played";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }
 
 TEST(Report, ProgressRedrawsABarOnATerminalAndWritesALineALevelIntoALog) {

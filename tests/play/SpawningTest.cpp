@@ -138,7 +138,7 @@ TEST_F(Spawning, ALevelOutsideTwoOrThreeColumnsAndColoursIsRefusedWithAWarning) 
         h.reset();
         engine::test::LogCapture log;
         h = std::make_unique<GameHarness>();
-        ParamSet set = GameManager::buildLevelParameters("0100");
+        ParamSet set = GameManager::buildLevelParameters("0100").value();
         set["columns"] = c.columns;
         set["colors"] = c.colors;
         GameManager::levelParameters = set;

@@ -2,6 +2,7 @@
 // scores, the theme carousel with its background fade, the music switch, the
 // back key and starting a level.
 #include "ScreenChecks.h"
+#include "support/engine/LogCapture.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -13,7 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/SceneManager.h"
 #include "scenes/Art.h"
+#include "scenes/Scenes.h"
 #include "screens/MainController.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +215,42 @@ TEST_F(LevelSelect, TurningToALockedGroupStoresItsThemeAndShowsItAtAQuarterBrigh
     ASSERT_TRUE(h().runUntil([&] { return !m.transition; }, 3.0));
     EXPECT_EQ(image("BGT").color, (engine::Color{0.25f, 0.25f, 0.25f, 0.0f}));
     EXPECT_EQ(image("BGT").sprite, backgrounds[2]);
+}
+
+TEST_F(LevelSelect, AMenuWithoutBackgroundsDrawsNoneAndStillTurnsAndOpensLevels) {
+    engine::SceneManager::current().registerScene("Main", [](engine::Scene& s) {
+        buildMainScene(s);
+        s.require("GameManager").requireComponent<GameManager>().backgrounds.clear();
+    });
+    engine::test::LogCapture log;
+    MainController& m = open({{"theme", 1}});
+    EXPECT_NE(log.err().find("MainController: the scene holds no theme background to show"), std::string::npos) << log.err();
+    EXPECT_EQ(m.theme, 0);
+    EXPECT_EQ(image("BG").sprite, nullptr);
+    EXPECT_EQ(image("BGT").sprite, nullptr);
+    turnTo(2);
+    h().frames(120);
+    EXPECT_EQ(m.theme, 2);
+    EXPECT_EQ(image("BG").sprite, nullptr);
+    EXPECT_EQ(image("BGT").sprite, nullptr);
+    turnTo(0);
+    h().frames(60);  // settled, so the card is where the press lands
+    h().click(levelPath(0, 0));
+    ASSERT_TRUE(waitForScene(h(), "Game"));
+}
+
+TEST_F(LevelSelect, ACardThatOpensNoLevelSaysWhichIdAndTheMenuStays) {
+    MainController& m = open();
+    for (const char* bad : {"", "001", "00a0", "0011", "0400"}) {
+        SCOPED_TRACE('"' + std::string(bad) + '"');
+        GameManager::levelParameters.reset();
+        engine::test::LogCapture log;
+        m.loadGame(bad);
+        h().frames(90);
+        EXPECT_NE(log.err().find("MainController: a card opens level id \"" + std::string(bad) + "\""), std::string::npos) << log.err();
+        EXPECT_FALSE(GameManager::levelParameters);
+        EXPECT_EQ(h().scene().name(), "Main");
+    }
 }
 
 TEST_F(LevelSelect, TheStoredThemeReachesTheBackgroundThroughTheCarousel) {

@@ -181,7 +181,7 @@ TEST_P(PanelLayout, TheResultsCardHoldsItsTextsCentredAndAnEndlessPlayHasNoNext)
         EXPECT_EQ(h.component<engine::Text>("Canvas/Card/World").plainText(), c.world);
         for (const std::string& heading : c.headings) expectCentredOn(h, heading, "Canvas/Card");
 
-        const bool endless = LevelCatalogue::indices(c.level).second == 10;
+        const bool endless = LevelCatalogue::indices(c.level).value().second == 10;
         EXPECT_EQ(h.object("Canvas/NextButton").activeInHierarchy(), !endless);
         std::vector<std::string> row{"Canvas/MenuButton", "Canvas/RestartButton"};
         if (!endless) row.push_back("Canvas/NextButton");

@@ -2,6 +2,7 @@
 // only what the play field's scene gets from buildPauseOverlay, and once in the
 // real "Game" scene.
 #include "ScreenChecks.h"
+#include "support/engine/LogCapture.h"
 
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -112,6 +113,24 @@ TEST_F(PauseOverlay, ThePauseButtonPausesAndResumesWithAClickEachTime) {
     h().frames(2);
     EXPECT_FALSE(pause().paused);
     EXPECT_EQ(pauseEvents(), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(PauseOverlay, ARestartOfASetThatNamesNoLevelSaysWhichIdAndGoesToTheMenu) {
+    for (const char* bad : {"", "0a05", "0105 ", "0411"}) {
+        SCOPED_TRACE('"' + std::string(bad) + '"');
+        open(GameHarness::Options{});
+        (*GameManager::levelParameters)["level"] = bad;
+        h().click("Canvas/PauseButton");
+        h().frames(2);
+        engine::test::LogCapture log;
+        h().click("Canvas/pausePanel/RestartButton");
+        h().frames(2);
+        EXPECT_NE(log.err().find("UIController: restart: level id \"" + std::string(bad) + "\""), std::string::npos) << log.err();
+        EXPECT_NE(log.err().find("; back to the menu"), std::string::npos) << log.err();
+        EXPECT_EQ(engine::Time::timeScale(), 1.0);
+        EXPECT_EQ(GameManager::levelParameters->at("level"), bad) << "no set is made up";
+        EXPECT_TRUE(waitForScene(h(), "Main"));
+    }
 }
 
 TEST_F(PauseOverlay, RestartFromTheOverlayResumesTimeAndStartsAFreshSetOfTheSameLevel) {

@@ -2,6 +2,7 @@
 // level only when the star total opens a finite one, endless scores, and the
 // three ways out.
 #include "ScreenChecks.h"
+#include "support/engine/LogCapture.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -155,6 +156,31 @@ TEST_F(Results, NextAndRestartStartAFreshSetWithoutAClick) {
         EXPECT_EQ(clicks(), 0);
         EXPECT_TRUE(waitForScene(h(), "Game")) << c.button;
     }
+}
+
+TEST_F(Results, ANextOrRestartThatNamesNoLevelSaysWhichIdAndGoesToTheMenu) {
+    // The endless level is the last of its world: there is no level after it.
+    show("0310", "12");
+    {
+        engine::test::LogCapture log;
+        results().loadNext();
+        EXPECT_NE(log.err().find("GameoverController: next: level id \"0311\" names no level of the catalogue; back to the menu"),
+                  std::string::npos)
+            << log.err();
+    }
+    EXPECT_TRUE(waitForScene(h(), "Main"));
+    // A finished play whose id went bad after the screen read it (a hand-made set).
+    fresh();
+    show("0105", "3");
+    results().level = "01x5";
+    {
+        engine::test::LogCapture log;
+        results().loadRestart();
+        EXPECT_NE(log.err().find("GameoverController: restart: level id \"01x5\" is not four digits; back to the menu"),
+                  std::string::npos)
+            << log.err();
+    }
+    EXPECT_TRUE(waitForScene(h(), "Main"));
 }
 
 TEST_F(Results, TheShutNextButtonTakesNoClick) {

@@ -46,7 +46,7 @@ inline bool waitForScene(GameHarness& h, const std::string& name, double maxSeco
 
 /// The level parameters as the play field leaves them at the end of a play.
 inline void finishedPlay(const std::string& levelId, const std::string& score) {
-    GameManager::levelParameters = GameManager::buildLevelParameters(levelId);
+    GameManager::levelParameters = GameManager::buildLevelParameters(levelId).value();
     (*GameManager::levelParameters)["score"] = score;
 }
 

@@ -40,12 +40,12 @@ TEST(DailyChallenge, EachDayHasItsOwnSeedAndTheWorldsTakeTurns) {
 
 TEST(DailyChallenge, ADayPlaysItsWorldsEndlessLevelAndIsKnownByItsSet) {
     const ParamSet set = DailyChallenge::parameters(day("2027-01-05"));
-    ParamSet endless = LevelCatalogue::buildParameters("0310");
+    ParamSet endless = LevelCatalogue::buildParameters("0310").value();
     EXPECT_EQ(set.at("daily"), "2027-01-05");
     endless["daily"] = "2027-01-05";
     EXPECT_EQ(set, endless);
     EXPECT_EQ(DailyChallenge::dayOf(set), day("2027-01-05"));
-    EXPECT_FALSE(DailyChallenge::dayOf(LevelCatalogue::buildParameters("0310")));
+    EXPECT_FALSE(DailyChallenge::dayOf(LevelCatalogue::buildParameters(3, 10)));
     ParamSet bad = set;
     bad["daily"] = "2027-02-30";
     EXPECT_FALSE(DailyChallenge::dayOf(bad)) << "a day that does not exist is no daily play";

@@ -149,6 +149,23 @@ TEST_F(GameManagerTest, AStoredThemeOutsideTheThemesIsMendedToTheFirstAndSaidInW
     }
 }
 
+TEST_F(GameManagerTest, ASceneWithoutBackgroundsShowsNoPictureOnTheCoverAndKeepsTheTheme) {
+    engine::Prefs::setInt("theme", 2);
+    loadScene(buildManagerScene);
+    ASSERT_EQ(coverImage().sprite->name, "bg2");
+    manager().backgrounds.clear();
+    std::vector<std::string> errors;
+    engine::Log::setErrorObserver([&](const std::string& e) { errors.push_back(e); });
+    engine::Log::setQuiet(true);
+    manager().LoadLevel("Main");
+    engine::Log::setQuiet(false);
+    engine::Log::setErrorObserver(nullptr);
+    EXPECT_EQ(coverImage().sprite, nullptr) << "no picture of a theme the scene does not hold";
+    EXPECT_EQ(GameManager::theme, 2);
+    EXPECT_EQ(engine::Prefs::getInt("theme", -1), 2) << "the record is not the fault: it stays";
+    EXPECT_EQ(errors, std::vector<std::string>{"GameManager: the scene holds no theme background to show; none is drawn"});
+}
+
 TEST_F(GameManagerTest, TheRewardIsTheLogLine) {
     loadScene(buildManagerScene);
     std::vector<std::string> lines;

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace huedrop {
 namespace {
 
 TEST(LevelCatalogueTest, TheEndlessLevelOfGroupZeroBuildsItsNineEntriesAsStored) {
-    ParamSet set = LevelCatalogue::buildParameters("0010");
+    ParamSet set = LevelCatalogue::buildParameters("0010").value();
     EXPECT_EQ(set, (ParamSet{{"level", "0010"}, {"infinite", "1"}, {"columns", "2"}, {"colors", "2"},
                              {"countdown", "000"}, {"star1", "00"}, {"star2", "00"}, {"star3", "00"}, {"stones", "0"}}));
 }
@@ -16,7 +20,7 @@ TEST(LevelCatalogueTest, EveryBuiltSetHasNineEntriesAndNeverTheStarsToUnlock) {
     for (int g = 0; g < 4; ++g)
         for (int j = 0; j < 11; ++j) {
             std::string id = LevelCatalogue::levelId(g, j);
-            ParamSet set = GameManager::buildLevelParameters(id);
+            ParamSet set = GameManager::buildLevelParameters(id).value();
             EXPECT_EQ(set.size(), 9u) << id;
             EXPECT_EQ(set.at("level"), id);
             EXPECT_EQ(set.count("score"), 0u);
@@ -24,13 +28,39 @@ TEST(LevelCatalogueTest, EveryBuiltSetHasNineEntriesAndNeverTheStarsToUnlock) {
         }
 }
 
-TEST(LevelCatalogueTest, IdsThatAreNotFourDigitsOrNameNoRowBuildNothing) {
-    for (const char* bad : {"", "000", "00000", "0a00", "-001", " 000"})
-        EXPECT_THROW(LevelCatalogue::buildParameters(bad), std::invalid_argument) << '"' << bad << '"';
-    for (const char* outside : {"0011", "0400", "9999", "0099"})
-        EXPECT_THROW(LevelCatalogue::buildParameters(outside), std::out_of_range) << outside;
-    EXPECT_TRUE(LevelCatalogue::isLevelId("0310"));
-    EXPECT_FALSE(LevelCatalogue::isLevelId("0311"));
+TEST(LevelCatalogueTest, IdsThatAreNotFourDigitsOrNameNoRowBuildNothingAndSayWhy) {
+    struct Case {
+        const char* id;
+        const char* wrong;
+    };
+    const char* const notDigits = "is not four digits";
+    const char* const noLevel = "names no level of the catalogue";
+    for (const Case& c : {Case{"", notDigits}, Case{"000", notDigits}, Case{"00000", notDigits}, Case{"0a00", notDigits},
+                          Case{"-001", notDigits}, Case{" 000", notDigits}, Case{"00+1", notDigits}, Case{"0011", noLevel},
+                          Case{"0400", noLevel}, Case{"0099", noLevel}, Case{"9999", noLevel}, Case{"0411", noLevel}}) {
+        SCOPED_TRACE('"' + std::string(c.id) + '"');
+        EXPECT_EQ(LevelCatalogue::indices(c.id), std::nullopt);
+        EXPECT_FALSE(LevelCatalogue::isLevelId(c.id));
+        EXPECT_EQ(LevelCatalogue::row(c.id), nullptr);
+        EXPECT_EQ(LevelCatalogue::buildParameters(c.id), std::nullopt);
+        EXPECT_EQ(GameManager::buildLevelParameters(c.id), std::nullopt);
+        EXPECT_EQ(LevelCatalogue::whatIsWrong(c.id), "level id \"" + std::string(c.id) + "\" " + c.wrong);
+    }
+}
+
+TEST(LevelCatalogueTest, TheCataloguesCornersAreLevelsWithNothingWrong) {
+    struct Case {
+        const char* id;
+        int group, index;
+    };
+    for (const Case& c : {Case{"0000", 0, 0}, Case{"0010", 0, 10}, Case{"0300", 3, 0}, Case{"0310", 3, 10}, Case{"0205", 2, 5}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(LevelCatalogue::indices(c.id), (std::pair{c.group, c.index}));
+        EXPECT_TRUE(LevelCatalogue::isLevelId(c.id));
+        EXPECT_EQ(LevelCatalogue::row(c.id), &LevelCatalogue::table()[std::size_t(c.group)][std::size_t(c.index)]);
+        EXPECT_EQ(LevelCatalogue::buildParameters(c.id), LevelCatalogue::buildParameters(c.group, c.index));
+        EXPECT_EQ(LevelCatalogue::whatIsWrong(c.id), "");
+    }
 }
 
 // The table is typed in by hand; these are the rules it was made by, so a
