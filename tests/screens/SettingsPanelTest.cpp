@@ -3,6 +3,7 @@
 // brought back, the progress reset, the back key and the keyboard.
 #include "ScreenChecks.h"
 
+#include "engine/app/BufferScale.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -142,6 +143,37 @@ TEST_F(SettingsPanel, TheVibrationSwitchWorksWhereTheDeviceVibratesAndSaysWhyNot
                                            [](const engine::GameObject* o) { return o->parent()->name() == "Vibration"; });
         EXPECT_EQ(reachable, c.can);
     }
+}
+
+TEST_F(SettingsPanel, TheSharpnessSwitchIsAutoOrFullWhereTheBufferCanShrinkAndSaysWhyNotElsewhere) {
+    const std::string note = std::string(panelPath) + "/Card/Sharpness/Note";
+    openMenu();
+    clickAndSettle("Canvas/SettingsButton");
+    const auto& focus = h().scene().findComponent<engine::EventSystem>()->focusOrder();
+    const bool reachable = std::any_of(focus.begin(), focus.end(),
+                                       [](const engine::GameObject* o) { return o->parent()->name() == "Sharpness"; });
+    EXPECT_EQ(reachable, engine::BufferScale::adjustable()) << "only a switch that works is in the keyboard's order";
+    if (!engine::BufferScale::adjustable()) {
+        // A window on the desktop always draws every pixel of its screen.
+        EXPECT_EQ(stateOf("Sharpness"), "FULL");
+        EXPECT_EQ(h().component<engine::Text>(note).plainText(), "Always full here");
+        clickAndSettle(switchPath("Sharpness"));
+        EXPECT_TRUE(h().events("record").empty()) << "a switch for nothing takes no press";
+        EXPECT_TRUE(h().events("settings").empty());
+        EXPECT_EQ(stateOf("Sharpness"), "FULL");
+        return;
+    }
+    EXPECT_EQ(stateOf("Sharpness"), "AUTO");
+    EXPECT_EQ(h().component<engine::Text>(note).plainText(), "");
+    clickAndSettle(switchPath("Sharpness"));
+    const auto records = h().events("record");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["key"], RecordKeys::sharpness);
+    EXPECT_EQ(records[0]["value"], 0);
+    EXPECT_EQ(stateOf("Sharpness"), "FULL");
+    clickAndSettle(switchPath("Sharpness"));
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::sharpness, -1), 1);
+    EXPECT_EQ(stateOf("Sharpness"), "AUTO");
 }
 
 TEST_F(SettingsPanel, AValueOtherThanOneReadsOffAndTheNextPressTurnsItOn) {
