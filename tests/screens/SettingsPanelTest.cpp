@@ -265,10 +265,12 @@ TEST_F(SettingsPanel, TheKeyboardReachesAndPressesEveryControlOfThePanel) {
     auto& events = *h().scene().findComponent<engine::EventSystem>();
     std::vector<std::string> order;
     for (const engine::GameObject* o : events.focusOrder()) order.push_back(o->parent()->name() + "/" + o->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Card/CloseButton", "Music/Switch", "Sound effects/Switch",
-                                                "Shapes on blocks/Switch", "Reduced motion/Switch", "Card/GuideButton",
-                                                "Card/ResetButton"}))
-        << "nothing of the menu below";
+    // The sharpness switch only where it works (the web); vibration only where the device buzzes (none here).
+    std::vector<std::string> expected{"Card/CloseButton", "Music/Switch", "Sound effects/Switch", "Shapes on blocks/Switch",
+                                      "Reduced motion/Switch"};
+    if (engine::BufferScale::adjustable()) expected.push_back("Sharpness/Switch");
+    expected.insert(expected.end(), {"Card/GuideButton", "Card/ResetButton"});
+    EXPECT_EQ(order, expected) << "nothing of the menu below";
     // Tab to the reduced-motion switch, Enter presses it.
     for (int i = 0; i < 5; ++i) {
         h().navigate(engine::Input::Navigation::Next);
@@ -278,10 +280,10 @@ TEST_F(SettingsPanel, TheKeyboardReachesAndPressesEveryControlOfThePanel) {
     h().frames(2);
     EXPECT_EQ(engine::Prefs::getInt(RecordKeys::reducedMotion), 1);
     // Then to the reset, whose question takes the focus order over.
-    h().navigate(engine::Input::Navigation::Next);
-    h().frame();
-    h().navigate(engine::Input::Navigation::Next);
-    h().frame();
+    for (int i = engine::BufferScale::adjustable() ? 3 : 2; i > 0; --i) {
+        h().navigate(engine::Input::Navigation::Next);
+        h().frame();
+    }
     h().enter();
     h().frames(2);
     ASSERT_TRUE(questionShown());
