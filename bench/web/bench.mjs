@@ -1,5 +1,6 @@
 #!/usr/bin/env node
 // The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S] [--hitches]
+//                                                 [--play [--sharpness auto|full] [--warm S]]
 //
 // 1. Transfer: the bytes of the page, script, wasm and data, raw and gzip-compressed
 //    as a server would send them.
@@ -19,6 +20,10 @@
 //    processes (on this machine, the software GPU filling 3x pixels), and the
 //    GPU process's CPU over the phase for each frame the game drew, which a busy
 //    machine changes far less than the gaps. --hitches measures this alone.
+// --play measures only 3 (N plays against one empty page, and their median),
+// with the Sharpness setting as given (auto, the default: the canvas's pixels
+// follow the frames' budget; full: the device's ratio throughout) after S seconds
+// of play (--warm, default 2: the cross-fade; longer lets the budget settle first).
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -37,7 +42,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024, worstFrameMs: 50 };
 
 function parse(argv) {
-  const options = { build: 'build/web', runs: 5, seconds: 5, hitchesOnly: false };
+  const options = { build: 'build/web', runs: 5, seconds: 5, hitchesOnly: false, playOnly: false, sharpness: 'auto', warm: 2 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const number = (name) => {
@@ -48,6 +53,12 @@ function parse(argv) {
     if (a === '--runs') options.runs = Math.round(number('--runs'));
     else if (a === '--seconds') options.seconds = number('--seconds');
     else if (a === '--hitches') options.hitchesOnly = true;
+    else if (a === '--play') options.playOnly = true;
+    else if (a === '--warm') options.warm = number('--warm');
+    else if (a === '--sharpness') {
+      options.sharpness = argv[++i];
+      if (!['auto', 'full'].includes(options.sharpness)) throw new Error(`--sharpness: "${options.sharpness ?? ''}" is not auto or full`);
+    }
     else if (a.startsWith('-')) throw new Error(`unknown option ${a}`);
     else options.build = a;
   }
@@ -309,8 +320,11 @@ async function main() {
   const empty = await startServer({ root: here, port: 0 });
   const browser = await launch();
   try {
-    if (!options.hitchesOnly) await costs(browser, game, empty, options);
-    await hitches(browser, game, options);
+    if (options.playOnly) await plays(browser, game, empty, options);
+    else {
+      if (!options.hitchesOnly) await costs(browser, game, empty, options);
+      await hitches(browser, game, options);
+    }
   } finally {
     await browser.close();
     game.server.close();
@@ -366,6 +380,55 @@ async function costs(browser, game, empty, options) {
     console.log(`  ratio ${ratio.toFixed(2)}x   target <= ${targets.cpuRatio}x: ${verdict(ratio <= targets.cpuRatio)}` +
       (ended ? '   (note: the play ended inside the window)' : ''));
   }
+}
+
+async function floorCost(browser, empty, seconds) {
+  const floorPage = await browser.newPage();
+  await floorPage.setViewport(phone);
+  await floorPage.evaluateOnNewDocument(frameCounter);
+  await floorPage.goto(`${empty.url}empty.html`, { waitUntil: 'load' });
+  await new Promise((r) => setTimeout(r, 1000));
+  const floor = await cpuPerFrame(browser, floorPage, seconds);
+  await floorPage.close();
+  return floor;
+}
+
+/// One play of the first endless level with the Sharpness setting as asked: its CPU per frame and the canvas's scale at the end.
+async function onePlay(browser, game, options) {
+  const context = await browser.createBrowserContext();
+  const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+  if (options.sharpness === 'full') {
+    await tab.waitForSceneShown('Main');
+    await tab.tapControl('SettingsButton');
+    await tab.tapControl('Sharpness/Switch');
+    await tab.waitForEvent((e) => e.event === 'settings' && e.setting === 'sharpness' && e.on === false, { what: 'full sharpness' });
+    await tab.press('Escape');
+  }
+  await openFromMenu(tab, 11);
+  const player = new Player(tab, 2);
+  const playing = player.start();
+  await new Promise((r) => setTimeout(r, options.warm * 1000));
+  const play = await cpuPerFrame(browser, tab.page, options.seconds);
+  play.scale = await tab.page.evaluate(() => Module.canvas.width / Module.canvas.getBoundingClientRect().width);
+  play.ended = tab.events.some((e) => e.event === 'gameover');
+  player.stop();
+  await playing;
+  await context.close();
+  return play;
+}
+
+async function plays(browser, game, empty, options) {
+  const floor = await floorCost(browser, empty, options.seconds);
+  const runs = [];
+  for (let i = 0; i < options.runs; ++i) runs.push(await onePlay(browser, game, options));
+  const m = (k) => median(runs.map((r) => r[k]));
+  console.log(`CPU per frame of play, all Chromium processes, ${phone.width}x${phone.height} @${phone.deviceScaleFactor}x, sharpness ${options.sharpness},` +
+    ` ${options.seconds} s after ${options.warm} s of play, median of ${options.runs} (load ${loadAverage()})`);
+  console.log(`  empty WebGL 2  ${floor.cpuMsPerFrame.toFixed(2)} ms/frame (${floor.fps.toFixed(1)} fps)`);
+  for (const r of runs)
+    console.log(`  play           ${r.cpuMsPerFrame.toFixed(2)} ms/frame (${r.fps.toFixed(1)} fps, GPU process ${(r.kinds['gpu-process'] ?? 0).toFixed(2)},` +
+      ` page main thread ${r.mainThreadMsPerFrame.toFixed(2)}; canvas at ${r.scale.toFixed(2)}x)${r.ended ? ' (the play ended inside the window)' : ''}`);
+  console.log(`  median         ${m('cpuMsPerFrame').toFixed(2)} ms/frame, ${m('fps').toFixed(1)} fps, ratio ${(m('cpuMsPerFrame') / floor.cpuMsPerFrame).toFixed(2)}x the empty page`);
 }
 
 async function hitches(browser, game, options) {

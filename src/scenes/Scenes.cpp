@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "engine/app/BufferScale.h"
 #include "engine/app/Watching.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneManager.h"
@@ -36,6 +37,8 @@ void startFreshGame(const engine::Engine::Options& options) {
     engine::Engine::start(withRecords);
     // Every effect asks the player's record as it plays; the music keeps its own switch.
     engine::AudioSource::setEffectsGate([] { return Settings::isOn(Settings::Switch::Sounds); });
+    // The window's pixels follow the frames' budget unless the player keeps them full.
+    engine::BufferScale::setAutoSource([] { return Settings::isOn(Settings::Switch::Sharpness); });
     engine::SceneManager::current().reset();
     registerScenes();
 }

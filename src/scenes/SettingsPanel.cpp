@@ -61,6 +61,11 @@ engine::GameObject& switchRow(engine::GameObject& card, SettingsController& cont
     return row;
 }
 
+// Under a row's word: why its switch does nothing on this device.
+engine::GameObject& rowNote(engine::GameObject& row) {
+    return ui::label(row, "Note", Place::at(0.0f, 0.5f, {150.0f, 22.0f}, {290.0f, 30.0f}), "", 22.0f, engine::TextAlign::Left);
+}
+
 }  // namespace
 
 SettingsController& buildSettingsPanel(engine::Scene& scene) {
@@ -80,22 +85,22 @@ SettingsController& buildSettingsPanel(engine::Scene& scene) {
                                            art::icon(art::Icon::Button), call(handle, &SettingsController::close));
     ui::image(close, "Icon", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {40.0f, 40.0f}), art::icon(art::Icon::Close));
 
-    switchRow(card, controller, Switch::Music, "Music", -238.0f);
-    switchRow(card, controller, Switch::Sounds, "Sound effects", -154.0f);
-    switchRow(card, controller, Switch::Glyphs, "Shapes on blocks", -70.0f);
-    switchRow(card, controller, Switch::ReducedMotion, "Reduced motion", 14.0f);
-    engine::GameObject& vibration = switchRow(card, controller, Switch::Vibration, "Vibration", 98.0f);
-    // Under the word, where the device has nothing to vibrate.
-    engine::GameObject& missing = ui::label(vibration, "Note", Place::at(0.0f, 0.5f, {150.0f, 22.0f}, {290.0f, 30.0f}), "", 22.0f,
-                                            engine::TextAlign::Left);
-    controller.vibrationNote = handleOf(missing.requireComponent<engine::Text>());
+    switchRow(card, controller, Switch::Music, "Music", -250.0f);
+    switchRow(card, controller, Switch::Sounds, "Sound effects", -170.0f);
+    switchRow(card, controller, Switch::Glyphs, "Shapes on blocks", -90.0f);
+    switchRow(card, controller, Switch::ReducedMotion, "Reduced motion", -10.0f);
+    engine::GameObject& vibration = switchRow(card, controller, Switch::Vibration, "Vibration", 70.0f);
+    controller.vibrationNote = handleOf(rowNote(vibration).requireComponent<engine::Text>());
     controller.vibrationLabel = handleOf(vibration.child(0).requireComponent<engine::RectTransform>());
+    engine::GameObject& sharpness = switchRow(card, controller, Switch::Sharpness, "Sharpness", 150.0f);
+    controller.sharpnessNote = handleOf(rowNote(sharpness).requireComponent<engine::Text>());
+    controller.sharpnessLabel = handleOf(sharpness.child(0).requireComponent<engine::RectTransform>());
 
-    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 190.0f}, {400.0f, 68.0f}), "Show the guide again", actionColor,
+    textButton(card, "GuideButton", Place::at(0.5f, 0.5f, {0.0f, 228.0f}, {400.0f, 68.0f}), "Show the guide again", actionColor,
                call(handle, &SettingsController::showGuideAgain));
-    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 246.0f}, {420.0f, 34.0f}), "", 20.0f);
+    engine::GameObject& note = ui::label(card, "GuideNote", Place::at(0.5f, 0.5f, {0.0f, 280.0f}, {420.0f, 34.0f}), "", 20.0f);
     controller.guideNote = handleOf(note.requireComponent<engine::Text>());
-    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 306.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
+    textButton(card, "ResetButton", Place::at(0.5f, 0.5f, {0.0f, 336.0f}, {400.0f, 76.0f}), "Reset progress", dangerColor,
                call(handle, &SettingsController::askReset));
 
     engine::GameObject& question = ui::element(panel, "Confirmation", Place::fill());

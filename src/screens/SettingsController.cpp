@@ -1,5 +1,6 @@
 #include "screens/SettingsController.h"
 
+#include "engine/app/BufferScale.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Haptics.h"
 #include "engine/ui/Button.h"
@@ -17,8 +18,15 @@ const char* nameOf(Settings::Switch which) {
     case Settings::Switch::Glyphs: return "glyphs";
     case Settings::Switch::ReducedMotion: return "reducedMotion";
     case Settings::Switch::Vibration: return "vibration";
+    case Settings::Switch::Sharpness: return "sharpness";
     }
     return "";
+}
+// A switch whose setting this device has.
+bool usableHere(Settings::Switch which) {
+    if (which == Settings::Switch::Vibration) return engine::Haptics::current().available();
+    if (which == Settings::Switch::Sharpness) return engine::BufferScale::adjustable();
+    return true;
 }
 }  // namespace
 
@@ -60,7 +68,7 @@ bool SettingsController::handleBack() {
 }
 
 void SettingsController::toggle(Settings::Switch which) {
-    if (which == Settings::Switch::Vibration && !engine::Haptics::current().available()) return;
+    if (!usableHere(which)) return;
     click();
     bool on = false;
     if (which == Settings::Switch::Music) {
@@ -107,16 +115,18 @@ void SettingsController::confirmReset() {
 }
 
 void SettingsController::refresh() {
-    const bool canVibrate = engine::Haptics::current().available();
+    const bool canVibrate = usableHere(Settings::Switch::Vibration);
+    const bool canSharpen = usableHere(Settings::Switch::Sharpness);
     for (auto& [which, look] : switches) {
-        const bool usable = which != Settings::Switch::Vibration || canVibrate;
+        const bool usable = usableHere(which);
         const bool on = usable && Settings::isOn(which);
         if (look.track)
             if (auto* button = look.track->gameObject().getComponent<engine::Button>()) button->interactable = usable;
         if (look.track) look.track->color = on ? onColor : offColor;
         if (look.knob) look.knob->anchoredPosition.x = on ? knobTravel : -knobTravel;
         if (look.state) {
-            look.state->text = on ? "<b>ON</b>" : "<b>OFF</b>";
+            if (which == Settings::Switch::Sharpness) look.state->text = on ? "<b>AUTO</b>" : "<b>FULL</b>";
+            else look.state->text = on ? "<b>ON</b>" : "<b>OFF</b>";
             // The word sits on the side the knob has left.
             if (auto* place = look.state->gameObject().getComponent<engine::RectTransform>())
                 place->anchoredPosition.x = on ? -(knobTravel + 4.0f) : knobTravel + 4.0f;
@@ -124,6 +134,8 @@ void SettingsController::refresh() {
     }
     if (vibrationNote) vibrationNote->text = canVibrate ? "" : "Not on this device";
     if (vibrationLabel) vibrationLabel->anchoredPosition.y = canVibrate ? 0.0f : -12.0f;
+    if (sharpnessNote) sharpnessNote->text = canSharpen ? "" : "Always full here";
+    if (sharpnessLabel) sharpnessLabel->anchoredPosition.y = canSharpen ? 0.0f : -12.0f;
     if (guideNote) guideNote->text = FirstPlay::seen() ? "" : "It shows when Level 1 next starts";
 }
 

@@ -16,10 +16,11 @@ namespace huedrop {
 
 /// The settings panel, over the menu or the pause overlay: switches for the
 /// music, the sound effects, the glyphs on the blocks, reduced motion and
-/// vibration; the first-play guide brought back; and the progress reset behind
-/// a question. Each switch shows its own record, read again whenever the panel
-/// opens; where the device cannot vibrate, that switch shows off, takes no
-/// press and its row says why.
+/// vibration, and the sharpness (auto: fewer pixels while frames run slow; full:
+/// every pixel of the screen); the first-play guide brought back; and the progress
+/// reset behind a question. Each switch shows its own record, read again whenever
+/// the panel opens; where the device cannot vibrate, or always draws every pixel,
+/// that switch shows off (full), takes no press and its row says why.
 class SettingsController : public engine::Behaviour {
 public:
     /// How a switch shows its state: the track's colour, the knob's side and a word.
@@ -36,6 +37,8 @@ public:
     engine::Handle<engine::Text> guideNote;           // says when the guide comes again
     engine::Handle<engine::Text> vibrationNote;       // says when the device cannot vibrate
     engine::Handle<engine::RectTransform> vibrationLabel;  // the row's word, raised over that note
+    engine::Handle<engine::Text> sharpnessNote;       // says when the screen's pixels are always all drawn
+    engine::Handle<engine::RectTransform> sharpnessLabel;
     engine::Handle<engine::AudioSource> clickAudio;
     engine::Color onColor = engine::Color::rgb255(22, 122, 70);
     engine::Color offColor = engine::Color::rgb255(74, 78, 104);

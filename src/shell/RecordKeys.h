@@ -16,6 +16,7 @@ inline const std::string sounds = "sounds";                // 1 = sound effects 
 inline const std::string glyphs = "glyphs";                // 1 = a shape on each block colour, anything else off
 inline const std::string reducedMotion = "reducedMotion";  // 1 = no shake, softer bursts, no flashing
 inline const std::string vibration = "vibration";          // 1 = a buzz at a break and at the end of play, anything else off
+inline const std::string sharpness = "sharpness";          // 1 = fewer pixels while frames run slow (auto), anything else the screen's own (full)
 inline const std::string guideSeen = "guideSeen";          // 1 = the first-play guide has been shown
 // Statistics: running tallies and the longest run of days with a daily play.
 inline const std::string plays = "stats.plays";              // plays started
@@ -29,6 +30,7 @@ inline constexpr int defaultSounds = 1;
 inline constexpr int defaultGlyphs = 1;
 inline constexpr int defaultReducedMotion = 0;
 inline constexpr int defaultVibration = 1;
+inline constexpr int defaultSharpness = 1;
 inline constexpr int defaultGuideSeen = 0;
 inline constexpr int defaultBest = 0;
 inline std::string best(int group, int levelIndex) { return LevelCatalogue::levelId(group, levelIndex); }
@@ -40,7 +42,7 @@ inline std::string best(int group, int levelIndex) { return LevelCatalogue::leve
 inline engine::PrefKeyRules rules() {
     engine::PrefKeyRules rules;
     rules.set(theme, engine::PrefKeyRules::Rule::lastWriterWins);
-    for (const std::string* key : {&music, &sounds, &glyphs, &reducedMotion, &vibration, &guideSeen})
+    for (const std::string* key : {&music, &sounds, &glyphs, &reducedMotion, &vibration, &sharpness, &guideSeen})
         rules.set(*key, engine::PrefKeyRules::Rule::lastWriterWins);
     const LevelTable& table = LevelCatalogue::table();
     for (int g = 0; g < int(table.size()); ++g)

@@ -18,6 +18,7 @@ const std::string& Settings::keyOf(Switch which) {
     case Switch::Glyphs: return RecordKeys::glyphs;
     case Switch::ReducedMotion: return RecordKeys::reducedMotion;
     case Switch::Vibration: return RecordKeys::vibration;
+    case Switch::Sharpness: return RecordKeys::sharpness;
     }
     // Only a cast of a number that is no switch gets here: its record is one nothing else reads.
     static const std::string unknown = "setting.unknown";
@@ -32,6 +33,7 @@ int Settings::defaultOf(Switch which) {
     case Switch::Glyphs: return RecordKeys::defaultGlyphs;
     case Switch::ReducedMotion: return RecordKeys::defaultReducedMotion;
     case Switch::Vibration: return RecordKeys::defaultVibration;
+    case Switch::Sharpness: return RecordKeys::defaultSharpness;
     }
     return 0;
 }

@@ -9,8 +9,8 @@ namespace huedrop {
 class Settings {
 public:
     /// The switches of the settings panel.
-    enum class Switch { Music, Sounds, Glyphs, ReducedMotion, Vibration };
-    static constexpr int switchCount = 5;
+    enum class Switch { Music, Sounds, Glyphs, ReducedMotion, Vibration, Sharpness };
+    static constexpr int switchCount = 6;
 
     static const std::string& keyOf(Switch which);
     static int defaultOf(Switch which);

@@ -3,6 +3,7 @@
 // brought back, the progress reset, the back key and the keyboard.
 #include "ScreenChecks.h"
 
+#include "engine/app/BufferScale.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -144,6 +145,37 @@ TEST_F(SettingsPanel, TheVibrationSwitchWorksWhereTheDeviceVibratesAndSaysWhyNot
     }
 }
 
+TEST_F(SettingsPanel, TheSharpnessSwitchIsAutoOrFullWhereTheBufferCanShrinkAndSaysWhyNotElsewhere) {
+    const std::string note = std::string(panelPath) + "/Card/Sharpness/Note";
+    openMenu();
+    clickAndSettle("Canvas/SettingsButton");
+    const auto& focus = h().scene().findComponent<engine::EventSystem>()->focusOrder();
+    const bool reachable = std::any_of(focus.begin(), focus.end(),
+                                       [](const engine::GameObject* o) { return o->parent()->name() == "Sharpness"; });
+    EXPECT_EQ(reachable, engine::BufferScale::adjustable()) << "only a switch that works is in the keyboard's order";
+    if (!engine::BufferScale::adjustable()) {
+        // A window on the desktop always draws every pixel of its screen.
+        EXPECT_EQ(stateOf("Sharpness"), "FULL");
+        EXPECT_EQ(h().component<engine::Text>(note).plainText(), "Always full here");
+        clickAndSettle(switchPath("Sharpness"));
+        EXPECT_TRUE(h().events("record").empty()) << "a switch for nothing takes no press";
+        EXPECT_TRUE(h().events("settings").empty());
+        EXPECT_EQ(stateOf("Sharpness"), "FULL");
+        return;
+    }
+    EXPECT_EQ(stateOf("Sharpness"), "AUTO");
+    EXPECT_EQ(h().component<engine::Text>(note).plainText(), "");
+    clickAndSettle(switchPath("Sharpness"));
+    const auto records = h().events("record");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["key"], RecordKeys::sharpness);
+    EXPECT_EQ(records[0]["value"], 0);
+    EXPECT_EQ(stateOf("Sharpness"), "FULL");
+    clickAndSettle(switchPath("Sharpness"));
+    EXPECT_EQ(engine::Prefs::getInt(RecordKeys::sharpness, -1), 1);
+    EXPECT_EQ(stateOf("Sharpness"), "AUTO");
+}
+
 TEST_F(SettingsPanel, AValueOtherThanOneReadsOffAndTheNextPressTurnsItOn) {
     openMenu({{RecordKeys::sounds, 7}, {RecordKeys::glyphs, -1}});
     clickAndSettle("Canvas/SettingsButton");
@@ -233,10 +265,12 @@ TEST_F(SettingsPanel, TheKeyboardReachesAndPressesEveryControlOfThePanel) {
     auto& events = *h().scene().findComponent<engine::EventSystem>();
     std::vector<std::string> order;
     for (const engine::GameObject* o : events.focusOrder()) order.push_back(o->parent()->name() + "/" + o->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Card/CloseButton", "Music/Switch", "Sound effects/Switch",
-                                                "Shapes on blocks/Switch", "Reduced motion/Switch", "Card/GuideButton",
-                                                "Card/ResetButton"}))
-        << "nothing of the menu below";
+    // The sharpness switch only where it works (the web); vibration only where the device buzzes (none here).
+    std::vector<std::string> expected{"Card/CloseButton", "Music/Switch", "Sound effects/Switch", "Shapes on blocks/Switch",
+                                      "Reduced motion/Switch"};
+    if (engine::BufferScale::adjustable()) expected.push_back("Sharpness/Switch");
+    expected.insert(expected.end(), {"Card/GuideButton", "Card/ResetButton"});
+    EXPECT_EQ(order, expected) << "nothing of the menu below";
     // Tab to the reduced-motion switch, Enter presses it.
     for (int i = 0; i < 5; ++i) {
         h().navigate(engine::Input::Navigation::Next);
@@ -246,10 +280,10 @@ TEST_F(SettingsPanel, TheKeyboardReachesAndPressesEveryControlOfThePanel) {
     h().frames(2);
     EXPECT_EQ(engine::Prefs::getInt(RecordKeys::reducedMotion), 1);
     // Then to the reset, whose question takes the focus order over.
-    h().navigate(engine::Input::Navigation::Next);
-    h().frame();
-    h().navigate(engine::Input::Navigation::Next);
-    h().frame();
+    for (int i = engine::BufferScale::adjustable() ? 3 : 2; i > 0; --i) {
+        h().navigate(engine::Input::Navigation::Next);
+        h().frame();
+    }
     h().enter();
     h().frames(2);
     ASSERT_TRUE(questionShown());

@@ -33,6 +33,7 @@ TEST_F(SettingsTest, AFirstRunHasMusicSoundsAndShapesOnReducedMotionOffAndTheGui
     EXPECT_TRUE(Settings::isOn(Switch::Sounds));
     EXPECT_TRUE(Settings::isOn(Switch::Glyphs));
     EXPECT_FALSE(Settings::isOn(Switch::ReducedMotion));
+    EXPECT_TRUE(Settings::isOn(Switch::Sharpness)) << "the pixels follow the frames' budget";
     EXPECT_FALSE(FirstPlay::seen());
 }
 
@@ -45,7 +46,7 @@ TEST_F(SettingsTest, OnlyOneIsOnAndASwitchWritesOneOrZeroUnderItsOwnKey) {
         engine::Prefs::setInt(RecordKeys::reducedMotion, c.stored);
         EXPECT_EQ(Settings::isOn(Switch::ReducedMotion), c.on) << c.stored;
     }
-    for (const Switch which : {Switch::Music, Switch::Sounds, Switch::Glyphs, Switch::ReducedMotion}) {
+    for (const Switch which : {Switch::Music, Switch::Sounds, Switch::Glyphs, Switch::ReducedMotion, Switch::Sharpness}) {
         Settings::set(which, false);
         EXPECT_EQ(engine::Prefs::getInt(Settings::keyOf(which), -1), 0);
         Settings::set(which, true);

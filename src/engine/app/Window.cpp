@@ -1,5 +1,6 @@
 #include "engine/app/Window.h"
 
+#include "engine/app/BufferScale.h"
 #include "engine/app/DisplayCheck.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/WindowEvents.h"
@@ -34,6 +35,8 @@ struct Window::Impl {
     glm::vec2 pixelScale{1.0f};
     bool openedAudio = false;
     bool contentsLost = true;  // a window event since the last present may have spoiled the picture
+    double frameBegan = 0.0;   // SDL's performance counter in seconds, when the frame's events were read
+    bool pressed = false;      // the frame handled a press, or a pointer is held
     bool warm = false;         // what the first frame did not need is made
     bool showsParts = false;   // frames are drawn and shown a changed part at a time
     int partsWidth = 0, partsHeight = 0;  // the drawable's size while they are
@@ -45,6 +48,10 @@ struct Window::Impl {
         int w = 0, h = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
+        BufferScale::fit(w, h, dw, dh);
+        // A buffer of another size holds nothing that was drawn before (the
+        // browser clears a canvas it resizes): the next frame is drawn whole.
+        if (std::max(1, dw) != drawableWidth || std::max(1, dh) != drawableHeight) contentsLost = true;
         drawableWidth = std::max(1, dw);
         drawableHeight = std::max(1, dh);
         pixelScale = {w > 0 ? float(dw) / float(w) : 1.0f, h > 0 ? float(dh) / float(h) : 1.0f};
@@ -155,6 +162,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
 bool Window::pollEvents(Input* into) {
     Impl& w = *impl_;
     w.frameSeconds = w.pacer.beginFrame();
+    w.frameBegan = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     Input& input = into ? *into : Input::current();
     input.beginFrame();
     SDL_Event event;
@@ -167,6 +175,8 @@ bool Window::pollEvents(Input* into) {
         }
         w.events.handle(event, input, w.pixelScale, glm::vec2(float(w.drawableWidth), float(w.drawableHeight)));
     }
+    // A press is read at the scale it was aimed at, and so is the rest of its gesture.
+    w.pressed = input.pointerDown() || input.pointerUp() || input.pointerHeld();
     return !w.events.quitRequested();
 }
 
@@ -183,6 +193,7 @@ void Window::present() {
         // not where the platform shows a canvas once anything is drawn into it.
         if (!MainLoop::platformPaces()) w.warmUp();
         w.paintIdle(scene, false);
+        BufferScale::frameShown(w.frameBegan, false, w.pressed);
         w.paceUnchanged();
         return;
     }
@@ -207,6 +218,7 @@ void Window::present() {
     // second is on screen (the first frames are often an animation).
     if (++w.framesShown > Impl::warmUpLatestFrame) w.warmUp();
     w.paintIdle(scene, true);
+    BufferScale::frameShown(w.frameBegan, true, w.pressed);
     w.pace();
 }
 

@@ -44,6 +44,9 @@ public:
     /// Puts a box of the window's back buffer on screen (pixels, from the bottom
     /// left as GL counts), once what was drawn there is done.
     static void showPart(SDL_Window* window, int x, int y, int width, int height);
+    /// Returns once every draw issued so far is done (the time it takes is what
+    /// the frame's pixels cost where the drawing runs apart from the caller).
+    static void waitForDrawing();
 };
 
 }  // namespace engine

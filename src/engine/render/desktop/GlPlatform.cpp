@@ -120,4 +120,6 @@ void GlPlatform::showPart(SDL_Window* window, int x, int y, int width, int heigh
         glXCopySubBufferMESA(display, drawable, x, y, width, height);
 }
 
+void GlPlatform::waitForDrawing() { glFinish(); }
+
 }  // namespace engine

@@ -49,4 +49,11 @@ bool GlPlatform::showsParts(SDL_Window*) { return false; }
 
 void GlPlatform::showPart(SDL_Window*, int, int, int, int) {}
 
+// The browser's finish() may return before its GPU process has drawn; a read of
+// one pixel waits for every draw before it.
+void GlPlatform::waitForDrawing() {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 }  // namespace engine
