@@ -25,7 +25,19 @@ async function startCheck(game, count) {
   await game.page.evaluate((n) => {
     window.__partsCheck = Module.huedrop.checkParts(n);
   }, count);
-  return () => game.page.evaluate(() => window.__partsCheck);
+  return () => game.page.evaluate((ms) => Promise.race([window.__partsCheck,
+    new Promise((resolve, reject) => setTimeout(() => reject(new Error('frames drawn in parts did not come')), ms))]), 30_000);
+}
+
+/// A finger drags the menu's worlds a little way and lets go: frames that change.
+async function drag(game) {
+  const { width, height } = game.size();
+  await game.page.touchscreen.touchStart(width * 0.6, height * 0.5);
+  for (let step = 1; step <= 6; ++step) {
+    await game.page.touchscreen.touchMove(width * (0.6 - 0.03 * step), height * 0.5);
+    await game.frames(1);
+  }
+  await game.page.touchscreen.touchEnd();
 }
 
 /// Every checked frame drew the whole frame's picture, at the canvas's size;
@@ -91,26 +103,26 @@ describe('frames drawn in parts', () => {
   });
 
   test('after the phone turns, the first frame at the new size is whole and the parts after it match', async () => {
-    await withGamePage(browser, '?level=0009&events=console&seed=1', async (game) => {
-      await game.waitForScene('Game');
-      await game.waitForEvent((e) => e.event === 'spawn', { what: 'a block' });
-      const turns = [
-        { ...phone, width: phone.height, height: phone.width, isLandscape: true },
-        { ...phone, deviceScaleFactor: 2 },
-        phone,
-      ];
+    await withGamePage(browser, '?events=console&seed=1', async (game) => {
+      await game.waitForSceneShown('Main');
+      // Each turn changes the CSS size too: the page follows the pixel ratio only then.
+      const wide = { ...phone, width: phone.height, height: phone.width, isLandscape: true };
+      const turns = [wide, { ...phone, deviceScaleFactor: 2 }, wide, phone];
       for (const viewport of turns) {
-        // The check starts before the turn: a first frame drawn in parts onto the
-        // cleared canvas would leave the rest of it blank in every later frame.
-        const check = await startCheck(game, 20);
         await game.page.setViewport(viewport);
-        const frames = await check();
-        const size = await canvasSize(game);
+        let size = await canvasSize(game);
+        // The canvas follows in the page's next frames.
+        for (let frame = 0; frame < 120 && size.width !== viewport.width * viewport.deviceScaleFactor; ++frame) {
+          await game.frames(1);
+          size = await canvasSize(game);
+        }
         assert.deepEqual(size, { width: viewport.width * viewport.deviceScaleFactor, height: viewport.height * viewport.deviceScaleFactor },
           'the canvas follows the viewport');
-        // Frames drawn before the turn took effect were checked at the old size.
-        const after = frames.filter((f) => f.width === size.width && f.height === size.height);
-        assertSamePictures(after, size, `at ${viewport.width}x${viewport.height} @${viewport.deviceScaleFactor}x`);
+        // A first frame at the new size drawn in parts onto the cleared canvas
+        // would leave the rest of it blank in every frame after it.
+        const check = await startCheck(game, 6);
+        await drag(game);
+        assertSamePictures(await check(), size, `at ${viewport.width}x${viewport.height} @${viewport.deviceScaleFactor}x`);
       }
     });
   });
