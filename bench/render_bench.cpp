@@ -3,7 +3,10 @@
 // and without), drawn and finished, with the draw calls each takes; and a
 // paused play's frame as a window runs it when its picture stands still (the
 // frame's steps, then particles and fingerprint, nothing drawn); and the levels
-// a picture is drawn small from, made on the CPU as each picture joins the atlas.
+// a picture is drawn small from, made on the CPU as each picture joins the atlas;
+// and a played level's frames as a window that keeps its buffer draws them (only
+// the changed parts), with the share of the target drawn and the heap
+// allocations each frame makes (game and renderer together).
 #include "engine/core/Log.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlContext.h"
@@ -17,12 +20,32 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <new>
 #include <vector>
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Every allocation of the program counted: a steady frame should make none of its own.
+// (GCC takes the replacement pair for a mismatch of its own.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -111,6 +134,51 @@ void BM_PausedFrame(benchmark::State& state) {
 }
 // After half a second (as bench/window_bench.sh pauses) and after four, blocks landed.
 BENCHMARK(BM_PausedFrame)->ArgName("after")->Arg(30)->Arg(240)->Unit(benchmark::kMicrosecond);
+
+// A level played by taps on its columns in turn, frame after frame, each drawn
+// into a target that keeps its pixels: only what changed is drawn again.
+void BM_ChangedPartsPlayFrame(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    const auto gl = offscreenGl(state);
+    if (!gl) {
+        engine::Log::setQuiet(false);
+        return;
+    }
+    {
+        GameHarness::Options options;
+        options.seed = 7;
+        GameHarness game(options);
+        game.startLevel("0010");
+        engine::Renderer renderer;
+        engine::Framebuffer target(540, 960);
+        target.bind();
+        long long frame = 0;
+        auto step = [&] {
+            // A tap on a strip every third of a second, the strips in turn.
+            if (++frame % 20 == 0) game.tap(frame % 40 == 0 ? 135.0f : 405.0f);
+            game.frame();
+        };
+        // Past the opening banner, with blocks landed.
+        for (int i = 0; i < 300; ++i) {
+            step();
+            renderer.drawChanges(540, 960);
+        }
+        glFinish();
+        double drawn = 0.0;
+        const long long before = allocations.load();
+        for (auto _ : state) {
+            step();
+            for (const auto& box : renderer.drawChanges(540, 960)) drawn += double(box.width) * double(box.height);
+            glFinish();
+        }
+        const double frames = double(state.iterations());
+        state.counters["allocs"] = double(allocations.load() - before) / frames;
+        state.counters["drawn"] = drawn / (540.0 * 960.0) / frames;
+        engine::Framebuffer::bindDefault();
+    }
+    engine::Log::setQuiet(false);
+}
+BENCHMARK(BM_ChangedPartsPlayFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // A picture of side x side pixels of every alpha, premultiplied and halved down to one pixel.
 void BM_MipmapChain(benchmark::State& state) {

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a folder of src/ includes a header of a folder it may not see:
-# app -> scenes -> screens, play -> shell -> engine, and never upwards.
+# app -> scenes -> screens, play -> shell -> engine, and never upwards; and
+# when a piece of the engine includes one above it (see below).
 # Run as: cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayering.cmake
 set(allowed_engine  engine)
 set(allowed_shell   engine shell)
@@ -25,8 +26,46 @@ foreach(folder IN LISTS folders)
   endforeach()
 endforeach()
 
+# Inside the engine, each piece sees only the pieces below it: time stands on
+# the standard library alone, core on time, scene on both, and so on up to app,
+# which puts them together. scene, time and input are built into one library
+# (engine_core), so no link would catch an arrow between them.
+set(allowed_engine_time    time)
+set(allowed_engine_core    time core)
+set(allowed_engine_scene   time core scene)
+set(allowed_engine_input   time core input)
+set(allowed_engine_physics time core scene physics)
+set(allowed_engine_prefs   time core prefs)
+set(allowed_engine_audio   time core scene audio)
+set(allowed_engine_share   time core share)
+set(allowed_engine_ui      time core scene input ui)
+set(allowed_engine_render  time core scene input ui render)
+set(allowed_engine_app     time core scene input physics prefs audio share ui render app)
+set(pieces time core scene input physics prefs audio share ui render app)
+
+file(GLOB engine_dirs LIST_DIRECTORIES true "${SOURCE_DIR}/src/engine/*")
+foreach(dir IN LISTS engine_dirs)
+  get_filename_component(piece "${dir}" NAME)
+  if(IS_DIRECTORY "${dir}" AND NOT piece IN_LIST pieces)
+    list(APPEND violations "src/engine/${piece}/: a piece the layering does not know (give it its place in cmake/CheckLayering.cmake)")
+  endif()
+endforeach()
+foreach(piece IN LISTS pieces)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/src/engine/${piece}/*.h" "${SOURCE_DIR}/src/engine/${piece}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"engine/[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"engine/([a-z]+)/.*" "\\1" target "${line}")
+      if(NOT target IN_LIST allowed_engine_${piece})
+        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+        list(APPEND violations "${rel}: engine/${piece}/ may not include engine/${target}/ (${line})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(violations)
   list(JOIN violations "\n" text)
   message(FATAL_ERROR "Layering broken:\n${text}")
 endif()
-message(STATUS "Layering holds: app -> scenes -> screens, play -> shell -> engine")
+message(STATUS "Layering holds: app -> scenes -> screens, play -> shell -> engine, and each piece of the engine sees only those below it")

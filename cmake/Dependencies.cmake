@@ -4,6 +4,7 @@
 # huedrop_sdl2_image (only the tests read pictures), huedrop_png (writing them),
 # huedrop_zlib (links that carry replays), huedrop_gl and huedrop_bullet. Sound goes through SDL's
 # own audio device (the engine mixes every sound itself).
+include(${CMAKE_CURRENT_LIST_DIR}/PinnedVersions.cmake)
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
   return()
@@ -36,6 +37,7 @@ endforeach()
 # Debian's Bullet config file is broken; CMake's own find module works but
 # gives no imported target, so wrap its variables in one.
 find_package(Bullet REQUIRED)
+huedrop_check_bullet_version(${BULLET_INCLUDE_DIRS})
 add_library(huedrop_bullet INTERFACE)
 target_include_directories(huedrop_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(huedrop_bullet INTERFACE ${BULLET_LIBRARIES})

@@ -8,6 +8,8 @@ if(NOT HUEDROP_WEB_DEPS_PREFIX OR NOT EXISTS "${HUEDROP_WEB_DEPS_PREFIX}/huedrop
                       "-DHUEDROP_WEB_DEPS_PREFIX=<its last line> (now: \"${HUEDROP_WEB_DEPS_PREFIX}\"); scripts/web does both")
 endif()
 include(${HUEDROP_WEB_DEPS_PREFIX}/huedrop-web-deps.cmake)
+huedrop_check_emscripten_version()
+huedrop_check_bullet_version(${HUEDROP_WEB_DEPS_PREFIX}/include/bullet)
 
 # One build of every file: exceptions on, in the code and at the link
 # (emscripten turns them off by default); no threads (see Tasks).

@@ -8,6 +8,8 @@ set(huedrop_desktop_only
   test_app.CommandLineTest.OneFileUnderAnyNameHasOneRole
   # A thread feeds the endless pipe; the web build has no threads.
   test_app.ScriptFile.LoadStopsAtTheSizeAndLineLimitsWhateverTheSource
+  # The page's folder is IndexedDB's (/libsdl), whatever data home is asked for.
+  test_engine_app.UserFolder.IsMadeUnderTheDataHomeAskedForAndLeavesTheEnvironmentAsItWas
   # Fork children to signal.
   test_engine_app.StopSignals.ARepeatedSignalLetsTheStopFinishAndEndsOnlyAStopThatNeverDoes
   test_engine_app.StopSignals.ASignalHeldFromTheStartIsCaughtOnceTheHandlersAreIn
@@ -26,5 +28,10 @@ set(huedrop_desktop_only
   test_app.WatchBest.PauseTwiceAsFastAndLeaveWorkAndTheRecordsStayAsTheyWere
   test_app.WatchBest.TheWatchedPlayGivesTheOriginalsEventLogAtAnySpeedAndEndsOnTheMenu
   test_app.WatchBest.ABadKeptReplayIsAWarningAndTheResultsStay
+  test_app.WatchBestFromTheMenu.APressHeldOnALevelWithAKeptBestWatchesItAndATapStillPlaysIt
+  # Counts the desktop writer's renames through the file operations the page's store does not use.
+  test_app.RunSession.AHeadlessBotReplacesItsRecordsAtMostOnceTwoSecondsOfTheWallsClock
+  # Mesa's software rasteriser is a desktop driver; the browser draws on its own.
+  test_engine_render.RasteriserThreads.AUsersOwnCountAlwaysWinsAndNoneGetsTheCheapestOne
 )
 set_tests_properties(${huedrop_desktop_only} PROPERTIES DISABLED TRUE)

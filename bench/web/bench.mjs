@@ -18,10 +18,12 @@
 //    page's animation frames) and the longest gap between two of the sound's
 //    callbacks while a finger swipes from World 1 to World 2, and while the gear
 //    opens the settings and the back key closes them, at 3x (the phone) and at 1x;
-//    the worst of N fresh visits. Beside them the longest animation-frame callback
-//    of the page (the game's own frame on its only thread): a long frame with a
-//    short step was spent in the browser's other processes (on this machine, the
-//    software GPU filling 3x pixels). --hitches measures this alone.
+//    the worst (and the median) of N fresh visits. Beside them the longest
+//    animation-frame callback of the page (the game's own frame on its only
+//    thread): a long frame with a short step was spent in the browser's other
+//    processes (on this machine, the software GPU filling 3x pixels), and the
+//    GPU process's CPU over the phase for each frame the game drew, which a busy
+//    machine changes far less than the gaps. --hitches measures this alone.
 //
 // Needs the suite's npm packages (scripts/web-test installs them, or npm ci in
 // tests/web). HUEDROP_CHROMIUM picks the browser.
@@ -159,18 +161,30 @@ async function cpuPerFrame(browser, page, seconds) {
 // callbacks run (SDL's script processor), so that the longest gaps show what a
 // player sees and hears stop.
 function hitchRecorder() {
-  window.__benchTimes = { frames: [], sound: [], steps: [] };
+  window.__benchTimes = { frames: [], sound: [], steps: [], drawn: [] };
   // The page's own work in each animation frame (the game's frame runs in one),
-  // apart from what the browser's other processes take to show it.
+  // apart from what the browser's other processes take to show it; and the
+  // frames in which the game drew anything (the others cost the GPU nothing).
+  let drawing = null;
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((t) => {
     const start = performance.now();
+    drawing = { start, drew: false };
     try {
       callback(t);
     } finally {
       window.__benchTimes.steps.push([start, performance.now() - start]);
+      if (drawing.drew) window.__benchTimes.drawn.push(start);
+      drawing = null;
     }
   });
+  for (const name of ['drawArrays', 'drawElements', 'clear']) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      if (drawing) drawing.drew = true;
+      return original.apply(this, args);
+    };
+  }
   const tick = (t) => {
     window.__benchTimes.frames.push(t);
     requestAnimationFrame(tick);
@@ -208,7 +222,8 @@ async function longestGaps(page, from) {
       return worst;
     };
     const step = Math.max(0, ...window.__benchTimes.steps.filter(([at]) => at >= since).map(([, took]) => took));
-    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step };
+    const drawn = window.__benchTimes.drawn.filter((at) => at >= since).length;
+    return { frame: longest(window.__benchTimes.frames), sound: longest(window.__benchTimes.sound), step, drawn };
   }, from);
 }
 
@@ -218,6 +233,18 @@ const pageNow = (page) => page.evaluate(() => performance.now());
 /// closed by the back key, each followed by `settle` ms of the menu standing; the longest gaps of each.
 async function menuHitches(browser, url, scale, settle = 2000) {
   const context = await browser.createBrowserContext();
+  const rootPid = browser.process().pid;
+  // The GPU process's CPU over a phase for each frame the game drew: what a frame costs to fill, whatever else the machine runs.
+  let cpu0 = null;
+  const startPhase = async (tab) => {
+    cpu0 = treeCpu(rootPid);
+    return pageNow(tab.page);
+  };
+  const endPhase = async (tab, from) => {
+    const gpu = (cpuBetween(cpu0, treeCpu(rootPid)).byKind['gpu-process'] ?? 0) * 1000;
+    const gaps = await longestGaps(tab.page, from);
+    return { ...gaps, gpu: gaps.drawn ? gpu / gaps.drawn : 0 };
+  };
   try {
     const tab = await GamePage.open(context, '', { url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
     if (scale !== phone.deviceScaleFactor) {
@@ -230,7 +257,7 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     await tab.tap(width / 2, height * 0.1);
     await new Promise((r) => setTimeout(r, 1000));
 
-    let from = await pageNow(tab.page);
+    let from = await startPhase(tab);
     const y = height * 0.5;
     await tab.page.touchscreen.touchStart(width * 0.85, y);
     for (let step = 1; step <= 8; ++step) {
@@ -240,17 +267,17 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     await tab.page.touchscreen.touchEnd();
     await tab.waitForEvent((e) => e.event === 'record' && e.key === 'theme' && e.value === 1, { what: 'World 2 on the menu' });
     await new Promise((r) => setTimeout(r, settle));
-    const swipe = await longestGaps(tab.page, from);
+    const swipe = await endPhase(tab, from);
 
-    from = await pageNow(tab.page);
+    from = await startPhase(tab);
     await tab.tapControl('SettingsButton');
     await new Promise((r) => setTimeout(r, settle));
-    const open = await longestGaps(tab.page, from);
+    const open = await endPhase(tab, from);
 
-    from = await pageNow(tab.page);
+    from = await startPhase(tab);
     await tab.page.keyboard.press('Escape');
     await new Promise((r) => setTimeout(r, settle));
-    const close = await longestGaps(tab.page, from);
+    const close = await endPhase(tab, from);
     if (tab.events.some((e) => e.event === 'quit')) throw new Error('the back key left the menu instead of closing the settings');
     return { swipe, open, close };
   } finally {
@@ -322,6 +349,14 @@ async function scaleCosts(browser, game, empty, options) {
       (runs.some((r) => r.play.ended) ? '   (note: a play ended inside its window)' : ''));
   }
 }
+
+const loadAverage = () => {
+  try {
+    return readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+  } catch {
+    return '?';
+  }
+};
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -415,19 +450,19 @@ async function costs(browser, game, empty, options) {
 
 async function hitches(browser, game, options) {
   {
-    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms (the worst of ${options.runs} fresh visits each)`);
+    console.log(`\nLongest frame, sound gap and page's own step on the menu, ms: the worst and the median of ${options.runs} fresh visits each;` +
+      `\nthe GPU process's CPU for each frame the game drew (what the frame costs to fill; a busy machine changes it far less than the gaps), median (load ${loadAverage()})`);
     for (const scale of [3, 1]) {
-      const worst = {};
-      for (let i = 0; i < options.runs; ++i) {
-        const run = await menuHitches(browser, game.url, scale);
-        for (const [what, gaps] of Object.entries(run))
-          worst[what] = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(worst[what]?.[k] ?? 0, gaps[k])]));
-      }
+      const runs = [];
+      for (let i = 0; i < options.runs; ++i) runs.push(await menuHitches(browser, game.url, scale));
       for (const [what, name] of [['swipe', 'swipe to World 2'], ['open', 'settings opened'], ['close', 'settings closed']]) {
-        const w = worst[what];
+        const of = (k) => runs.map((r) => r[what][k]);
+        const w = Object.fromEntries(['frame', 'sound', 'step'].map((k) => [k, Math.max(...of(k))]));
         const judged = scale === 3 ? `   target <= ${targets.worstFrameMs} ms: ${verdict(w.frame <= targets.worstFrameMs)}` : '';
-        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)}  sound ${w.sound.toFixed(0).padStart(4)}` +
-          `  page's step ${w.step.toFixed(1).padStart(5)}${judged}`);
+        console.log(`  @${scale}x ${name.padEnd(17)} frame ${w.frame.toFixed(0).padStart(4)} (median ${median(of('frame')).toFixed(0).padStart(3)})` +
+          `  sound ${w.sound.toFixed(0).padStart(4)} (${median(of('sound')).toFixed(0).padStart(3)})` +
+          `  page's step ${w.step.toFixed(1).padStart(5)} (${median(of('step')).toFixed(1).padStart(4)})` +
+          `  GPU CPU/frame ${median(of('gpu')).toFixed(0).padStart(4)}${judged}`);
       }
     }
   }

@@ -27,7 +27,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${HUEDROP_WEB_DEPS_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${HUEDROP_WEB_DEPS_PREFIX}")
 set(SDL2_DIR "${HUEDROP_WEB_DEPS_PREFIX}/lib/cmake/SDL2" CACHE PATH "SDL2 from scripts/web-deps" FORCE)
 
-foreach(_huedrop_package SDL2 SDL2_ttf SDL2_image SDL2_mixer GTest glm nlohmann_json)
+foreach(_huedrop_package SDL2 SDL2_ttf SDL2_image GTest glm nlohmann_json)
   find_package(${_huedrop_package} CONFIG REQUIRED
     PATHS "${HUEDROP_WEB_DEPS_PREFIX}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endforeach()
@@ -37,10 +37,10 @@ find_package(PNG REQUIRED)
 
 if(NOT TARGET huedrop_web_sdl)
   add_library(huedrop_web_sdl INTERFACE IMPORTED)
-  # By path: -lSDL2_mixer and friends would be mapped to the ports.
+  # By path: -lSDL2_ttf and friends would be mapped to the ports.
   set_target_properties(huedrop_web_sdl PROPERTIES
     INTERFACE_LINK_LIBRARIES
-      "SDL2_ttf::SDL2_ttf-static;SDL2_image::SDL2_image-static;SDL2_mixer::SDL2_mixer-static;SDL2::SDL2-static"
+      "SDL2_ttf::SDL2_ttf-static;SDL2_image::SDL2_image-static;SDL2::SDL2-static"
     INTERFACE_LINK_OPTIONS
       "-sUSE_SDL=0;-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HUEDROP_WEB_LIBRARY_FUNCS}")
 endif()

@@ -3,6 +3,7 @@
 #include "app/FileIdentity.h"
 #include "app/ReplayStart.h"
 #include "engine/app/StopSignals.h"
+#include "engine/app/UserFolder.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Parse.h"
 #include "engine/input/ReplayText.h"
@@ -11,7 +12,6 @@
 #include "shell/LevelCatalogue.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -137,21 +137,13 @@ std::optional<std::string> CommandLine::dataHome(const char* xdgDataHome, const 
 }
 
 std::optional<std::filesystem::path> CommandLine::userPrefsFile() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved = xdg ? std::optional<std::string>(xdg) : std::nullopt;
     const passwd* account = ::getpwuid(::getuid());
-    const std::optional<std::string> base = dataHome(xdg, std::getenv("HOME"), account ? account->pw_dir : nullptr);
+    const std::optional<std::string> base =
+        dataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), account ? account->pw_dir : nullptr);
     if (!base) return std::nullopt;
-    // SDL reads XDG_DATA_HOME first: it is given the folder chosen here for this one call.
-    ::setenv("XDG_DATA_HOME", base->c_str(), 1);
-    // SDL needs no initialisation for this; it creates the folder when missing.
-    char* folder = SDL_GetPrefPath("huedrop", "Huedrop");
-    if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    const std::optional<std::filesystem::path> folder = engine::UserFolder::under(*base, "huedrop", "Huedrop");
     if (!folder) return std::nullopt;
-    std::filesystem::path file = std::filesystem::path(folder) / "records.txt";
-    SDL_free(folder);
-    return file;
+    return *folder / "records.txt";
 }
 
 std::string CommandLine::fileClash(const RunOptions& run, const std::string& prefsRole) {

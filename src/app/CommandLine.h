@@ -35,7 +35,7 @@ public:
     /// are one file however spelled: the message naming both, else "".
     /// prefsRole names the records in it ("--prefs", or the user's own file).
     static std::string fileClash(const RunOptions& run, const std::string& prefsRole = "--prefs");
-    /// The user's own preference file (SDL's folder for the game + "records.txt"); none when SDL has no folder.
+    /// The user's own preference file (the platform's folder for the game, engine::UserFolder, + "records.txt"); none when it has no folder.
     static std::optional<std::filesystem::path> userPrefsFile();
     /// The folder user data goes under, by the XDG rules: XDG_DATA_HOME when it is an
     /// absolute path (an empty or relative one is ignored), else HOME/.local/share, HOME

@@ -21,6 +21,8 @@ EventLogWriter::EventLogWriter(const std::optional<std::string>& target, Listene
             file_ = engine::OutputFile::open(*target, &why);
             if (!file_) throw std::runtime_error("--events: " + why);
             ownsFile_ = true;
+            // A bot hour logs some 14 MB: in stdio's few kilobytes that is thousands of writes.
+            std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
         }
     }
     engine::EventLog::setSink([this](const nlohmann::json& line) { write(line); });
@@ -37,9 +39,9 @@ EventLogWriter::~EventLogWriter() {
 void EventLogWriter::write(const nlohmann::json& line) {
     if (file_ && !failed_) {
         // Invalid UTF-8 in a game text must not end the run: it is written replaced.
-        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) fail();
-        else ++lines_;
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
     }
     if (listener_) listener_(line);
 }

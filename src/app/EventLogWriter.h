@@ -29,7 +29,6 @@ public:
     /// Standard output is a pipe whose reader has gone (`--events - | head`): what
     /// it wanted was written, and nothing more can be.
     bool readerGone() const { return readerGone_; }
-    long long linesWritten() const { return lines_; }
 
 private:
     void write(const nlohmann::json& line);
@@ -40,7 +39,6 @@ private:
     bool ownsFile_ = false;
     bool failed_ = false;
     bool readerGone_ = false;
-    long long lines_ = 0;
     Listener listener_;
 };
 

@@ -36,7 +36,6 @@ struct RunOptions {
     bool verifyReplay = false;                    // play the replay back and compare its score
     std::optional<std::filesystem::path> record;  // write this run's replay there at its end
 
-    bool hasStopCondition() const { return until || seconds || frames; }
     /// The clock after which the run stops by itself, if any.
     std::optional<double> secondsLimit() const {
         if (seconds) return seconds;

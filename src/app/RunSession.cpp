@@ -13,6 +13,7 @@
 #include "engine/core/OutputFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/ReplayText.h"
 #include "engine/prefs/BestReplays.h"
 #include "engine/share/Share.h"
@@ -23,18 +24,27 @@
 #include "engine/time/CalendarClock.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ReplayCalendarClock.h"
+#include "scenes/Art.h"
 #include "scenes/Scenes.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FirstPlay.h"
 #include "shell/GameManager.h"
 
+#include <chrono>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace huedrop::app {
 namespace {
 constexpr double clockTolerance = 1e-9;
+// A display frame's share of the time that catches a watched replay up to its best play:
+// most of a 60 Hz frame, so the page and the window stay responsive meanwhile.
+constexpr std::chrono::milliseconds catchUpBudget{12};
+// The note of a kept best: how many of the replay's frames came before its play's scene opened.
+constexpr const char* playNote = "play";
 #ifndef HUEDROP_BUILD_VERSION
 #define HUEDROP_BUILD_VERSION "unknown"
 #endif
@@ -61,9 +71,18 @@ void RunSession::startEngine(const engine::Replay* from) {
     engineOptions.screenWidth = from ? from->width : options_.width;
     engineOptions.screenHeight = from ? from->height : options_.height;
     startFreshGame(engineOptions);
+    if (options_.headless && bot_) {
+        // The bot plays an hour in about a second: paced on its own clock alone, the
+        // records would be replaced hundreds of times a second, each a file synced to
+        // disk. Counted on the wall's clock as well, a killed run still loses at most
+        // the last two seconds of real time, and pauses and play ends still write at once.
+        engine::PrefStore::current().setWritePacing(engine::PrefWritePacing::onBothClocks(
+            engine::PrefWritePacing::defaultInterval, [] { return engine::Clock::current().realtimeSinceStartup(); }));
+    }
     // Only a person meets the first-play guide: headless runs, a level given at the start,
     // replays and the built-in player keep every timing of play as it was.
     FirstPlay::guideAllowed = !options_.headless && !options_.level && !options_.daily && !script_ && !bot_ && !from;
+    art::setPlayMusicHeard(!options_.headless);
     if (from) {
         // The play back starts as the play did: its records (before the log, which would
         // report them as new), and the guide if the player met it.
@@ -89,6 +108,13 @@ void RunSession::begin(const std::function<void()>& beforeFirstScene) {
                                               : std::function<void(const std::string&)>());
     // Always: the score a replay keeps is read off the log.
     log_ = std::make_unique<EventLogWriter>(options_.events, [this](const nlohmann::json& line) { onEvent(line); });
+    // With no log kept and no one listening, the run reads only these off it: the
+    // lines of spawns, landings and breaks (most of a play's) are not made at all.
+    if (!options_.events && !listener_) {
+        std::vector<std::string> read{"score", "gameover", "record"};
+        if (options_.until) read.push_back(options_.until->starts_with("scene:") ? "scene" : *options_.until);
+        engine::EventLog::setInterest(std::move(read));
+    }
 
     // Shared replays go beside the records; a run on no records file shares none to disk.
     engine::Share::setFolder(options_.prefs && !replay_ ? options_.prefs->parent_path() / "shared" : std::filesystem::path());
@@ -128,9 +154,19 @@ bool RunSession::takeWatchRequest() {
     recorder_.stop();
     if (options_.prefs) engine::PrefStore::current().flush();
     engine::Engine::shutdown();
+    // A kept best is the recording of its whole run: the menu and other plays come before it.
+    watchSkip_ = 0;
+    if (const auto from = replay.notes.find(playNote); from != replay.notes.end()) {
+        const std::string& text = from->second;
+        std::uint64_t frames = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), frames);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size()) watchSkip_ = std::min(frames, replay.frameCount());
+        else engine::Log::warning("the best's replay notes \"play " + text + "\", which is no frame count: it is watched from its start");
+    }
     watch_ = std::move(replay);
     watchRun_ = 0;
     watchFrame_ = 0;
+    watchPlayed_ = 0;
     startEngine(&*watch_);
     engine::Share::setEnabled(false);
     engine::Watching::setActive(true);
@@ -193,6 +229,7 @@ bool RunSession::watchFrame(const engine::Input& player) {
         return false;
     }
     if (engine::Watching::paused()) return false;
+    if (watchPlayed_ < watchSkip_) return catchUp();
     bool played = false;
     for (int i = 0; i < engine::Watching::speed(); ++i) {
         double seconds = 0;
@@ -200,10 +237,48 @@ bool RunSession::watchFrame(const engine::Input& player) {
             leaveWatch();
             return played;
         }
+        ++watchPlayed_;
         engine::Engine::loop().frame(seconds);
         played = true;
     }
     return played;
+}
+
+bool RunSession::catchUp() {
+    // Run as the original ran, so the best play starts as it did, but neither drawn
+    // nor heard: the runner shows the latest picture once this display frame ends.
+    auto& loop = engine::Engine::loop();
+    // Drawn and heard again however this ends (a frame that throws ends the run, not the sound).
+    struct Undrawn {
+        engine::FrameLoop& loop;
+        std::function<void()> draw;
+        ~Undrawn() {
+            engine::AudioSource::setSilenced(false);
+            loop.draw = std::move(draw);
+        }
+    } undrawn{loop, std::exchange(loop.draw, nullptr)};
+    engine::AudioSource::setSilenced(true);
+    const auto until = std::chrono::steady_clock::now() + catchUpBudget;
+    bool over = false;
+    do {
+        double seconds = 0;
+        if (!nextReplayFrame(engine::Input::current(), &seconds)) {
+            over = true;
+            break;
+        }
+        ++watchPlayed_;
+        loop.frame(seconds);
+    } while (watchPlayed_ < watchSkip_ && std::chrono::steady_clock::now() < until);
+    if (over) {
+        leaveWatch();
+        return false;
+    }
+    // Each scene it passes builds its bar anew: the caption says why the picture races.
+    if (engine::Scene* scene = engine::SceneManager::current().activeScene())
+        if (engine::GameObject* caption = scene->findPath("WatchControls/Bar/Caption"))
+            if (auto* text = caption->getComponent<engine::Text>())
+                text->text = watchPlayed_ < watchSkip_ ? "<b>FINDING THE BEST PLAY\u2026</b>" : "<b>WATCHING THE BEST PLAY</b>";
+    return false;
 }
 
 bool RunSession::leavePlayBack() {
@@ -274,29 +349,41 @@ void RunSession::keepBestReplay() {
     endScore_.reset();
     // Only a play on the player's records, not one played back, and only the play that made the best.
     if (replay_ || watch_ || !options_.prefs || engine::PrefStore::current().path().empty() || best != score) return;
+    // Watching it starts where this play began, past whatever the run did before.
+    recorder_.noteAtEnd(playNote, std::to_string(playFrom_));
     std::string why;
     if (!engine::BestReplays(engine::BestReplays::beside(*options_.prefs)).offer(key, score, recorder_.text(), &why))
         engine::Log::warning("the replay of the best play of " + key + " is not kept: " + why);
 }
 
+namespace {
+// A line's text field, read in place (every event of a run passes here); empty when absent or not text.
+std::string_view textOf(const nlohmann::json& line, const char* key) {
+    const auto it = line.find(key);
+    if (it == line.end() || !it->is_string()) return {};
+    return it->get_ref<const std::string&>();
+}
+}  // namespace
+
 void RunSession::onEvent(const nlohmann::json& line) {
+    const std::string_view event = textOf(line, "event");
     {
-        const std::string event = line.value("event", "");
         const char* field = event == "score" ? "value" : event == "gameover" ? "score" : nullptr;
         if (field && line.contains(field) && line[field].is_number_integer()) {
             lastScore_ = line[field].get<int>();
             recorder_.noteAtEnd("score", std::to_string(*lastScore_));
             if (event == "gameover") endScore_ = lastScore_;
         }
+        // The frame that opened a play's scene was recorded before it ran: the play's own frames come after it.
+        if (event == "scene" && line.value("name", "") == "Game" && !replay_ && !watch_) playFrom_ = recorder_.frames();
         if (event == "record" && line.contains("value") && line["value"].is_number_integer() &&
-            LevelCatalogue::isLevelId(line.value("key", "")))
-            newBest_.emplace(line.value("key", ""), line["value"].get<int>());
+            LevelCatalogue::isLevelId(std::string(textOf(line, "key"))))
+            newBest_.emplace(std::string(textOf(line, "key")), line["value"].get<int>());
         if (newBest_ && endScore_) keepBestReplay();
     }
     if (options_.until && !untilSeen_) {
-        const std::string event = line.value("event", "");
-        const std::string& until = *options_.until;
-        if (until.rfind("scene:", 0) == 0) untilSeen_ = event == "scene" && line.value("name", "") == until.substr(6);
+        const std::string_view until = *options_.until;
+        if (until.starts_with("scene:")) untilSeen_ = event == "scene" && textOf(line, "name") == until.substr(6);
         else untilSeen_ = event == until;
     }
     if (listener_) listener_(line);

@@ -55,9 +55,13 @@ public:
     bool watching() const { return watch_.has_value(); }
     /// A frame of watching: the player's presses work the controls (pause, 2x,
     /// leave), then as many watched frames are played as the speed asks (none
-    /// while paused). Leaving, or the play's end, brings the run back to the menu
-    /// on the player's own records. True when a frame was played.
+    /// while paused). What the run did before the best play began (the menu, other
+    /// plays) is run first, silent and undrawn, as many frames as fit in a display
+    /// frame's time. Leaving, or the play's end, brings the run back to the menu
+    /// on the player's own records. True when a frame was played and drawn.
     bool watchFrame(const engine::Input& player);
+    /// Frames of the watched replay still to run before its best play begins.
+    std::uint64_t watchFramesBeforePlay() const { return watchSkip_ > watchPlayed_ ? watchSkip_ - watchPlayed_ : 0; }
     /// Leaves the watched play now.
     void leaveWatch();
     /// The replay of this run so far, with its score after the frames; empty when it grew too large.
@@ -107,6 +111,11 @@ private:
     std::uint64_t replayFrame_ = 0;
     std::size_t watchRun_ = 0;
     std::uint64_t watchFrame_ = 0;
+    std::uint64_t watchPlayed_ = 0;  // frames of the watched replay run so far
+    std::uint64_t watchSkip_ = 0;    // of them, those before its best play began
+    bool catchUp();
+    // Frames recorded before the latest play's scene opened: where a kept best's play begins.
+    std::uint64_t playFrom_ = 0;
     engine::ReplayRecorder recorder_;
     std::optional<int> lastScore_;
     // A play's new best and its end, seen in either order: then its replay is kept.

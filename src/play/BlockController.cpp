@@ -42,7 +42,7 @@ void BlockController::onCollisionEnter(engine::GameObject& other) {
     if (onBlock) other.requireComponent<engine::Rigidbody>().setDetectCollisions(false);
 
     // Fields are built only for a log that is kept: landings come several times a second.
-    if (engine::EventLog::enabled())
+    if (engine::EventLog::wants("land"))
         engine::EventLog::emit("land", {{"column", column},
                                         {"color", columns.colorOf(column, gameObject())},
                                         {"on", onBlock ? "Block" : "Ground"}});

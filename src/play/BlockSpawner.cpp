@@ -67,7 +67,7 @@ void BlockSpawner::spawn(int column) {
 
     if (f.gravity > float(f.maxGravity)) f.gravity -= f.incrementGravity / float(f.amountOfColumns);
     // Fields are built only for a log that is kept: spawns, breaks and scores come several times a second.
-    if (engine::EventLog::enabled())
+    if (engine::EventLog::wants("spawn"))
         engine::EventLog::emit("spawn", {{"column", column}, {"n", n}, {"color", index}, {"stone", stone},
                                          {"gravity", spawnGravity}});
     f.startRoutine(f.scoring_.countAfterSpawn());

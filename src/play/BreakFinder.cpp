@@ -26,7 +26,7 @@ void BreakFinder::breakThrees(int column) {
         const int color = here.Color;
         remove(column, i - 1, 3);
         f.blocksBroken += 3;
-        if (engine::EventLog::enabled()) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
+        if (engine::EventLog::wants("break")) engine::EventLog::emit("break", {{"column", column}, {"color", color}});
         if (f.breakAudio) f.breakAudio->pan = columnPan(column, f.amountOfColumns);
         f.scoring_.add(true);
         broke = true;

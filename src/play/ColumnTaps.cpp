@@ -53,7 +53,7 @@ void ColumnTaps::toggle(int column) {
         if (record.Color >= colors) continue;
         record.Color = record.Color < colors - 1 ? record.Color + 1 : 0;
         paint(column, int(i));
-        if (engine::EventLog::enabled()) engine::EventLog::emit("recolor", {{"column", column}, {"color", record.Color}});
+        if (engine::EventLog::wants("recolor")) engine::EventLog::emit("recolor", {{"column", column}, {"color", record.Color}});
     }
 }
 

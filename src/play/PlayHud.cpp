@@ -11,10 +11,9 @@
 
 namespace huedrop {
 
-std::pair<int, float> PlayHud::progress(int breaks, const std::array<int, 3>& thresholds) {
-    int reached = 0;
-    while (reached < 3 && breaks >= thresholds[std::size_t(reached)]) ++reached;
-    if (reached == 3) return {3, 1.0f};
+std::pair<int, float> PlayHud::progress(int breaks, const LevelCatalogue::StarThresholds& thresholds) {
+    const int reached = LevelCatalogue::starsFor(thresholds, breaks);
+    if (reached == LevelCatalogue::maxStars) return {reached, 1.0f};
     const int from = reached == 0 ? 0 : thresholds[std::size_t(reached - 1)];
     const int to = thresholds[std::size_t(reached)];
     return {reached, to > from ? std::clamp(float(breaks - from) / float(to - from), 0.0f, 1.0f) : 0.0f};
@@ -59,7 +58,7 @@ void PlayHud::start() {
     if (counterCaption) counterCaption->text = finite_ ? "BLOCKS LEFT" : "SCORE";
     if (starMeter) starMeter->setActive(finite_);
     if (finite_) {
-        for (int k = 0; k < 3; ++k) thresholds_[std::size_t(k)] = engine::parseInt(gameManager->getParam("star" + std::to_string(k + 1)));
+        for (int k = 0; k < LevelCatalogue::maxStars; ++k) thresholds_[std::size_t(k)] = engine::parseInt(gameManager->getParam("star" + std::to_string(k + 1)));
     }
 }
 
@@ -81,7 +80,7 @@ void PlayHud::update() {
 
     const int breaks = columns->score;
     const auto [reached, fraction] = progress(breaks, thresholds_);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) {
         float& since = pop_[std::size_t(k)];
         if (k < reached && since < 0) since = 0.0f;
         if (k >= reached) since = -1.0f;  // an in-place restart starts the meter over
@@ -102,7 +101,7 @@ void PlayHud::update() {
         fill->requireComponent<engine::RectTransform>().sizeDelta.x = fillWidth * fraction;
     if (engine::GameObject* caption = starMeter->findChild("Caption")) {
         auto& text = caption->requireComponent<engine::Text>();
-        text.text = reached == 3 ? "ALL STARS!"
+        text.text = reached == LevelCatalogue::maxStars ? "ALL STARS!"
                                  : "BREAKS " + std::to_string(breaks) + " / " + std::to_string(thresholds_[std::size_t(reached)]);
     }
 }

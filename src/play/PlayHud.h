@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "play/ColumnsController.h"
 #include "shell/GameManager.h"
+#include "shell/LevelCatalogue.h"
 
 #include <array>
 #include <optional>
@@ -39,7 +40,7 @@ public:
     void update() override;
 
     /// Stars the breaks so far have reached, and the fraction of the way to the next.
-    static std::pair<int, float> progress(int breaks, const std::array<int, 3>& thresholds);
+    static std::pair<int, float> progress(int breaks, const LevelCatalogue::StarThresholds& thresholds);
 
     /// What the best's panel of an endless play shows: nothing without a best
     /// to beat, else its caption and number.
@@ -56,10 +57,10 @@ private:
     void showBest();
 
     bool finite_ = false;
-    std::array<int, 3> thresholds_{};
+    LevelCatalogue::StarThresholds thresholds_{};
     int shownBreaks_ = -1;
     float bannerTime_ = 0;
-    std::array<float, 3> pop_{};  // seconds since each star was reached; < 0 before
+    std::array<float, LevelCatalogue::maxStars> pop_{};  // seconds since each star was reached; < 0 before
     std::optional<BestShown> bestOnScreen_;
 };
 

@@ -11,13 +11,13 @@ namespace huedrop {
 void PlayScoring::setScore(int value) {
     if (value == field_.score) return;
     field_.score = value;
-    if (engine::EventLog::enabled()) engine::EventLog::emit("score", {{"value", field_.score}});
+    if (engine::EventLog::wants("score")) engine::EventLog::emit("score", {{"value", field_.score}});
 }
 
 void PlayScoring::setCountdown(int value) {
     if (value == field_.countdown) return;
     field_.countdown = value;
-    if (engine::EventLog::enabled()) engine::EventLog::emit("countdown", {{"value", field_.countdown}});
+    if (engine::EventLog::wants("countdown")) engine::EventLog::emit("countdown", {{"value", field_.countdown}});
 }
 
 void PlayScoring::add(bool broke) {

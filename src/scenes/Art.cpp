@@ -3,6 +3,7 @@
 #include "scenes/ArtParts.h"
 
 #include "engine/core/Tasks.h"
+#include "engine/render/Raster.h"
 #include "play/BlockPalette.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ struct PaintingQueue {
         for (std::size_t w = 0; w < workerCount; ++w) workers.push_back(engine::Tasks::start([this] { paintNext(); }));
     }
     void paintNext() {
+        const engine::Raster::Reuse reuse;
         for (std::size_t i = next++; i < order.size(); i = next++) order[i].wait();
     }
 };
@@ -203,6 +205,13 @@ Sound fanfareOf(int stars, bool newBest) {
     if (stars >= 3) return Sound::WinThreeStars;
     return stars == 2 ? Sound::WinTwoStars : Sound::Win;
 }
+
+namespace {
+bool musicHeard = true;
+}
+
+void setPlayMusicHeard(bool heard) { musicHeard = heard; }
+bool playMusicHeard() { return musicHeard; }
 
 void makeSoundsAhead() {
     Sounds& all = sounds();

@@ -15,6 +15,7 @@ namespace art {
 
 enum class Icon {
     StarLit, StarUnlit, Lock, MusicOn, MusicOff, Pause, Restart, Menu, Next, Tap, Goal, Panel, Button, Dot, Glow, Puff, Gear, Close,
+    Frame,  // the outline of a panel, drawn round a card so that its shape stands out from the background
     White  // last: the fallback
 };
 enum class BlockColor { Blue, Red, Yellow, Stone };
@@ -68,6 +69,10 @@ void paintAhead(std::size_t workers, bool withDecorations);
 void makeSoundsAhead();
 /// Makes every picture and sound now (at start-up), so no scene waits for them later.
 void prepare();
+/// Whether a play's music is made for it (on by default). A run no one can hear
+/// (headless) turns it off: a world's track takes longer to make than minutes of play.
+void setPlayMusicHeard(bool heard);
+bool playMusicHeard();
 
 }  // namespace art
 }  // namespace huedrop

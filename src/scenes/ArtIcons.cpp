@@ -1,7 +1,10 @@
 #include "engine/render/Raster.h"
 #include "scenes/ArtParts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
 
 namespace huedrop::art::make {
@@ -141,6 +144,32 @@ Raster button() {
     return r;
 }
 
+// The rim of a rounded panel, its outer corner a little wider than the panel's
+// own, so that laid a few pixels outside a card it rings it evenly.
+engine::SpriteRef frame() {
+    constexpr int side = 96;
+    constexpr float outer = 31.0f, stroke = 5.0f;
+    // Distance outside a rounded square (negative inside).
+    auto outside = [](vec2 p, float inset, float radius) {
+        const float half = side * 0.5f - inset;
+        const vec2 q = glm::abs(p - vec2(side * 0.5f)) - vec2(half - radius);
+        return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "frame.9";
+    sprite->width = sprite->height = side;
+    sprite->pixels.resize(std::size_t(side * side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const vec2 p{float(x) + 0.5f, float(y) + 0.5f};
+            const float in = std::clamp(0.5f - outside(p, 0.0f, outer), 0.0f, 1.0f);
+            const float out = std::clamp(0.5f + outside(p, stroke, outer - stroke), 0.0f, 1.0f);
+            const auto alpha = std::uint32_t(std::lround(in * out * 255.0f));
+            sprite->pixels[std::size_t(y * side + x)] = 0x00ffffffu | (alpha << 24);
+        }
+    return sprite;
+}
+
 Raster dot() {
     Raster r(32, 32);
     r.circle({16, 16}, 14, white);
@@ -215,6 +244,7 @@ engine::SpriteRef icon(Icon which) {
     case Icon::Puff: return puff().toSprite("puff");
     case Icon::Gear: return gear().toSprite("gear");
     case Icon::Close: return cross().toSprite("close");
+    case Icon::Frame: return frame();
     case Icon::White: break;
     }
     return whiteSquare().toSprite("white");

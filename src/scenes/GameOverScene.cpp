@@ -9,6 +9,7 @@
 #include "screens/GameoverController.h"
 #include "screens/ResultsCard.h"
 #include "screens/SceneLookup.h"
+#include "shell/LevelCatalogue.h"
 
 #include <functional>
 #include <string>
@@ -57,9 +58,9 @@ void buildGameOverScene(engine::Scene& scene) {
     // The middle star sits a little higher, as on a podium.
     auto starPlace = [](int k) { return Place::at(0.5f, 0.0f, {float(k - 1) * 130.0f, k == 1 ? 226.0f : 246.0f}, {110.0f, 110.0f}); };
     engine::GameObject& slots = ui::element(finite, "Star Slots", Place::fill());
-    for (int k = 0; k < 3; ++k) ui::image(slots, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarUnlit));
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) ui::image(slots, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarUnlit));
     engine::GameObject& stars = ui::element(finite, "Stars", Place::fill());
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k)
         ui::image(stars, "Star " + std::to_string(k + 1), starPlace(k), art::icon(art::Icon::StarLit)).setActive(false);
     engine::Text& scores = textOf(ui::label(finite, "Scores", Place::at(0.5f, 0.0f, {0.0f, 330.0f}, {420.0f, 36.0f}), "", 24.0f));
     engine::Text& nextStar = textOf(ui::label(finite, "Next Star", Place::at(0.5f, 0.0f, {0.0f, 368.0f}, {420.0f, 32.0f}), "",

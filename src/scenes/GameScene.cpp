@@ -20,6 +20,7 @@
 #include "play/DangerWarning.h"
 #include "play/GlyphSetting.h"
 #include "play/MusicFade.h"
+#include "play/PlaySettingsReaction.h"
 #include "play/PlayTally.h"
 #include "scenes/Art.h"
 #include "scenes/BlockTemplate.h"
@@ -268,7 +269,10 @@ void buildGameScene(engine::Scene& scene) {
     music.volume = art::musicVolume;
     music.fadeInSeconds = 1.2f;
     controller.BGM = handleOf(music);
-    controller.musicOfTheme = [](int theme) { return art::sound(art::musicOf(theme)); };
+    // Unheard, the source plays no clip: it plays and stops as it would, in silence.
+    controller.musicOfTheme = [](int theme) {
+        return art::playMusicHeard() ? art::sound(art::musicOf(theme)) : engine::AudioClipRef();
+    };
     auto& musicFade = bgm.addComponent<MusicFade>();
     musicFade.columns = handleOf(controller);
     musicFade.gameManager = handleOf(scene.require("GameManager").requireComponent<GameManager>());
@@ -286,25 +290,8 @@ void buildGameScene(engine::Scene& scene) {
     pause.guide = handleOf(buildGuideOverlay(scene, controller));
     buildTurnCard(scene, &pause);
 
-    // The settings panel over the pause overlay: the music follows its switch at once.
-    const auto columnsHandle = handleOf(controller);
-    const auto glyphsHandle = handleOf(glyphSetting);
-    pause.settings->onChanged = [columnsHandle, glyphsHandle](Settings::Switch which, bool on) {
-        ColumnsController* columnsController = columnsHandle.get();
-        if (!columnsController) return;
-        // The blocks in play change look at once; the field would follow the record by the next frame.
-        if (which == Settings::Switch::Glyphs)
-            if (GlyphSetting* glyphs = glyphsHandle.get()) glyphs->apply(on);
-        if (which == Settings::Switch::Music) {
-            // Kept as the play's own value too: an in-place restart plays the music by it.
-            columnsController->music = on ? 1 : 0;
-            engine::AudioSource& music = *columnsController->BGM;
-            if (!on) music.stop();
-            else if (!music.isPlaying()) music.play();
-        }
-        // Reduced motion and the sound effects are read where they matter, as each
-        // shake, burst, glow and sound begins.
-    };
+    // The settings panel over the pause overlay: the play follows its switches at once.
+    pause.settings->onChanged = PlaySettingsReaction{handleOf(controller), handleOf(glyphSetting)}.callback();
 }
 
 }  // namespace huedrop

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "scenes/Art.h"
 #include "scenes/UiBuilder.h"
+#include "screens/SceneLookup.h"
 #include "shell/GameManager.h"
 #include "shell/LevelCatalogue.h"
 
@@ -31,18 +32,33 @@ void starRow(engine::GameObject& parent, const std::string& name, art::Icon icon
             .setActive(shown);
 }
 
+void edgeOf(engine::Handle<MainController> controller, engine::GameObject& card, int group) {
+    engine::Image& rim = ui::edge(card);
+    if (MainController* menu = controller.get()) menu->cardEdges.push_back({handleOf(rim), group});
+}
+
 engine::GameObject& levelButton(engine::GameObject& panel, int group, int index, const ui::Place& where,
                                 engine::Handle<MainController> controller, engine::Handle<MenuFeedback> feedback) {
     const std::string id = LevelCatalogue::levelId(group, index);
     // Opaque under the dimmed button, so nothing of the background shows through
     // a shut level; it takes the taps the shut button lets through.
-    ui::button(panel, MenuFeedback::plateName(index), where, art::icon(art::Icon::Panel), [feedback, group, index] {
-        if (MenuFeedback* f = feedback.get()) f->lockedTapped(group, index);
-    }).requireComponent<engine::Image>().color = engine::Color::rgb255(34, 62, 104);
+    engine::GameObject& plate =
+        ui::button(panel, MenuFeedback::plateName(index), where, art::icon(art::Icon::Panel), [feedback, group, index] {
+            if (MenuFeedback* f = feedback.get()) f->lockedTapped(group, index);
+        });
+    plate.requireComponent<engine::Image>().color = engine::Color::rgb255(34, 62, 104);
+    // On the plate, which shows whether the level is open or shut and shakes with it.
+    edgeOf(controller, plate, group);
     engine::GameObject& button = ui::button(panel, "Level " + std::to_string(index + 1), where, art::icon(art::Icon::Button),
                                             [controller, id] {
                                                 if (MainController* menu = controller.get()) menu->loadGame(id);
                                             });
+    // A card whose level has a kept best play marks it; a press held on it watches that play.
+    const glm::vec2 mark{-where.size.x * 0.5f + 20.0f, -where.size.y * 0.5f + 20.0f};
+    engine::GameObject& watch =
+        ui::image(button, "Watch Mark", ui::Place::at(0.5f, 0.5f, mark, {30.0f, 30.0f}), art::icon(art::Icon::Next));
+    watch.requireComponent<engine::Image>().raycastTarget = false;
+    watch.setActive(false);
     // Shut until the menu's star pass opens it.
     auto& group_ = button.addComponent<engine::CanvasGroup>();
     group_.alpha = 0.4f;
@@ -68,9 +84,10 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
 
     const int columnsInPlay = LevelCatalogue::cell(group, 0, LevelCatalogue::Columns);
     const int colours = LevelCatalogue::cell(group, 0, LevelCatalogue::Colors);
-    ui::image(panel, "Heading", ui::Place::at(0.5f, 0.0f, {0.0f, 54.0f}, {340.0f, 96.0f}), art::icon(art::Icon::Panel), art::labelPlate)
-        .requireComponent<engine::Image>()
-        .raycastTarget = false;
+    engine::GameObject& heading =
+        ui::image(panel, "Heading", ui::Place::at(0.5f, 0.0f, {0.0f, 54.0f}, {340.0f, 96.0f}), art::icon(art::Icon::Panel), art::labelPlate);
+    heading.requireComponent<engine::Image>().raycastTarget = false;
+    edgeOf(controller, heading, group);
     ui::label(panel, "Title", ui::Place::at(0.5f, 0.0f, {0.0f, 34.0f}, {480.0f, 48.0f}),
               "<b>WORLD " + std::to_string(group + 1) + "</b>", 36.0f);
     ui::label(panel, "Subtitle", ui::Place::at(0.5f, 0.0f, {0.0f, 73.0f}, {320.0f, 36.0f}),
@@ -99,6 +116,8 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
     ui::label(best, "Value", ui::Place::at(0.5f, 0.5f, {70.0f, 0.0f}, {130.0f, 40.0f}), "", 28.0f, engine::TextAlign::Left);
     ui::label(best, "Caption", ui::Place::at(0.5f, 0.5f, {-50.0f, 0.0f}, {90.0f, 40.0f}), "BEST", 18.0f, engine::TextAlign::Right);
     best.setActive(false);
+    // Until a best exists the tile still reads whole: this line stands where the best will.
+    ui::label(infinite, "No Best", ui::Place::at(0.5f, 0.5f, {0.0f, 22.0f}, {220.0f, 40.0f}), "no best yet", 20.0f);
     lockBadge(panel, endless, wideTile);
 
     if (group > 0) {
@@ -107,10 +126,13 @@ engine::GameObject& buildThemePanel(engine::GameObject& carousel, int group, eng
         engine::GameObject& lock = ui::image(panel, "Unlock",
                                              ui::Place::at(0.5f, 0.0f, {0.0f, (top + bottom) * 0.5f}, {528.0f, bottom - top}),
                                              art::icon(art::Icon::Panel), engine::Color{0.09f, 0.09f, 0.19f, 0.96f});
+        edgeOf(controller, lock, group);
         ui::image(lock, "Lock", ui::Place::at(0.5f, 0.5f, {0.0f, -40.0f}, {110.0f, 110.0f}), art::icon(art::Icon::Lock));
         const int needed = LevelCatalogue::cell(group, 0, LevelCatalogue::StarsToUnlock);
         ui::label(lock, "Requirement", ui::Place::at(0.5f, 0.5f, {0.0f, 60.0f}, {480.0f, 44.0f}),
                   "Collect <b>" + std::to_string(needed) + "</b> stars", 30.0f);
+        // How far the player is: the menu writes it when it counts the stars.
+        ui::label(lock, "Progress", ui::Place::at(0.5f, 0.5f, {0.0f, 114.0f}, {480.0f, 44.0f}), "", 30.0f);
     }
     return panel;
 }

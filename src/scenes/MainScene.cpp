@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
@@ -40,14 +41,14 @@ void buildMainScene(engine::Scene& scene) {
     buildBackgroundBlend(canvas, bg, bgt);
 
     // One plate under the name and the star total keeps them readable on the lightest theme.
-    ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {340.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate)
-        .requireComponent<engine::Image>()
-        .raycastTarget = false;
+    engine::GameObject& header =
+        ui::image(canvas, "Header", Place::at(0.5f, 0.0f, {0.0f, 120.0f}, {340.0f, 164.0f}), art::icon(art::Icon::Panel), art::labelPlate);
+    header.requireComponent<engine::Image>().raycastTarget = false;
     ui::label(canvas, "Title", Place::at(0.5f, 0.0f, {0.0f, 84.0f}, {320.0f, 80.0f}), "<b>HUEDROP</b>", 60.0f);
-    engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {180.0f, 56.0f}));
-    ui::image(total, "Icon", Place::at(0.5f, 0.5f, {-44.0f, 0.0f}, {48.0f, 48.0f}), art::icon(art::Icon::StarLit));
-    engine::GameObject& stars =
-        ui::label(total, "starsText", Place::at(0.5f, 0.5f, {36.0f, 0.0f}, {110.0f, 56.0f}), "", 40.0f, engine::TextAlign::Left);
+    // The star and the number are one line, centred together whatever the number's width.
+    engine::GameObject& total = ui::element(canvas, "Star Total", Place::at(0.5f, 0.0f, {0.0f, 164.0f}, {300.0f, 56.0f}));
+    engine::GameObject& stars = ui::label(total, "starsText", Place::fill(), "", 40.0f);
+    stars.requireComponent<engine::Text>().leadingIcon = art::icon(art::Icon::StarLit);
     menu.starsText = handleOf(stars.requireComponent<engine::Text>());
 
     engine::GameObject& sound = ui::button(canvas, "Sound", Place::at(1.0f, 0.0f, {-56.0f, 56.0f}, {72.0f, 72.0f}),
@@ -88,10 +89,19 @@ void buildMainScene(engine::Scene& scene) {
     engine::GameObject& hint = ui::image(canvas, "Swipe Hint", Place::at(0.5f, 1.0f, {0.0f, -34.0f}, {360.0f, 40.0f}),
                                          art::icon(art::Icon::Panel), art::labelPlate);
     hint.requireComponent<engine::Image>().raycastTarget = false;
-    ui::label(hint, "Text", Place::fill(), "swipe for more worlds", 18.0f, engine::TextAlign::Center, engine::Color::rgb255(226, 230, 242));
+    // Clear of the plate's rounded ends, where the text is drawn larger than the layout.
+    engine::GameObject& hintText =
+        ui::label(hint, "Text", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {336.0f, 40.0f}),
+                  MenuFeedback::swipeHintFor(engine::Input::current().touchInUse()), 18.0f, engine::TextAlign::Center,
+                  engine::Color::rgb255(226, 230, 242));
     feedback.swipeHint = hint.handle();
+    feedback.swipeHintText = handleOf(hintText.requireComponent<engine::Text>());
     buildPageDots(canvas, feedback, int(GameManager::LEVELS.size()));
     buildToast(canvas, feedback);
+
+    // Whatever the theme behind them, every card's outline stands out from it.
+    for (engine::GameObject* card : {&header, &sound, &gear, &daily, &statsButton, &hint})
+        menu.cardEdges.push_back({handleOf(ui::edge(*card)), -1});
 
     GameManager& manager = buildGameManager(scene);
     ui::eventSystem(scene);

@@ -10,6 +10,7 @@
 #include "scenes/UiBuilder.h"
 #include "screens/SceneLookup.h"
 #include "shell/GameManager.h"
+#include "shell/LevelCatalogue.h"
 
 #include <string>
 
@@ -31,11 +32,11 @@ engine::GameObject& decor(engine::GameObject& parent, const std::string& name, c
 engine::GameObject& starMeter(engine::GameObject& canvas) {
     engine::GameObject& meter = ui::element(canvas, "StarMeter", Place::at(1.0f, 0.0f, {-91.0f, 54.0f}, {170.0f, 96.0f}));
     decor(meter, "Plate", Place::fill(), art::icon(art::Icon::Panel), art::cardColor);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) {
         const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 24.0f}, {26.0f, 26.0f});
         decor(meter, "Slot " + std::to_string(k + 1), where, art::icon(art::Icon::StarUnlit));
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) {
         const Place where = Place::at(0.5f, 0.0f, {float(k - 1) * 34.0f, 24.0f}, {26.0f, 26.0f});
         decor(meter, "Star " + std::to_string(k + 1), where, art::icon(art::Icon::StarLit)).setActive(false);
     }

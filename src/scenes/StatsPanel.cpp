@@ -48,8 +48,10 @@ StatsController& buildStatsPanel(engine::Scene& scene) {
     backdrop.requireComponent<engine::Button>().navigable = false;
     engine::GameObject& card = ui::image(panel, "Card", Place::at(0.5f, 0.5f, {0.0f, 0.0f}, {480.0f, 780.0f}),
                                          art::icon(art::Icon::Panel), art::cardColor);
-    ui::label(card, "Title", Place::at(0.5f, 0.5f, {-20.0f, -330.0f}, {300.0f, 60.0f}), "<b>STATISTICS</b>", 38.0f);
-    engine::GameObject& close = ui::button(card, "CloseButton", Place::at(0.5f, 0.5f, {184.0f, -330.0f}, {72.0f, 72.0f}),
+    // Centred on the card, narrow enough that the close button stays clear of it
+    // where text is drawn larger than the layout (a wide screen).
+    ui::label(card, "Title", Place::at(0.5f, 0.5f, {0.0f, -330.0f}, {260.0f, 60.0f}), "<b>STATISTICS</b>", 38.0f);
+    engine::GameObject& close = ui::button(card, "CloseButton", Place::at(0.5f, 0.5f, {190.0f, -330.0f}, {72.0f, 72.0f}),
                                            art::icon(art::Icon::Button), [handle] {
                                                if (StatsController* c = handle.get()) c->close();
                                            });

@@ -64,6 +64,13 @@ engine::GameObject& decoration(engine::GameObject& parent, const std::string& na
     return object;
 }
 
+engine::Image& edge(engine::GameObject& card) {
+    // Three pixels outside the card and two over its border: the frame's stroke is five.
+    auto& rim = image(card, "Edge", Place::fill(-3.0f), art::icon(art::Icon::Frame)).requireComponent<engine::Image>();
+    rim.raycastTarget = false;
+    return rim;
+}
+
 engine::GameObject& label(engine::GameObject& parent, const std::string& name, const Place& where,
                           const std::string& text, float fontSize, engine::TextAlign align, engine::Color color) {
     engine::GameObject& object = element(parent, name, where);

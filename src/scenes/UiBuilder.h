@@ -5,6 +5,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Art.h"
 
@@ -44,6 +45,9 @@ engine::GameObject& image(engine::GameObject& parent, const std::string& name, c
                           engine::SpriteRef sprite, engine::Color color = engine::Color::white());
 /// A full-screen decoration that keeps its shape: it covers its parent and is cropped, never stretched.
 engine::GameObject& decoration(engine::GameObject& parent, const std::string& name, engine::SpriteRef sprite);
+/// A rim round a card: its child "Edge", over its border and a few pixels outside
+/// it, in a colour the menu sets for the background behind it (CardEdge).
+engine::Image& edge(engine::GameObject& card);
 /// A text label; "<b>" marks bold.
 engine::GameObject& label(engine::GameObject& parent, const std::string& name, const Place& place,
                           const std::string& text, float fontSize,

@@ -2,7 +2,6 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "shell/FirstPlay.h"
@@ -24,9 +23,8 @@ void FirstPlayGuide::start() {
 
 void FirstPlayGuide::update() {
     if (!showing_) return;
-    // The words follow the pointer the player uses: a phone's page starts on "tap",
-    // a window on "click", and the first press of the other kind turns them.
-    for (const engine::Input::PointerEvent& press : engine::Input::current().presses()) setTouch(press.pointer != engine::Input::mouse);
+    // The words follow the pointer the player uses, and turn when the player changes it.
+    setTouch(engine::Input::current().touchInUse());
 
     if (step_ == Tap) {
         if (hand) {
@@ -61,7 +59,7 @@ void FirstPlayGuide::show() {
                 break;
             }
     brokenAtStart_ = field.broken ? field.broken() : 0;
-    setTouch(engine::Screen::handheld());
+    setTouch(engine::Input::current().touchInUse());
     overlay->setActive(true);
     layOutStrip();
     showStep();

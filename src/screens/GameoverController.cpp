@@ -5,7 +5,6 @@
 #include "engine/prefs/BestReplays.h"
 #include "engine/core/Log.h"
 #include "engine/input/ReplayRecorder.h"
-#include "engine/share/ReplayLink.h"
 #include "engine/share/Share.h"
 #include "engine/core/Parse.h"
 #include "engine/input/Input.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "screens/SceneLookup.h"
+#include "screens/ShareQuery.h"
 #include "shell/DailyChallenge.h"
 #include "shell/FinalColumns.h"
 #include "shell/LevelCatalogue.h"
@@ -69,10 +69,8 @@ void GameoverController::levelResults() {
 
     const int g = group();
     const int j = index();
-    for (int k = 0; k < 3; ++k) {
-        const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + k);
-        Stars->child(k).setActive(score >= LevelCatalogue::cell(g, j, column));
-    }
+    const int earned = LevelCatalogue::starsFor(g, j, score);
+    for (int k = 0; k < LevelCatalogue::maxStars; ++k) Stars->child(k).setActive(k < earned);
 
     if (!level.empty()) {
         const LevelTable& levels = GameManager::LEVELS;
@@ -137,24 +135,26 @@ void GameoverController::share() {
     engine::Share::Message message;
     message.text = ShareText::compose(result);
     const engine::ReplayRecorder* recorder = engine::Engine::loop().recorder;
-    if (const std::string replay = recorder ? recorder->text() : ""; !replay.empty()) {
+    const std::string replay = recorder ? recorder->text() : "";
+    if (!replay.empty()) {
         message.fileName = level + "-" + std::to_string(result.score) + ".replay";
         message.fileText = replay;
-        const std::string link = engine::ReplayLink::encode(replay);
-        // A link too long to open is no link: the text still goes, and the desktop's file.
-        if (link.size() <= engine::ReplayLink::maxLinkChars) message.query = "replay=" + link;
     }
-    // A day's result invites a friend to the same day's play, not to watch this one.
-    if (!result.day.empty()) message.query = "daily=" + result.day;
+    const ShareQuery::Choice link = ShareQuery::choose(replay, level, result.day);
+    message.query = link.query;
+    // The friend reads why the link opens the level rather than the play; so does the player.
+    // (The desktop sends no link: its replay goes as a file.)
+    const std::string note = engine::Share::sendsLinks() ? link.note : "";
+    if (!note.empty()) message.text += "(" + note + ")\n";
     const engine::Share::Outcome outcome = engine::Share::send(message);
-    if (shareNote) shareNote->text = outcome.said;
+    if (shareNote) shareNote->text = note.empty() ? outcome.said : outcome.said + ". " + note;
 }
 
 int GameoverController::group() const { return engine::parseInt(level.substr(0, 2)); }
 
 int GameoverController::index() const {
-    if (level.size() < 4) throw std::invalid_argument("level id \"" + level + "\" is not four digits");
-    return engine::parseInt(level.substr(2, 2));
+    // start() keeps only an id of the catalogue; before it there is no level to count.
+    return level.size() == 4 ? engine::parseInt(level.substr(2, 2)) : 0;
 }
 
 bool GameoverController::usableParameters() const {

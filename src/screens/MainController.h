@@ -5,10 +5,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "screens/CardEdge.h"
 #include "screens/SettingsController.h"
 #include "screens/StatsController.h"
 #include "shell/GameManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
     int stars = 0;
     std::vector<int> highscores;
     std::vector<bool> unlocked;  // one entry per group plus one; the last stays false
+    std::vector<CardEdge> cardEdges;  // scene setting: the rims the menu colours for the background behind them
 
     /// Counts stars, opens levels and groups and shows the records; turns the carousel to the stored theme.
     void start() override;
@@ -46,6 +49,10 @@ public:
     void onPanelChanged();
     /// Starts the level with this id (a level button).
     void loadGame(const std::string& parameters);
+    /// Watches the kept best play of the level with this id (a press held on its button).
+    void watchBest(const std::string& level);
+    /// The kept best play of a level, if any; none on records in memory (a watched play).
+    static std::optional<std::string> keptBest(const std::string& level);
     /// Flips the stored music setting (1 on, 0 off) and its icon.
     void toggleMusic();
     /// Opens the settings panel (the gear).
@@ -58,9 +65,15 @@ public:
     void updateBlocks();
     /// Shows the music-on icon exactly when music is 1.
     void updateMusicIcon();
+    /// Colours the cards' rims for the backgrounds they are seen on now: those of
+    /// the shown theme only, or (`all`) the carousel panels' own ones too.
+    void paintCardEdges(bool all = true);
 
 private:
+    /// A locked world's overlay says how many of the stars it needs the player holds ("3 / 10 ★").
+    static void showProgress(engine::GameObject& lock, int have, int needed);
     float tint(int panel) const;
+    glm::ivec2 paintedFor_{0, 0};  // the screen size the rims were coloured for
     const engine::SpriteRef& backgroundOf(int panel) const;
 };
 

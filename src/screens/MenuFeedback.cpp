@@ -1,6 +1,7 @@
 #include "screens/MenuFeedback.h"
 
 #include "engine/core/DetMath.h"
+#include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -84,6 +85,11 @@ void MenuFeedback::update() {
         if (wasDragging_ && !dragging && carousel->targetPanel() != carousel->currentPanel() && pageAudio) pageAudio->play();
         wasDragging_ = dragging;
         if (swipeHint) swipeHint->setActive(carousel->targetPanel() < carousel->panelCount() - 1);
+        // Follows the hand the player uses now: a touch screen may have a mouse too.
+        if (swipeHintText) {
+            const char* words = swipeHintFor(engine::Input::current().touchInUse());
+            if (swipeHintText->text != words) swipeHintText->text = words;
+        }
         updateDots();
     }
     updateShakes(dt);

@@ -24,6 +24,7 @@ public:
     engine::Handle<engine::AudioSource> lockedAudio;
     engine::Handle<engine::GameObject> dots;       // one child per world, each a button with its mark as first child
     engine::Handle<engine::GameObject> swipeHint;
+    engine::Handle<engine::Text> swipeHintText;  // says "swipe" to a finger, "drag" to a mouse or keyboard
     engine::Handle<engine::CanvasGroup> toast;     // the "Collect N stars" message's opacity
     engine::Handle<engine::Text> toastText;
     float toastSeconds = 1.6f;
@@ -38,6 +39,9 @@ public:
     void lockedTapped(int group, int index);
     /// A tap on the page dot of `world`: the carousel turns there, with the page's tick.
     void dotTapped(int world);
+
+    /// The swipe hint's words for a finger or for a mouse and keyboard.
+    static const char* swipeHintFor(bool touch) { return touch ? "swipe for more worlds" : "drag for more worlds"; }
 
     /// The path of a level's lock badge under the carousel.
     static std::string badgeName(int index) { return "Level " + std::to_string(index + 1) + " Lock"; }

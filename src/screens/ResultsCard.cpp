@@ -66,7 +66,7 @@ void ResultsCard::start() {
         if (title) title->text = titleFor(playStars_);
         if (scores) scores->text = "Breaks <b>" + std::to_string(score) + "</b>     Best <b>" + std::to_string(best) + "</b>";
         if (nextStar) {
-            if (bestStars < 3) {
+            if (bestStars < LevelCatalogue::maxStars) {
                 const auto column = LevelCatalogue::Column(LevelCatalogue::Star1 + bestStars);
                 const int needed = LevelCatalogue::cell(group, index, column);
                 nextStar->text = "Next star at <b>" + std::to_string(needed) + "</b> break" + (needed == 1 ? "" : "s");

@@ -46,8 +46,6 @@ public:
     /// Runs the jingle, the stars' landing and the new-best pulse.
     void update() override;
 
-    /// Stars this play's own score earns (finite levels).
-    int playStars() const { return playStars_; }
     /// True when the play beat a best stored before it began.
     bool beatBest() const { return beatBest_; }
     /// True once every lit star has landed.

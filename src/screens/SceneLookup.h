@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace huedrop {
@@ -13,10 +12,9 @@ engine::Handle<T> handleOf(T& component) {
     return component.handleAs(&component);
 }
 
-/// The direct child with that name; throws naming both objects when there is none.
+/// The direct child with that name (the engine reports a missing one as the step's error).
 inline engine::GameObject& requireChild(const engine::GameObject& parent, const std::string& name) {
-    if (engine::GameObject* child = parent.findChild(name)) return *child;
-    throw std::runtime_error("\"" + parent.name() + "\" has no child \"" + name + "\"");
+    return parent.requireChild(name);
 }
 
 }  // namespace huedrop

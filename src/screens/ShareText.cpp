@@ -1,5 +1,7 @@
 #include "screens/ShareText.h"
 
+#include "shell/LevelCatalogue.h"
+
 #include <algorithm>
 
 namespace huedrop {
@@ -40,9 +42,9 @@ std::string ShareText::compose(const Result& result) {
     std::string out = "Huedrop " + (result.day.empty() ? levelName(result.level) : "daily " + result.day) + ": " +
                       std::to_string(result.score);
     if (result.stars) {
-        const int lit = std::clamp(*result.stars, 0, 3);
+        const int lit = std::clamp(*result.stars, 0, LevelCatalogue::maxStars);
         out += ' ';
-        for (int i = 0; i < 3; ++i) out += i < lit ? "\u2605" : "\u2606";
+        for (int i = 0; i < LevelCatalogue::maxStars; ++i) out += i < lit ? "\u2605" : "\u2606";
     }
     out += '\n';
     out += picture(result.columns);

@@ -37,8 +37,10 @@ engine::Routine GameManager::executeLoad(std::string levelName) {
 std::string GameManager::getParam(const std::string& paramKey) const {
     if (!levelParameters) return "";
     auto it = levelParameters->find(paramKey);
-    if (it == levelParameters->end()) throw std::out_of_range("the level parameters hold no \"" + paramKey + "\"");
-    return it->second;
+    if (it != levelParameters->end()) return it->second;
+    // A set the catalogue did not make: the reader gets what it gets with no set at all.
+    engine::Log::error("GameManager: the level parameters hold no \"" + paramKey + "\"");
+    return "";
 }
 
 bool GameManager::setParam(const std::string& paramKey, const std::string& paramValue) {

@@ -36,7 +36,7 @@ public:
     void LoadLevel(const std::string& levelName, std::optional<ParamSet> parameters = std::nullopt);
     /// True once LoadLevel has been called in this scene: the change is under way.
     bool sceneChangeBegun() const { return changeBegun_; }
-    /// The entry of the current set; "" when there is none. Throws for a key the set lacks.
+    /// The entry of the current set; "" when there is none, and with an error line for a key the set lacks.
     std::string getParam(const std::string& paramKey) const;
     /// Adds an entry, creating an empty set first when there is none. A key
     /// already present is refused with an error line and left unchanged (false).

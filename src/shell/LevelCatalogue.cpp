@@ -121,11 +121,18 @@ int LevelCatalogue::cell(int group, int levelIndex, Column column) {
     return engine::parseInt(table().at(group).at(levelIndex).at(column));
 }
 
-int LevelCatalogue::starsFor(int group, int levelIndex, int best) {
+LevelCatalogue::StarThresholds LevelCatalogue::starThresholds(int group, int levelIndex) {
+    return {cell(group, levelIndex, Star1), cell(group, levelIndex, Star2), cell(group, levelIndex, Star3)};
+}
+
+int LevelCatalogue::starsFor(const StarThresholds& thresholds, int score) {
     int stars = 0;
-    for (Column c : {Star1, Star2, Star3})
-        if (best >= cell(group, levelIndex, c)) ++stars;
+    while (stars < maxStars && score >= thresholds[std::size_t(stars)]) ++stars;
     return stars;
+}
+
+int LevelCatalogue::starsFor(int group, int levelIndex, int score) {
+    return starsFor(starThresholds(group, levelIndex), score);
 }
 
 }  // namespace huedrop

@@ -37,8 +37,17 @@ public:
     static std::pair<int, int> indices(const std::string& levelId);
     /// A catalogue cell parsed as a decimal integer.
     static int cell(int group, int levelIndex, Column column);
-    /// Stars a best score earns in a finite level: thresholds star1..star3 reached.
-    static int starsFor(int group, int levelIndex, int best);
+    /// The most stars a finite level gives.
+    static constexpr int maxStars = 3;
+    /// A finite level's scores for its first, second and third star.
+    using StarThresholds = std::array<int, maxStars>;
+    /// The star thresholds of a finite level of the catalogue.
+    static StarThresholds starThresholds(int group, int levelIndex);
+    /// The star rule: the thresholds a score reaches, counted in order, so a
+    /// star is earned only with the ones before it.
+    static int starsFor(const StarThresholds& thresholds, int score);
+    /// Stars a score earns in a finite level of the catalogue.
+    static int starsFor(int group, int levelIndex, int score);
 };
 
 }  // namespace huedrop

@@ -1,12 +1,13 @@
 #include "shell/Settings.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "shell/LevelCatalogue.h"
 #include "shell/RecordKeys.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <string>
 
 namespace huedrop {
 
@@ -18,7 +19,10 @@ const std::string& Settings::keyOf(Switch which) {
     case Switch::ReducedMotion: return RecordKeys::reducedMotion;
     case Switch::Vibration: return RecordKeys::vibration;
     }
-    throw std::invalid_argument("no such setting");
+    // Only a cast of a number that is no switch gets here: its record is one nothing else reads.
+    static const std::string unknown = "setting.unknown";
+    engine::Log::error("Settings: switch " + std::to_string(int(which)) + " is not a setting");
+    return unknown;
 }
 
 int Settings::defaultOf(Switch which) {
@@ -29,7 +33,7 @@ int Settings::defaultOf(Switch which) {
     case Switch::ReducedMotion: return RecordKeys::defaultReducedMotion;
     case Switch::Vibration: return RecordKeys::defaultVibration;
     }
-    throw std::invalid_argument("no such setting");
+    return 0;
 }
 
 bool Settings::isOn(Switch which) {

@@ -4,6 +4,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "scenes/Art.h"
+#include "shell/LevelCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace huedrop::test {
 namespace {
@@ -62,6 +67,48 @@ TEST_F(MenuPixels, FourGroupPanelsShowOpenAndShutLevelsAsTheRecordsSay) {
         EXPECT_GT(distance(shot.at(p.x, p.y), buttonFace()), 0.15f) << "group " << g;
         // The carousel brought the group's own background.
         EXPECT_GT(distance(shot.at(5, 5), first.at(5, 5)), 0.1f) << "group " << g << " keeps the first group's background";
+    }
+}
+
+double channel(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(engine::Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+double contrast(engine::Color a, engine::Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(MenuPixels, EveryWorldsTilesAreRingedApartFromItsBackgroundAsDrawn) {
+    // Each world open in turn, at the reference size and on a tall phone: the rim just
+    // outside a tile's left side against the background in the gap beside it.
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+        GameHarness::Options options;
+        options.width = width;
+        options.height = height;
+        GameHarness game(options);
+        for (int g = 0; g < 4; ++g)
+            for (int j = 0; j < 10; ++j) engine::PrefStore::current().setInt(LevelCatalogue::levelId(g, j), 1 << 20);
+        game.load("Main");
+        auto& carousel = game.component<engine::ScrollSnap>("Canvas/Scroll-Snap");
+        const float scale = float(width) / 540.0f;
+        for (int g = 0; g < 4; ++g) {
+            carousel.goToPanel(g);
+            play(game, 120);
+            ASSERT_EQ(carousel.currentPanel(), g);
+            const std::string where = "World " + std::to_string(g + 1) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            Picture shot = take("menu_rims_" + std::to_string(g + 1) + "_" + std::to_string(width));
+            for (int level = 1; level <= 11; ++level) {
+                const engine::Rect tile = engine::RectTransform::rectOf(
+                    game.object("Canvas/Scroll-Snap/Theme " + std::to_string(g + 1) + "/Level " + std::to_string(level)));
+                // Along the side, so that a star of the night sky in the gap here and there does not decide.
+                std::vector<double> ratios;
+                for (int k = 0; k < 5; ++k) {
+                    const float y = tile.y + tile.height * (0.3f + 0.1f * float(k));
+                    ratios.push_back(contrast(shot.at(tile.x - 1.5f * scale, y), shot.at(tile.x - 7.5f * scale, y)));
+                }
+                std::nth_element(ratios.begin(), ratios.begin() + 2, ratios.end());
+                EXPECT_GE(ratios[2], 3.0) << "level " << level << ", " << where;
+            }
+        }
     }
 }
 

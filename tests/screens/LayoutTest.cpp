@@ -2,17 +2,23 @@
 // control on screen, none covering another, and each reachable by a press.
 #include "ScreenChecks.h"
 
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/CoverBuilder.h"
 #include "scenes/PauseOverlay.h"
 #include "scenes/UiBuilder.h"
 #include "screens/FirstPlayGuide.h"
+#include "screens/MainController.h"
 #include "screens/UIController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
 #include <vector>
@@ -141,6 +147,66 @@ TEST_P(Layout, ThePauseOverlaysButtonsAreApartAndTheCounterIsOnScreen) {
                                         "Canvas/pausePanel/RestartButton", "Canvas/pausePanel/MenuButton",
                                         "Canvas/pausePanel/SettingsButton"});
     EXPECT_TRUE(inside(rect(h, "Canvas/FPS"), engine::RectTransform::screen()));
+}
+
+// Where a label's line (its leading icon included) is drawn, as the renderer lays it out.
+engine::Rect drawnLine(engine::TextRenderer& fonts, const engine::Text& text) {
+    const int size = engine::TextLayout::pixelSize(text, engine::Canvas::textScaleFor(text.gameObject()));
+    const glm::vec2 measured(fonts.measure(text.runs(), size));
+    const engine::Rect box = engine::RectTransform::rectOf(text.gameObject());
+    engine::Rect line = engine::TextLayout::place(text, box, measured);
+    if (text.leadingIcon) {
+        const engine::Rect icon = engine::TextLayout::placeIcon(text, box, measured);
+        const float right = line.x + line.width;
+        line.x = std::min(line.x, icon.x);
+        line.width = right - line.x;
+    }
+    return line;
+}
+
+TEST_P(Layout, HeadingsAndTotalsCentreOnTheirBoxes) {
+    engine::TextRenderer fonts;
+    if (!fonts.available()) GTEST_SKIP() << "no font to measure with";
+    struct Centred {
+        std::string label, box;
+    };
+    const std::string world4 = "Canvas/Scroll-Snap/Theme 4", endless = levelPath(0, 10);
+    const std::vector<Centred> menu{
+        {"Canvas/Title", "Canvas/Header"},
+        {"Canvas/Star Total/starsText", "Canvas/Header"},
+        {"Canvas/Scroll-Snap/Theme 1/Title", "Canvas/Scroll-Snap/Theme 1/Heading"},
+        {"Canvas/Scroll-Snap/Theme 1/Subtitle", "Canvas/Scroll-Snap/Theme 1/Heading"},
+        {world4 + "/Unlock/Requirement", world4 + "/Unlock"},
+        {world4 + "/Unlock/Progress", world4 + "/Unlock"},
+        {endless + "/Title", endless},
+        {endless + "/No Best", endless},
+        {"Settings/Panel/Card/Title", "Settings/Panel/Card"},
+        {"Settings/Panel/Confirmation/Card/Title", "Settings/Panel/Confirmation/Card"},
+        {"Statistics/Panel/Card/Title", "Statistics/Panel/Card"},
+        {"Statistics/Panel/Card/Stars Title", "Statistics/Panel/Card"},
+        {"Statistics/Panel/Card/History Title", "Statistics/Panel/Card"},
+    };
+    // Totals of one, two and three digits: the star and the number centre together.
+    for (const int stars : {0, 12, 57, 120}) {
+        GameHarness h(options());
+        for (int j = 0; j < stars / 3; ++j) engine::Prefs::setInt(LevelCatalogue::levelId(j / 10, j % 10), INT_MAX);
+        h.load("Main");
+        h.frame();
+        ASSERT_EQ(h.component<MainController>("Canvas").stars, stars);
+        for (const Centred& c : menu) {
+            if (!h.object(c.box).activeSelf()) continue;  // a world opened: its lock is gone
+            const engine::Text& text = h.component<engine::Text>(c.label);
+            ASSERT_FALSE(text.plainText().empty()) << c.label;
+            const engine::Rect line = drawnLine(fonts, text);
+            const engine::Rect box = rect(h, c.box);
+            EXPECT_NEAR(line.center().x, box.center().x, 2.0f) << c.label << " \"" << text.plainText() << "\" on " << c.box;
+            EXPECT_TRUE(inside(line, box)) << c.label << " within " << c.box;
+        }
+        if (stars == 0) {
+            // The total of nothing is no narrower than the others: the line is the star and a digit.
+            EXPECT_TRUE(h.component<engine::Text>("Canvas/Star Total/starsText").leadingIcon != nullptr);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(Size{540, 960}, Size{1080, 2340}, Size{960, 540}, Size{400, 400}),

@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -131,6 +133,45 @@ TEST_F(LevelSelect, EndlessHighScoresShowOnlyWhenAboveZero) {
     for (int g = 0; g < 4; ++g) EXPECT_EQ(h().object(levelPath(g, 10) + "/Highscore").activeSelf(), shown[g]) << g;
     EXPECT_EQ(h().object(levelPath(1, 10) + "/Highscore").child(0).requireComponent<engine::Text>().text, "<b>5</b>");
     EXPECT_EQ(h().object(levelPath(2, 10) + "/Highscore").child(0).requireComponent<engine::Text>().text, "<b>2147483647</b>");
+}
+
+TEST_F(LevelSelect, TheEndlessTileSaysThereIsNoBestUntilOneShowsInItsPlace) {
+    open({{"0010", 0}, {"0110", 5}, {"0310", -3}});
+    const bool best[] = {false, true, false, false};
+    for (int g = 0; g < 4; ++g) {
+        const engine::GameObject& none = h().object(levelPath(g, 10) + "/No Best");
+        EXPECT_EQ(none.activeSelf(), !best[g]) << "World " << g + 1;
+        EXPECT_NE(none.activeSelf(), h().object(levelPath(g, 10) + "/Highscore").activeSelf()) << "one or the other, World " << g + 1;
+    }
+    EXPECT_EQ(h().component<engine::Text>(levelPath(0, 10) + "/No Best").plainText(), "no best yet");
+}
+
+TEST_F(LevelSelect, ALockedWorldShowsTheStarsHeldOfThoseItNeeds) {
+    struct Case {
+        const char* what;
+        Records records;
+        std::vector<std::string> progress;  // Worlds 2 to 4; "" where the world is open
+    };
+    Records twelveStars{{"0000", INT_MAX}, {"0001", INT_MAX}, {"0002", INT_MAX}, {"0003", INT_MAX}};
+    Records laterStars{{"0000", INT_MAX}, {"0300", INT_MAX}};  // World 4's own stars cannot open the worlds before it
+    const Case cases[] = {
+        {"nothing played", {}, {"0 / 10 \u2605", "0 / 30 \u2605", "0 / 60 \u2605"}},
+        {"three stars", {{"0000", INT_MAX}}, {"3 / 10 \u2605", "3 / 30 \u2605", "3 / 60 \u2605"}},
+        {"twelve stars open World 2", twelveStars, {"", "12 / 30 \u2605", "12 / 60 \u2605"}},
+        {"stars of a later world", laterStars, {"3 / 10 \u2605", "3 / 30 \u2605", "3 / 60 \u2605"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open(c.records);
+        for (int g = 1; g < 4; ++g) {
+            const std::string lock = "Canvas/Scroll-Snap/Theme " + std::to_string(g + 1) + "/Unlock";
+            const std::string& want = c.progress[std::size_t(g - 1)];
+            EXPECT_EQ(locked(g), !want.empty()) << c.what << ", World " << g + 1;
+            if (!want.empty()) {
+                EXPECT_EQ(h().component<engine::Text>(lock + "/Progress").plainText(), want) << c.what << ", World " << g + 1;
+            }
+        }
+    }
 }
 
 TEST_F(LevelSelect, RecordsAtTheIntegerLimitsCountAsAnyOtherScore) {
@@ -280,6 +321,36 @@ TEST_F(LevelSelect, PageDotsFollowTheCarouselAndTheSwipeHintGoesOnTheLastWorld) 
     turnTo(3);
     h().frame();
     EXPECT_FALSE(h().object("Canvas/Swipe Hint").activeSelf()) << "no more worlds to the right";
+}
+
+TEST_F(LevelSelect, TheSwipeHintSaysSwipeToAFingerAndDragToAMouse) {
+    const std::string hint = "Canvas/Swipe Hint/Text";
+    auto words = [&] { return h().component<engine::Text>(hint).plainText(); };
+    // A press on the header's plate, which answers nothing.
+    auto finger = [&](engine::Input::PointerId id) {
+        const glm::vec2 plate = engine::RectTransform::rectOf(h().object("Canvas/Header")).center();
+        h().feed([=](engine::Input& input) {
+            input.press(plate, id);
+            input.release(plate, id);
+        });
+        h().frames(3);
+    };
+    open();
+    EXPECT_EQ(words(), "drag for more worlds") << "a desktop before any press";
+    finger(1);
+    EXPECT_EQ(words(), "swipe for more worlds") << "after a finger's tap";
+    finger(engine::Input::mouse);
+    EXPECT_EQ(words(), "drag for more worlds") << "after a click";
+    finger(2);
+    h().navigate(engine::Input::Navigation::Right);
+    h().frames(3);
+    EXPECT_EQ(words(), "drag for more worlds") << "after a focus key";
+
+    fresh();
+    engine::Screen::setHandheld(true);
+    open();
+    EXPECT_EQ(words(), "swipe for more worlds") << "a phone before any press";
+    engine::Screen::setHandheld(false);
 }
 
 TEST_F(LevelSelect, TheMusicSwitchShowsItsIconAndWritesOnOrOff) {

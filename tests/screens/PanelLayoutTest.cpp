@@ -66,9 +66,10 @@ protected:
             const Rect r = RectTransform::rectOf(o);
             // An empty rectangle (a meter's bar at nought) draws nothing.
             const bool drawn = (o.getComponent<engine::Image>() || o.getComponent<engine::Text>()) && r.width > 0 && r.height > 0;
-            if (drawn && path != panel && path != group)
+            if (drawn && path != panel && path != group) {
                 EXPECT_TRUE(inside(RectTransform::rectOf(o), plate))
                     << path << " " << describe(RectTransform::rectOf(o)) << " outside " << panel << " " << describe(plate);
+            }
             for (engine::GameObject* child : o.children()) walk(*child, path + "/" + child->name());
         };
         walk(h.object(group), group);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "shell/GameManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace huedrop {
@@ -115,7 +116,13 @@ TEST_F(GameManagerTest, ParametersWithoutASetAndTwiceAddedKeys) {
         EXPECT_NE(log.err().find("score"), std::string::npos) << log.err();
     }
     EXPECT_EQ(manager().getParam("score"), "3") << "the entry is left unchanged";
-    EXPECT_THROW(manager().getParam("countdown"), std::out_of_range);
+    {
+        // A key the set lacks reads as no set at all would, and is said once, by its name.
+        engine::test::LogCapture log;
+        EXPECT_EQ(manager().getParam("countdown"), "");
+        EXPECT_NE(log.err().find("no \"countdown\""), std::string::npos) << log.err();
+        EXPECT_EQ(std::count(log.err().begin(), log.err().end(), '\n'), 1) << log.err();
+    }
 }
 
 TEST_F(GameManagerTest, AStoredThemeOutsideTheThemesIsMendedToTheFirstAndSaidInWords) {

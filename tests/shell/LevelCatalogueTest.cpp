@@ -69,5 +69,24 @@ TEST(LevelCatalogueTest, AScoreEqualToAThresholdEarnsItsStar) {
     EXPECT_EQ(LevelCatalogue::starsFor(0, 2, -2147483647 - 1), 0);
 }
 
+TEST(LevelCatalogueTest, AStarIsEarnedOnlyWithTheStarsBeforeIt) {
+    // Thresholds out of order: the third is reached, the second is not, so only one star.
+    struct Case {
+        LevelCatalogue::StarThresholds thresholds;
+        int score;
+        int stars;
+    };
+    for (const Case& c : {Case{{5, 9, 7}, 8, 1}, Case{{5, 9, 7}, 9, 3}, Case{{6, 4, 2}, 5, 0}, Case{{0, 0, 0}, 0, 3}})
+        EXPECT_EQ(LevelCatalogue::starsFor(c.thresholds, c.score), c.stars)
+            << c.thresholds[0] << "/" << c.thresholds[1] << "/" << c.thresholds[2] << " at " << c.score;
+    // Every finite level's thresholds rise, so no score of the catalogue skips a star.
+    for (int g = 0; g < 4; ++g)
+        for (int j = 0; j < 10; ++j) {
+            const auto t = LevelCatalogue::starThresholds(g, j);
+            EXPECT_LE(t[0], t[1]) << g << "/" << j;
+            EXPECT_LE(t[1], t[2]) << g << "/" << j;
+        }
+}
+
 }  // namespace
 }  // namespace huedrop

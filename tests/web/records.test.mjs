@@ -4,14 +4,14 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { launch } from './support/browser.mjs';
-import { GamePage, regionStats } from './support/game.mjs';
+import { GamePage, regionDifference, regionStats } from './support/game.mjs';
 import { Player } from './support/player.mjs';
 import { openFromMenu, setEndlessBest } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
 
 /// What the menu shows of the records: lit stars of Level 1, whether Level 2 is
-/// open, and how busy the endless button's best-score label is (empty while there is none).
+/// open, and the endless button's best-score line as drawn ("no best yet" while there is none).
 async function menuRecords(game) {
   await game.waitForSceneShown('Main');
   const level = (n) => `Canvas/Scroll-Snap/Theme 1/Level ${n}`;
@@ -31,7 +31,13 @@ async function menuRecords(game) {
   }).length;
   // An open button is drawn at full strength, a shut one faded into the background.
   const level2Open = regionStats(image, middle(buttons[2], 0.7)).mean[2] - regionStats(image, middle(buttons[5], 0.7)).mean[2] > 15;
-  return { lit, level2Open, bestSpread: regionStats(image, best).spread };
+  const bestShown = (await game.control(`${level(11)}/Highscore`)).shown;
+  return { lit, level2Open, bestShown, best: { image, rect: best } };
+}
+
+// How far the endless best's line as drawn now is from a new player's.
+function bestChange(now, fresh) {
+  return regionDifference(now.best.image, fresh.best.image, now.best.rect);
 }
 
 async function playLevelOne(game) {
@@ -96,12 +102,12 @@ describe('records', () => {
     const profile = freshProfile();
     let browser = await launch({ userDataDir: profile });
     let game;
-    let stars, emptyBest;
+    let stars, fresh;
     try {
       game = await GamePage.open(browser, '?events=console');
-      const fresh = await menuRecords(game);
-      assert.deepEqual({ lit: fresh.lit, level2Open: fresh.level2Open }, { lit: 0, level2Open: false }, 'a new player');
-      emptyBest = fresh.bestSpread;
+      fresh = await menuRecords(game);
+      assert.deepEqual({ lit: fresh.lit, level2Open: fresh.level2Open, bestShown: fresh.bestShown },
+        { lit: 0, level2Open: false, bestShown: false }, 'a new player');
 
       stars = starsFor(await playLevelOne(game));
       await game.reload();
@@ -111,7 +117,8 @@ describe('records', () => {
       const reloaded = await menuRecords(game);
       assert.equal(reloaded.lit, stars, 'after a reload: the stars of Level 1');
       assert.equal(reloaded.level2Open, true, 'after a reload: Level 2 opened by them');
-      assert.ok(reloaded.bestSpread > emptyBest + 8, `after a reload: the endless best (${reloaded.bestSpread} vs ${emptyBest})`);
+      assert.equal(reloaded.bestShown, true, 'after a reload: the endless best');
+      assert.ok(bestChange(reloaded, fresh) > 8, `after a reload: the endless best drawn (${bestChange(reloaded, fresh)})`);
     } finally {
       await browser.close();
     }
@@ -122,7 +129,8 @@ describe('records', () => {
       const restarted = await menuRecords(game);
       assert.equal(restarted.lit, stars, 'after a restart: the stars of Level 1');
       assert.equal(restarted.level2Open, true, 'after a restart: Level 2 open');
-      assert.ok(restarted.bestSpread > emptyBest + 8, 'after a restart: the endless best');
+      assert.equal(restarted.bestShown, true, 'after a restart: the endless best');
+      assert.ok(bestChange(restarted, fresh) > 8, `after a restart: the endless best drawn (${bestChange(restarted, fresh)})`);
     } finally {
       await browser.close();
     }
@@ -132,12 +140,13 @@ describe('records', () => {
     const browser = await launch({ userDataDir: freshProfile() });
     try {
       const game = await GamePage.open(browser, '?events=console');
-      const { bestSpread: emptyBest } = await menuRecords(game);
+      const fresh = await menuRecords(game);
       const lock = await holdRecordsLock(browser);
       const { value: best } = await setEndlessBest(game, 2);
       await game.reload();
       const shown = await menuRecords(game);
-      assert.ok(shown.bestSpread > emptyBest + 8, `the best after the reload (${shown.bestSpread} vs ${emptyBest})`);
+      assert.equal(shown.bestShown, true, 'the best after the reload');
+      assert.ok(bestChange(shown, fresh) > 8, `the best after the reload, drawn (${bestChange(shown, fresh)})`);
 
       // Once writes go on, the best reaches the records file and nothing is left beside it.
       await lock.release();
@@ -155,10 +164,10 @@ describe('records', () => {
   test('a hidden page stores its records at once: a phone that then drops the browser keeps them', async () => {
     const profile = freshProfile();
     let browser = await launch({ userDataDir: profile });
-    let emptyBest, best;
+    let fresh, best;
     try {
       const game = await GamePage.open(browser, '?events=console');
-      emptyBest = (await menuRecords(game)).bestSpread;
+      fresh = await menuRecords(game);
       await holdRecordsLock(browser);
       ({ value: best } = await setEndlessBest(game, 2));
       await hidePage(game);
@@ -172,7 +181,8 @@ describe('records', () => {
     try {
       const game = await GamePage.open(browser, '?events=console');
       const shown = await menuRecords(game);
-      assert.ok(shown.bestSpread > emptyBest + 8, `the best after the restart (${shown.bestSpread} vs ${emptyBest})`);
+      assert.equal(shown.bestShown, true, 'the best after the restart');
+      assert.ok(bestChange(shown, fresh) > 8, `the best after the restart, drawn (${bestChange(shown, fresh)})`);
       await game.untilStored('0010', best);
     } finally {
       await browser.close();
@@ -183,7 +193,7 @@ describe('records', () => {
     const browser = await launch({ userDataDir: freshProfile() });
     try {
       const menu = await GamePage.open(browser, '?events=console');
-      const { bestSpread: emptyBest } = await menuRecords(menu);
+      const fresh = await menuRecords(menu);
       await menu.close();
 
       // Both tabs read the empty records; the second then plays on that old picture of
@@ -203,7 +213,8 @@ describe('records', () => {
       const stored = await check.storedRecords();
       assert.ok(stored['0000'] === score && stored['0010'] >= 2, `both stored: ${JSON.stringify(stored)}`);
       assert.equal(shown.lit, starsFor(score), "the first tab's stars");
-      assert.ok(shown.bestSpread > emptyBest + 8, `the second tab's best (${shown.bestSpread} vs ${emptyBest})`);
+      assert.equal(shown.bestShown, true, "the second tab's best");
+      assert.ok(bestChange(shown, fresh) > 8, `the second tab's best, drawn (${bestChange(shown, fresh)})`);
     } finally {
       await browser.close();
     }

@@ -3,7 +3,6 @@
 // just a symbol.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <btBulletDynamicsCommon.h>
 #include <emscripten.h>
@@ -29,31 +28,6 @@ SurfacePtr makeSurface(int w, int h) {
 std::uint32_t pixelAt(const SDL_Surface &s, int x, int y) {
   auto *row = static_cast<const std::uint8_t *>(s.pixels) + y * s.pitch;
   return reinterpret_cast<const std::uint32_t *>(row)[x];
-}
-
-// A mono 16-bit WAV of a square wave at full scale, built in memory.
-std::vector<std::uint8_t> squareWav(int frames) {
-  std::vector<std::uint8_t> out;
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&](const char *t) { out.insert(out.end(), t, t + 4); };
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2;
-  tag("RIFF");
-  put(36 + dataBytes, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);          // PCM
-  put(1, 2);          // mono
-  put(44100, 4);      // rate
-  put(44100 * 2, 4);  // bytes per second
-  put(2, 2);          // block align
-  put(16, 2);         // bits
-  tag("data");
-  put(dataBytes, 4);
-  for (int i = 0; i < frames; ++i) put((i / 50) % 2 ? 0x7fff : 0x8001, 2);
-  return out;
 }
 
 TEST(WebDeps, SdlIsTheVersionBuiltAndRuns) {
@@ -112,26 +86,30 @@ TEST(WebDeps, TtfRendersWithFreetypeAndHarfbuzz) {
   TTF_Quit();
 }
 
-TEST(WebDeps, MixerPlaysThroughWebAudioWithTheJsHelpers) {
-  EXPECT_TRUE(Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) << Mix_GetError();
-  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+// The engine mixes every sound itself and hands it to SDL's audio device, as here.
+TEST(WebDeps, AudioDevicePlaysThroughWebAudioWithTheJsHelpers) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  // A square wave at full scale, 50 frames a half period.
+  want.callback = [](void *, Uint8 *stream, int bytes) {
+    auto *samples = reinterpret_cast<std::int16_t *>(stream);
+    for (int i = 0; i < bytes / 2; ++i) samples[i] = (i / 100) % 2 ? 0x7fff : -0x7fff;
+  };
+  SDL_AudioSpec got{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  ASSERT_NE(device, 0u) << SDL_GetError();
   // SDL's driver calls autoResumeAudioContext, which registers resume listeners.
   EXPECT_GT(EM_ASM_INT({ return globalThis.fakeAudio.listeners; }), 0);
-  EXPECT_TRUE(Mix_HasChunkDecoder("WAVE"));
-  EXPECT_TRUE(Mix_HasChunkDecoder("OGG"));
-
-  const auto wav = squareWav(22050);
-  Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  ASSERT_NE(chunk, nullptr) << Mix_GetError();
-  EXPECT_GT(chunk->alen, 0u);
-  ASSERT_GE(Mix_PlayChannel(-1, chunk, 0), 0) << Mix_GetError();
+  SDL_PauseAudioDevice(device, 0);
   // The browser's pull goes through dynCall into SDL's callback.
   const double peak = EM_ASM_DOUBLE({ return globalThis.fakeAudio.pull(); });
   EXPECT_GT(peak, 0.1);
-  Mix_HaltChannel(-1);
-  Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(WebDeps, BulletDropsASphereOntoTheGround) {

@@ -25,7 +25,8 @@ void Engine::start(const Options& options) {
     PhysicsWorld::current().setGravity({0.0f, -9.81f, 0.0f});
     Screen::setSize(options.screenWidth, options.screenHeight);
     Screen::setPixelRatio(1.0f);
-    Screen::setHandheld(false);
+    // A watched play or the menu after it starts over on the same phone.
+    Screen::setHandheld(Screen::deviceHandheld());
     if (options.seed) Random::seed(*options.seed);
     else Random::seedFromClock();
     PrefStore::current().close();

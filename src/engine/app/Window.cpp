@@ -230,9 +230,7 @@ void Window::present() {
 void Window::prime() {
     Framebuffer::bindDefault();
     GlPlatform::touchWindowBuffer();
-    impl_->renderer->paintAhead(impl_->drawableWidth, impl_->drawableHeight);
-    impl_->renderer->prime();
-    impl_->renderer->prepare(impl_->drawableWidth, impl_->drawableHeight);
+    impl_->renderer->prepareFirstFrame(impl_->drawableWidth, impl_->drawableHeight);
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& file, std::string* error) {

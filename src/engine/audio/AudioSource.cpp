@@ -20,6 +20,7 @@ void AudioSource::play() {
     stop();
     playing_ = true;
     ++playCount_;
+    if (silenced_) return;
     if (AudioDevice* device = AudioDevice::current(); device && clip) ticket_ = device->play(clip, loop, volume, fadeInSeconds, pan);
 }
 

@@ -35,8 +35,13 @@ public:
 
     /// Asked at every play of an effect; none (the default) lets every effect play.
     static void setEffectsGate(std::function<bool()> gate);
+    /// While silenced, plays start as ever (counted, playing) but nothing reaches the
+    /// device: frames run faster than real time would be a burst of noise.
+    static void setSilenced(bool silenced) { silenced_ = silenced; }
 
 private:
+    static inline bool silenced_ = false;
+
     bool playing_ = false;
     int playCount_ = 0;
     int fadeOutCount_ = 0;

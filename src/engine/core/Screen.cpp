@@ -12,6 +12,7 @@ int screenWidth = 540;
 int screenHeight = 960;
 float screenPixelRatio = 1.0f;
 bool screenHandheld = false;
+bool deviceIsHandheld = false;
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -47,5 +48,7 @@ void Screen::setPixelRatio(float ratio) {
 
 bool Screen::handheld() { return screenHandheld; }
 void Screen::setHandheld(bool handheld) { screenHandheld = handheld; }
+bool Screen::deviceHandheld() { return deviceIsHandheld; }
+void Screen::setDeviceHandheld(bool handheld) { deviceIsHandheld = handheld; }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     /// Whether the screen is held in the hand (a phone or tablet's touch screen), which can be turned.
     static bool handheld();
     static void setHandheld(bool handheld);
+    /// What the device itself is (the page knows it once); each fresh start of the engine begins as it.
+    static bool deviceHandheld();
+    static void setDeviceHandheld(bool handheld);
     /// Whether the screen is at least as wide as it is tall.
     static bool wide() { return width() >= height(); }
 };

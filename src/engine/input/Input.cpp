@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,6 +33,11 @@ bool Input::held(PointerId pointer) const {
 Input::Held* Input::find(PointerId pointer) {
     auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
     return it == held_.end() ? nullptr : &*it;
+}
+
+bool Input::touchInUse() const {
+    if (pointing_ == Pointing::Unknown) return Screen::handheld();
+    return pointing_ == Pointing::Finger;
 }
 
 void Input::beginFrame() {
@@ -83,6 +90,7 @@ void Input::press(glm::vec2 at, PointerId pointer) {
     }
     held_.push_back({pointer, at});
     events_.push_back({PointerAction::Down, pointer, at});
+    pointing_ = pointer == mouse ? Pointing::MouseOrKeys : Pointing::Finger;
     position_ = at;
     down_ = true;
 }

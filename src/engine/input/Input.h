@@ -64,6 +64,10 @@ public:
     bool held(PointerId pointer) const;
     /// Where the latest pointer event happened, in pixels, 0,0 at the top left.
     glm::vec2 pointerPosition() const { return position_; }
+    /// Whether the player points with a finger, so texts say "tap" and "swipe" rather
+    /// than "click" and "drag": as the latest press or focus key says (a finger: yes;
+    /// the mouse or the keyboard: no), and before any, whether the screen is held in the hand.
+    bool touchInUse() const;
     bool backPressed() const { return back_; }
     /// The window lost the focus during this frame (the player switched away).
     bool focusLost() const { return focusLost_; }
@@ -104,11 +108,13 @@ public:
         note({InputOp::Kind::Navigate, 0, {}, std::uint8_t(to)});
         navigation_ = to;
         key_ = true;
+        pointing_ = Pointing::MouseOrKeys;
         focusKeys_.push_back({to});
     }
     void pressSubmit() {
         note({InputOp::Kind::Submit});
         submit_ = key_ = true;
+        pointing_ = Pointing::MouseOrKeys;
         focusKeys_.push_back({Navigation::None});
     }
     /// A key with no role of its own.
@@ -132,6 +138,8 @@ private:
 
     bool down_ = false, up_ = false, back_ = false, focusLost_ = false, submit_ = false, key_ = false;
     Navigation navigation_ = Navigation::None;
+    enum class Pointing { Unknown, Finger, MouseOrKeys };  // what pressed last
+    Pointing pointing_ = Pointing::Unknown;
     std::vector<FocusKey> focusKeys_;
     std::vector<PointerEvent> events_;
     std::vector<InputOp> fed_;

@@ -348,7 +348,7 @@ private:
     ReplayText::Pointers pointers_;
 };
 
-// Frames of whole ticks (a window's, 1/240 s) or of a headless clock's 1/fps
+// Frames of whole ticks (a window's, 1/720 s, often whole 1/240 s) or of a headless clock's 1/fps
 // read best as the fraction they are: the same double, in a few characters;
 // the ticks alone when they are of the last fraction's.
 std::string durationText(double seconds, double& per) {

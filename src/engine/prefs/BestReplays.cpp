@@ -46,6 +46,11 @@ std::optional<std::string> BestReplays::read(const std::string& key) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool BestReplays::has(const std::string& key) const {
+    std::error_code ec;
+    return validKey(key) && fs::is_regular_file(folder_ / (key + ".replay"), ec);
+}
+
 bool BestReplays::offer(const std::string& key, int score, std::string_view text, std::string* why) {
     if (!validKey(key)) return *why = "\"" + key + "\" names no replay file", false;
     if (text.size() > maxBytes) return *why = "the replay is larger than one kept (" + std::to_string(maxBytes) + " bytes)", false;
@@ -61,7 +66,10 @@ bool BestReplays::offer(const std::string& key, int score, std::string_view text
             return *why = "the replay kept scores " + std::to_string(*keptScore), false;
     const fs::path file = folder_ / (key + ".replay");
     if (const auto failed = AtomicFile::replace(*ops, file, text)) return *why = file.string() + ": " + failed->describe(), false;
-    PrefPlatform::afterKeep(file);
+    PrefPlatform::afterKeep(file, std::string(text), [score](const std::optional<std::string>& stored) {
+        const auto storedScore = stored ? scoreOf(*stored) : std::nullopt;
+        return !storedScore || *storedScore < score;
+    });
     // Bounded: the replays longest untouched give way.
     std::vector<std::pair<fs::file_time_type, fs::path>> replays;
     for (const auto& entry : fs::directory_iterator(folder_, ec))

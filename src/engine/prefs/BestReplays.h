@@ -27,6 +27,8 @@ public:
     bool offer(const std::string& key, int score, std::string_view text, std::string* why);
     /// The replay kept for key, if any.
     std::optional<std::string> read(const std::string& key) const;
+    /// Whether one is kept for key, without reading it.
+    bool has(const std::string& key) const;
     /// The score a replay's "note score" line gives.
     static std::optional<int> scoreOf(std::string_view text);
     /// Keys of files: letters, digits, '-' and '_', 1 to 32 of them.

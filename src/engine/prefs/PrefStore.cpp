@@ -198,7 +198,7 @@ std::uint64_t PrefStore::revision() const { return impl_->revision; }
 void PrefStore::setInt(const std::string& key, int value) {
     setIntUnlogged(key, value);
     // A new best comes with most scores: its fields are built only for a log that is kept.
-    if (EventLog::enabled()) EventLog::emit("record", {{"key", key}, {"value", value}});
+    if (EventLog::wants("record")) EventLog::emit("record", {{"key", key}, {"value", value}});
 }
 
 void PrefStore::setIntUnlogged(const std::string& key, int value) {

@@ -108,7 +108,7 @@ public:
     void setWritePacing(PrefWritePacing pacing);
 
     /// The file operations the store uses from the next open() on (and the open file's
-    /// writer at once); none restores the real file system. For fault injection (FaultyFileOps).
+    /// writer at once); none restores the real file system. For fault injection (the tests' FaultyFileOps).
     void setFileOps(std::shared_ptr<PrefFileOps> ops);
 
     struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -12,6 +13,13 @@ public:
     float nearClip = 0.1f;
     float farClip = 1000.0f;
     Color clearColor = Color::rgb255(40, 44, 60);
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(orthographicSize);
+        hash.add(nearClip);
+        hash.add(farClip);
+        hash.add(clearColor);
+    }
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/render/FrameDamage.h"
 
+#include "engine/core/DrawHash.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -13,41 +14,7 @@ constexpr double mostShare = 0.6;
 // More separate places of change than this are not joined pair by pair.
 constexpr std::size_t mostJoined = 32;
 
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-// A box in tiles: columns [c0, c1), rows [r0, r1).
-struct TileBox {
-    int c0, r0, c1, r1;
-    long area() const { return long(c1 - c0) * long(r1 - r0); }
-    TileBox joined(const TileBox& o) const {
-        return {std::min(c0, o.c0), std::min(r0, o.r0), std::max(c1, o.c1), std::max(r1, o.r1)};
-    }
-    bool holds(const TileBox& o) const { return c0 <= o.c0 && r0 <= o.r0 && c1 >= o.c1 && r1 >= o.r1; }
-};
 }  // namespace
-
-std::uint64_t FrameDamage::combine(std::uint64_t a, std::uint64_t b) { return mix(a * 0x9e3779b97f4a7c15ull + b + 1); }
-
-std::uint64_t FrameDamage::fingerprint(const void* data, std::size_t bytes, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t h = combine(seed, bytes);
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        h = combine(h, word);
-    }
-    if (i < bytes) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p + i, bytes - i);
-        h = combine(h, word);
-    }
-    return h;
-}
 
 void FrameDamage::begin(int width, int height) {
     width_ = std::max(0, width);
@@ -74,11 +41,11 @@ void FrameDamage::add(std::uint64_t fingerprint, float left, float top, float ri
         return;
     const int c0 = int(std::max(left, 0.0f)) / tileSize, c1 = int(std::min(right, float(width_ - 1))) / tileSize;
     const int r0 = int(std::max(top, 0.0f)) / tileSize, r1 = int(std::min(bottom, float(height_ - 1))) / tileSize;
-    const std::uint64_t f = combine(fingerprint, salt_);
+    const std::uint64_t f = DrawHash::combine(fingerprint, salt_);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             std::uint64_t& tile = tiles_[std::size_t(r) * std::size_t(columns_) + std::size_t(c)];
-            tile = combine(tile, f);
+            tile = DrawHash::combine(tile, f);
         }
 }
 
@@ -107,22 +74,33 @@ void FrameDamage::addEverywhere(std::uint64_t fingerprint) {
     add(fingerprint, 0.0f, 0.0f, float(width_), float(height_));
 }
 
-std::vector<FrameDamage::Box> FrameDamage::finish() {
-    const Box whole{0, 0, width_, height_};
+FrameDamage::TileBox FrameDamage::TileBox::joined(const TileBox& o) const {
+    return {std::min(c0, o.c0), std::min(r0, o.r0), std::max(c1, o.c1), std::max(r1, o.r1)};
+}
+
+const std::vector<FrameDamage::Box>& FrameDamage::finish() {
     const bool sameTarget = known_ && shownWidth_ == width_ && shownHeight_ == height_;
-    std::vector<Box> boxes = sameTarget ? dirtyBoxes() : std::vector<Box>{whole};
+    if (sameTarget) {
+        dirtyBoxes();
+    } else {
+        boxes_.assign(1, Box{0, 0, width_, height_});
+    }
     shown_.swap(tiles_);
     shownWidth_ = width_;
     shownHeight_ = height_;
     known_ = true;
-    return boxes;
+    return boxes_;
 }
 
-std::vector<FrameDamage::Box> FrameDamage::dirtyBoxes() const {
+void FrameDamage::dirtyBoxes() {
     // Runs of changed tiles in each row, grown downwards while the row below has the same run.
-    std::vector<TileBox> boxes, open;
+    std::vector<TileBox>& boxes = tileBoxes_;
+    std::vector<TileBox>& open = open_;
+    std::vector<TileBox>& next = next_;
+    boxes.clear();
+    open.clear();
     for (int r = 0; r < rows_; ++r) {
-        std::vector<TileBox> next;
+        next.clear();
         for (int c = 0; c < columns_;) {
             const auto changed = [&](int col) {
                 const std::size_t i = std::size_t(r) * std::size_t(columns_) + std::size_t(col);
@@ -171,20 +149,23 @@ std::vector<FrameDamage::Box> FrameDamage::dirtyBoxes() const {
         boxes[a] = boxes[a].joined(boxes[b]);
         boxes.erase(boxes.begin() + std::ptrdiff_t(b));
         // A box the join now holds would only be drawn twice.
-        std::vector<TileBox> kept;
+        std::vector<TileBox>& kept = kept_;
+        kept.clear();
         for (std::size_t i = 0; i < boxes.size(); ++i)
             if (i == a || !boxes[a].holds(boxes[i])) kept.push_back(boxes[i]);
         boxes.swap(kept);
     }
     long tiles = 0;
     for (const TileBox& box : boxes) tiles += box.area();
-    if (double(tiles) > mostShare * double(columns_) * double(rows_)) return {Box{0, 0, width_, height_}};
-    std::vector<Box> pixels;
+    boxes_.clear();
+    if (double(tiles) > mostShare * double(columns_) * double(rows_)) {
+        boxes_.push_back(Box{0, 0, width_, height_});
+        return;
+    }
     for (const TileBox& box : boxes) {
         const int x = box.c0 * tileSize, y = box.r0 * tileSize;
-        pixels.push_back({x, y, std::min(box.c1 * tileSize, width_) - x, std::min(box.r1 * tileSize, height_) - y});
+        boxes_.push_back({x, y, std::min(box.c1 * tileSize, width_) - x, std::min(box.r1 * tileSize, height_) - y});
     }
-    return pixels;
 }
 
 }  // namespace engine

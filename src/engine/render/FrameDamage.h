@@ -30,7 +30,7 @@ public:
     void begin(int width, int height);
     /// Folds into every draw that follows (the clip they are drawn with, say).
     void setSalt(std::uint64_t salt) { salt_ = salt; }
-    /// One draw, by its fingerprint and the box of pixels it can reach.
+    /// One draw, by its fingerprint (a DrawHash of its state and vertices) and the box of pixels it can reach.
     void add(std::uint64_t fingerprint, float left, float top, float right, float bottom);
     /// One draw of these points seen through a view-projection (a quad, a mesh's corners).
     void addProjected(std::uint64_t fingerprint, const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count);
@@ -39,22 +39,29 @@ public:
     /// Ends the record: at most mostBoxes boxes that hold every tile whose
     /// draws differ from the frame before's, none when nothing differs; the
     /// whole target when no frame before is known at this size, or when most of it changed.
-    std::vector<Box> finish();
+    const std::vector<Box>& finish();
     /// The target no longer holds the last frame (it was lost, or drawn over).
     void forget() { known_ = false; }
 
-    /// A fingerprint of bytes, from a seed (draws fold their state and vertices into one).
-    static std::uint64_t fingerprint(const void* data, std::size_t bytes, std::uint64_t seed = 0);
-    static std::uint64_t combine(std::uint64_t a, std::uint64_t b);
-
 private:
-    std::vector<Box> dirtyBoxes() const;
+    // A box in tiles: columns [c0, c1), rows [r0, r1).
+    struct TileBox {
+        int c0, r0, c1, r1;
+        long area() const { return long(c1 - c0) * long(r1 - r0); }
+        TileBox joined(const TileBox& o) const;
+        bool holds(const TileBox& o) const { return c0 <= o.c0 && r0 <= o.r0 && c1 >= o.c1 && r1 >= o.r1; }
+    };
+    // Into boxes_.
+    void dirtyBoxes();
 
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     std::uint64_t salt_ = 0;
     std::vector<std::uint64_t> tiles_, shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
     bool known_ = false;
+    // Kept from frame to frame, so that finding the boxes allocates nothing.
+    std::vector<TileBox> tileBoxes_, open_, next_, kept_;
+    std::vector<Box> boxes_;
 };
 
 }  // namespace engine

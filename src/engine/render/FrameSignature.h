@@ -9,10 +9,9 @@ class GameObject;
 class Scene;
 
 /// A fingerprint of everything the renderer reads from a scene: the tree, the
-/// transforms, and the state of every camera, mesh, sprite, particle, canvas,
-/// layout, image, text, button, group and carousel. Two frames with the same
-/// signature at the same drawable size draw the same picture, so a window can
-/// keep the one on screen instead of drawing it again.
+/// transforms, and what each shown component says it draws (Component::hashDrawn).
+/// Two frames with the same signature at the same drawable size draw the same
+/// picture, so a window can keep the one on screen instead of drawing it again.
 class FrameSignature {
 public:
     static std::uint64_t of(const Scene& scene, int width, int height);

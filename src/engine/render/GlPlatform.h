@@ -11,7 +11,9 @@ namespace engine {
 /// line; the platform's prelude goes before each.
 class GlPlatform {
 public:
-    /// Sets SDL's attributes for this platform's kind of context; call before the window is made.
+    /// Sets SDL's attributes for this platform's kind of context; call before the
+    /// window is made. On the desktop, where LP_NUM_THREADS is unset, it gives
+    /// Mesa's software rasteriser the thread count that costs least per frame.
     static void requestContext();
     /// The current context's version as major * 10 + minor (33 for 3.3); 0 when it cannot be told.
     static int version();

@@ -50,16 +50,11 @@ MeshBuffers::MeshBuffers() {
 
     glGenBuffers(1, &instances_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    auto perInstance = [](GLuint location, GLint size, std::size_t offset) {
+    for (GLuint location = 2; location <= 11; ++location) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
         glVertexAttribDivisor(location, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) perInstance(2 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
-    for (GLuint c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
-    perInstance(9, 4, offsetof(Instance, color));
-    perInstance(10, 1, offsetof(Instance, shininess));
-    perInstance(11, 4, offsetof(Instance, face));
+    }
+    pointCopiesAt(0);
     glBindVertexArray(0);
 }
 
@@ -69,10 +64,40 @@ MeshBuffers::~MeshBuffers() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+void MeshBuffers::pointCopiesAt(std::size_t first) {
+    const std::size_t base = first * sizeof(Instance);
+    auto perInstance = [base](GLuint location, GLint size, std::size_t offset) {
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offset));
+    };
+    for (GLuint c = 0; c < 4; ++c) perInstance(2 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    for (GLuint c = 0; c < 3; ++c) perInstance(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    perInstance(9, 4, offsetof(Instance, color));
+    perInstance(10, 1, offsetof(Instance, shininess));
+    perInstance(11, 4, offsetof(Instance, face));
+}
+
+void MeshBuffers::upload(const std::vector<Instance>& instances) {
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // Fresh storage once a frame: the driver may still be reading the last frame's.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+}
+
+void MeshBuffers::draw(Mesh mesh, std::size_t first, std::size_t count) const {
+    if (count == 0) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    pointCopiesAt(first);
+    const auto copies = GLsizei(count);
+    if (mesh == Mesh::Quad) glDrawArraysInstanced(GL_TRIANGLES, quadFirst, quadCount, copies);
+    else glDrawArraysInstanced(GL_TRIANGLES, cubeFirst, cubeCount, copies);
+}
+
 void MeshBuffers::draw(Mesh mesh, const std::vector<Instance>& instances) const {
     if (instances.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    pointCopiesAt(0);
     // Fresh storage each time, as for the quads: the driver may still be reading the last.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     const auto count = GLsizei(instances.size());

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -30,8 +31,14 @@ public:
 
     /// Issues one draw call of these copies of a mesh, in order, with the current program.
     void draw(Mesh mesh, const std::vector<Instance>& instances) const;
+    /// Hands a frame's copies to the driver, for draw(mesh, first, count) to draw a run of them.
+    void upload(const std::vector<Instance>& instances);
+    /// One draw call of copies [first, first + count) of what upload() was given.
+    void draw(Mesh mesh, std::size_t first, std::size_t count) const;
 
 private:
+    // Points the per-copy attributes at the copy `first` of the bound instance buffer.
+    static void pointCopiesAt(std::size_t first);
     unsigned vao_ = 0, vbo_ = 0, instances_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/render/ParticleDraws.h"
 #include "engine/scene/GameObject.h"
 
@@ -71,6 +72,17 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::hashDrawn(DrawHash& hash) const {
+    hash.add(settings.size);
+    hash.add(particles().size());
+    for (const Particle& p : particles()) {
+        hash.add(p.position);
+        hash.add(p.age);
+        hash.add(p.lifetime);
+        hash.add(p.color);
+    }
 }
 
 }  // namespace engine

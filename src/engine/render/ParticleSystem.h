@@ -46,6 +46,7 @@ public:
     int playCount() const { return playCount_; }
     /// Advances the particles by dt seconds of game time (the renderer calls it each frame).
     void simulate(float dt);
+    void hashDrawn(DrawHash& hash) const override;
     const std::vector<Particle>& particles() const {
         if (!bursts_.empty()) makeBursts();
         return particles_;

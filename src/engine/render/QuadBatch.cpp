@@ -1,14 +1,12 @@
 #include "engine/render/QuadBatch.h"
 
-#include "engine/render/FrameDamage.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureAtlas.h"
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
-#include <algorithm>
-#include <limits>
+#include <cstddef>
 
 namespace engine {
 
@@ -41,13 +39,13 @@ void main() { fragColor = vColor; }
 )";
 }  // namespace
 
-QuadBatch::QuadBatch()
-    : program_(std::make_unique<ShaderProgram>(vertexSource, fragmentSource)),
-      flat_(std::make_unique<ShaderProgram>(vertexSource, flatFragmentSource)) {
-    viewProjection_ = program_->uniform("uViewProjection");
-    flatViewProjection_ = flat_->uniform("uViewProjection");
-    program_->use();
-    glUniform1i(program_->uniform("uTexture"), 0);
+QuadBatch::QuadBatch() {
+    program_.shader = std::make_unique<ShaderProgram>(vertexSource, fragmentSource);
+    flat_.shader = std::make_unique<ShaderProgram>(vertexSource, flatFragmentSource);
+    program_.viewProjection = program_.shader->uniform("uViewProjection");
+    flat_.viewProjection = flat_.shader->uniform("uViewProjection");
+    program_.shader->use();
+    glUniform1i(program_.shader->uniform("uTexture"), 0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -71,25 +69,28 @@ void QuadBatch::setAtlas(TextureAtlas* atlas) {
     white_ = atlas ? atlas->texture() : 0;
 }
 
+void QuadBatch::collectInto(DrawList* list, Mode mode) {
+    flush();
+    list_ = list;
+    mode_ = mode;
+    haveViewProjection_ = false;
+}
+
 void QuadBatch::begin(const glm::mat4& viewProjection) {
-    // The interface's canvases all see the screen alike: their quads go on in one batch.
+    // The interface's canvases all see the screen alike: their quads go on in one run.
     if (haveViewProjection_ && viewProjection == viewProjectionSet_) return;
     flush();
     haveViewProjection_ = true;
     viewProjectionSet_ = viewProjection;
-    viewProjectionPrint_ = FrameDamage::fingerprint(glm::value_ptr(viewProjection), sizeof(glm::mat4));
-    flat_->use();
-    glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    program_->use();
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (list_) list_->setViewProjection(viewProjection);
 }
 
 void QuadBatch::add(unsigned texture, const std::array<glm::vec3, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax, Color tint) {
     if (tint.a <= 0.0f) return;
-    if (texture != texture_ || opaque_) {
+    if (texture != texture_ || fill_ != DrawList::Fill::Textured) {
         flush();
         texture_ = texture;
-        opaque_ = false;
+        fill_ = DrawList::Fill::Textured;
     }
     // Premultiplied, to match the textures.
     const glm::vec4 color{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
@@ -104,10 +105,10 @@ void QuadBatch::addRect(unsigned texture, glm::vec2 p, glm::vec2 s, glm::vec2 uv
 }
 
 void QuadBatch::addOpaqueGradient(glm::vec2 p, glm::vec2 s, Color top, Color bottom) {
-    if (white_ != texture_ || !opaque_) {
+    if (white_ != texture_ || fill_ != DrawList::Fill::Opaque) {
         flush();
         texture_ = white_;
-        opaque_ = true;
+        fill_ = DrawList::Fill::Opaque;
     }
     const glm::vec4 a{top.r, top.g, top.b, 1.0f}, b{bottom.r, bottom.g, bottom.b, 1.0f};
     const Vertex tl{glm::vec3(p, 0), {0, 0}, a}, tr{glm::vec3(p.x + s.x, p.y, 0), {1, 0}, a};
@@ -115,95 +116,84 @@ void QuadBatch::addOpaqueGradient(glm::vec2 p, glm::vec2 s, Color top, Color bot
     vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
 }
 
+void QuadBatch::addPlain(glm::vec2 p, glm::vec2 s, Color tint) {
+    if (tint.a <= 0.0f) return;
+    if (white_ != texture_ || fill_ != DrawList::Fill::Plain) {
+        flush();
+        texture_ = white_;
+        fill_ = DrawList::Fill::Plain;
+    }
+    // Premultiplied, as a tinted texel of plain white would be.
+    const glm::vec4 c{tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+    const Vertex tl{glm::vec3(p, 0), {0, 0}, c}, tr{glm::vec3(p.x + s.x, p.y, 0), {1, 0}, c};
+    const Vertex br{glm::vec3(p + s, 0), {1, 1}, c}, bl{glm::vec3(p.x, p.y + s.y, 0), {0, 1}, c};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+}
+
+void QuadBatch::flush() {
+    if (vertices_.empty()) return;
+    if (list_) {
+        list_->addQuads(texture_, fill_, vertices_.data(), vertices_.size());
+        // Nothing new may go into the atlas once this frame reads from it.
+        if (mode_ == Mode::Draw && atlas_ && fill_ == DrawList::Fill::Textured && texture_ == atlas_->texture()) atlas_->markDrawn();
+    }
+    vertices_.clear();
+}
+
+void QuadBatch::use(Program& program, const glm::mat4& viewProjection) {
+    program.shader->use();
+    if (program.known && program.set == viewProjection) return;
+    program.known = true;
+    program.set = viewProjection;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+}
+
 void QuadBatch::prime() {
     flush();
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // A triangle of no area: it reaches no pixel, but the draw is real to the driver.
     const Vertex nowhere{glm::vec3(0.0f), glm::vec2(0.0f), glm::vec4(0.0f)};
-    for (const bool opaque : {true, false}) {
-        texture_ = white_;
-        opaque_ = opaque;
-        vertices_.assign(3, nowhere);
-        flush();
-    }
-}
-
-void QuadBatch::recordQuads() {
-    // Each quad on its own: a batch of sparks across the screen reaches few of the tiles its bounds do.
-    std::uint64_t state = FrameDamage::combine(viewProjectionPrint_, texture_);
-    state = FrameDamage::combine(state, opaque_ ? 1 : 0);
-    for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
-        const Vertex* quad = vertices_.data() + i;
-        const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
-        recording_->addProjected(FrameDamage::fingerprint(quad, 6 * sizeof(Vertex), state), viewProjectionSet_, corners, 4);
-    }
-    vertices_.clear();
-}
-
-void QuadBatch::keepWithin(const FrameDamage::Box* box, int width, int height) {
-    flush();
-    keeping_ = box && width > 0 && height > 0;
-    if (!keeping_) return;
-    const float w = float(width), h = float(height);
-    // Widened by a pixel: a quad's edge may round into the box.
-    kept_ = {float(box->x - 1) / w * 2.0f - 1.0f, 1.0f - float(box->y + box->height + 1) / h * 2.0f,
-             float(box->x + box->width + 1) / w * 2.0f - 1.0f, 1.0f - float(box->y - 1) / h * 2.0f};
-}
-
-bool QuadBatch::mayReach(const glm::mat4& viewProjection, const glm::vec3* points, std::size_t count) const {
-    if (!keeping_) return true;
-    glm::vec2 lo{std::numeric_limits<float>::infinity()}, hi{-std::numeric_limits<float>::infinity()};
-    for (std::size_t i = 0; i < count; ++i) {
-        const glm::vec4 clip = viewProjection * glm::vec4(points[i], 1.0f);
-        if (!(clip.w > 0.0f)) return true;
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        lo = glm::min(lo, ndc);
-        hi = glm::max(hi, ndc);
-    }
-    return !(hi.x < kept_.x || lo.x > kept_.z || hi.y < kept_.y || lo.y > kept_.w);
-}
-
-void QuadBatch::cull() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
-        const Vertex* quad = vertices_.data() + i;
-        const glm::vec3 corners[4] = {quad[0].position, quad[1].position, quad[2].position, quad[5].position};
-        if (!mayReach(viewProjectionSet_, corners, 4)) continue;
-        if (kept != i) std::copy(quad, quad + 6, vertices_.begin() + std::ptrdiff_t(kept));
-        kept += 6;
-    }
-    vertices_.resize(kept);
-}
-
-void QuadBatch::flush() {
-    if (vertices_.empty()) return;
-    if (recording_) {
-        recordQuads();
-        return;
-    }
-    if (keeping_) {
-        cull();
-        if (vertices_.empty()) return;
-    }
-    // Blending reads the target back: skip it for what covers it anyway.
-    if (opaque_) {
-        glDisable(GL_BLEND);
-        flat_->use();
-    } else {
-        glEnable(GL_BLEND);
-        program_->use();
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    const Vertex triangle[3] = {nowhere, nowhere, nowhere};
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // Fresh storage for every batch: writing into a buffer the driver still has
-    // queued would make it finish the whole frame first (a software driver does).
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    if (atlas_ && !opaque_ && texture_ == atlas_->texture()) atlas_->markDrawn();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof triangle), triangle, GL_STREAM_DRAW);
+    uploadedList_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    for (const DrawList::Fill fill : {DrawList::Fill::Opaque, DrawList::Fill::Plain, DrawList::Fill::Textured}) {
+        if (fill == DrawList::Fill::Opaque) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
+        if (fill == DrawList::Fill::Textured) program_.shader->use();
+        else flat_.shader->use();
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+    }
+    if (atlas_ && white_ == atlas_->texture()) atlas_->markDrawn();
+}
+
+void QuadBatch::upload(const DrawList& list) {
+    if (uploadedList_ == &list && uploaded_ == list.generation()) return;
+    uploadedList_ = &list;
+    uploaded_ = list.generation();
+    if (list.vertices().empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Fresh storage once a frame: writing into a buffer the driver still has
+    // queued would make it finish the whole frame before first (a software driver does).
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(Vertex)), list.vertices().data(), GL_STREAM_DRAW);
+}
+
+void QuadBatch::draw(const DrawList& list, const DrawList::Step& step) {
+    const glm::mat4& vp = list.viewProjections()[step.viewProjection];
+    // Blending reads the target back: skip it for what covers it anyway.
+    if (step.fill == DrawList::Fill::Opaque) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    if (step.fill == DrawList::Fill::Textured) use(program_, vp);
+    else use(flat_, vp);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, step.texture);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, GLint(step.first), GLsizei(step.count));
     ++drawCalls_;
-    vertices_.clear();
 }
 
 }  // namespace engine

@@ -18,9 +18,70 @@ float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 }  // namespace
 
+namespace {
+// The pixel memory a thread has let go while it reuses it (Raster::Reuse): a
+// picture's painting holds a few rasters at once (a glyph, its shadow, the two laid together).
+struct Spares {
+    int reusing = 0;
+    std::vector<std::vector<glm::vec4>> kept;
+};
+thread_local Spares spares;
+constexpr std::size_t sparesKept = 4;
+
+std::vector<glm::vec4> pixelsFor(std::size_t count) {
+    auto& kept = spares.kept;
+    auto best = kept.end();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->capacity() >= count && (best == kept.end() || it->capacity() < best->capacity())) best = it;
+    if (best == kept.end()) return std::vector<glm::vec4>(count, glm::vec4(0.0f));
+    std::vector<glm::vec4> pixels = std::move(*best);
+    kept.erase(best);
+    pixels.assign(count, glm::vec4(0.0f));
+    return pixels;
+}
+
+void letGo(std::vector<glm::vec4>&& pixels) {
+    if (spares.reusing == 0 || pixels.capacity() == 0) return;
+    auto& kept = spares.kept;
+    if (kept.size() >= sparesKept) {
+        // The smallest goes: a larger one serves more of the pictures to come.
+        auto smallest = std::min_element(kept.begin(), kept.end(),
+                                         [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        if (smallest->capacity() >= pixels.capacity()) return;
+        kept.erase(smallest);
+    }
+    kept.push_back(std::move(pixels));
+}
+}  // namespace
+
+Raster::Reuse::Reuse() { ++spares.reusing; }
+
+Raster::Reuse::~Reuse() {
+    if (--spares.reusing == 0) spares.kept.clear();
+}
+
 Raster::Raster(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), glm::vec4(0.0f)) {}
+      pixels_(pixelsFor(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))) {}
+
+Raster::Raster(const Raster& other)
+    : width_(other.width_), height_(other.height_), pixels_(pixelsFor(other.pixels_.size())) {
+    std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+}
+
+Raster& Raster::operator=(const Raster& other) {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    if (pixels_.capacity() < other.pixels_.size()) {
+        letGo(std::move(pixels_));
+        pixels_ = pixelsFor(other.pixels_.size());
+    }
+    pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+    return *this;
+}
+
+Raster::~Raster() { letGo(std::move(pixels_)); }
 
 void Raster::blend(int x, int y, Color color, float coverage) {
     if (coverage <= 0.0f) return;

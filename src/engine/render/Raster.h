@@ -16,6 +16,24 @@ namespace engine {
 class Raster {
 public:
     Raster(int width, int height);
+    Raster(const Raster& other);
+    Raster& operator=(const Raster& other);
+    Raster(Raster&& other) noexcept = default;
+    Raster& operator=(Raster&& other) noexcept = default;
+    ~Raster();
+
+    /// While one is alive on a thread, the pixel memory of the rasters that thread
+    /// lets go is kept for its next ones, instead of going back to the system and
+    /// coming again page by page (a picture is megabytes of floats, and each fresh
+    /// page is a fault that queues on the process's memory map lock, which the
+    /// main thread's own faults wait on). Let go when the last one ends.
+    class Reuse {
+    public:
+        Reuse();
+        ~Reuse();
+        Reuse(const Reuse&) = delete;
+        Reuse& operator=(const Reuse&) = delete;
+    };
 
     int width() const { return width_; }
     int height() const { return height_; }

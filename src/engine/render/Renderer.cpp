@@ -22,6 +22,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <vector>
 
@@ -61,18 +62,21 @@ void Renderer::draw(int width, int height) {
 
 void Renderer::warmUp() { world_->warmUp(); }
 
+void Renderer::prepareFirstFrame(int width, int height) {
+    paintAhead(width, height);
+    prime();
+    prepare(width, height);
+}
+
 void Renderer::paintAhead(int width, int height) {
     Scene* scene = SceneManager::current().activeScene();
     if (!scene || width <= 0 || height <= 0) return;
-    FrameDamage walk;  // the draws are folded in here and forgotten
-    walk.begin(width, height);
-    quads_->record(&walk);
     textures_->note(true);
     text_->note(true);
-    drawPasses(*scene, width, height, nullptr, true);
+    walk(*scene, width, height, QuadBatch::Mode::Discard, true);
     text_->note(false);
     textures_->note(false);
-    quads_->record(nullptr);
+    list_.clear();
     text_->makeNoted();
     textures_->makeNoted();
 }
@@ -148,24 +152,25 @@ void Renderer::advanceParticles(Scene& scene) {
 void Renderer::drawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     advanceParticles(scene);
-    drawPasses(scene, width, height);
+    walk(scene, width, height, QuadBatch::Mode::Draw);
+    play(width, height);
     endFrame();
 }
 
-std::vector<FrameDamage::Box> Renderer::drawChanges(int width, int height) {
+const std::vector<FrameDamage::Box>& Renderer::drawChanges(int width, int height) {
     Scene* scene = SceneManager::current().activeScene();
     if (!scene || width <= 0 || height <= 0) {
         draw(width, height);
         damage_.forget();
-        return {FrameDamage::Box{0, 0, std::max(0, width), std::max(0, height)}};
+        whole_.assign(1, FrameDamage::Box{0, 0, std::max(0, width), std::max(0, height)});
+        return whole_;
     }
     advanceParticles(*scene);
-    // The frame's draws folded into its tiles, none sent to the driver. Labels
-    // and pictures first seen here go into the atlas before anything reads it.
+    // The frame's draws, made once and folded into its tiles before any is sent
+    // to the driver: labels and pictures first seen here go into the atlas before anything reads it.
+    walk(*scene, width, height, QuadBatch::Mode::Record);
     damage_.begin(width, height);
-    quads_->record(&damage_);
-    drawPasses(*scene, width, height, nullptr);
-    quads_->record(nullptr);
+    list_.foldInto(damage_, width, height);
     // Texture space let go and written since may now show other pixels under a
     // draw that looks the same. (Written where nothing was, it shows only under
     // draws that are new.)
@@ -173,8 +178,8 @@ std::vector<FrameDamage::Box> Renderer::drawChanges(int width, int height) {
     if (writes != writesShown_ && releases != releasesShown_) damage_.forget();
     writesShown_ = writes;
     releasesShown_ = releases;
-    const std::vector<FrameDamage::Box> boxes = damage_.finish();
-    for (const FrameDamage::Box& box : boxes) drawPasses(*scene, width, height, &box);
+    const std::vector<FrameDamage::Box>& boxes = damage_.finish();
+    for (const FrameDamage::Box& box : boxes) play(width, height, &box);
     endFrame();
     return boxes;
 }
@@ -193,7 +198,8 @@ void Renderer::prepare(int width, int height) {
     // pixel: its labels are made and its pictures uploaded now, not in the first
     // frame. The particles stay where they are, and the frame is not counted.
     glEnable(GL_RASTERIZER_DISCARD);
-    drawPasses(*scene, width, height, nullptr, true);
+    walk(*scene, width, height, QuadBatch::Mode::Draw, true);
+    play(width, height);
     glDisable(GL_RASTERIZER_DISCARD);
     // What that pass drew from textures of their own joins the atlas, as at the
     // start of a second frame, and in the same order: the first frame draws as every later one does.
@@ -202,36 +208,31 @@ void Renderer::prepare(int width, int height) {
     glFlush();
 }
 
-void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage::Box* box, bool everything) {
+void Renderer::walk(Scene& scene, int width, int height, QuadBatch::Mode mode, bool everything) {
     textures_->beginFrame();
     text_->beginFrame();
+    list_.clear();
+    quads_->collectInto(&list_, mode);
 
     const Camera* camera = nullptr;
-    std::vector<const Canvas*> canvases;
-    for (GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
-        if (!camera) camera = object->getComponent<Camera>();
-        if (const auto* canvas = object->getComponent<Canvas>()) canvases.push_back(canvas);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    canvases_.clear();
+    scene.forEachObject([&](const GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (!camera) camera = object.getComponent<Camera>();
+        if (const auto* canvas = object.getComponent<Canvas>()) canvases_.push_back(canvas);
+    });
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    glViewport(0, 0, width, height);
-    if (box) {
-        const Rect bounds{float(box->x), float(box->y), float(box->width), float(box->height)};
-        ui_->setTarget(width, height, &bounds);
-    } else {
-        ui_->setTarget(width, height, nullptr);
-    }
-    quads_->keepWithin(box, width, height);
+    ui_->setTarget(width, height);
     ui_->clearBeforeFirstDraw(camera ? camera->clearColor : emptyClear);
 
-    auto behind = std::partition_point(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
+    auto behind = std::partition_point(canvases_.begin(), canvases_.end(), [](const Canvas* c) { return c->sortingOrder < 0; });
     // Under a canvas that hides everything drawn before it, nothing is drawn.
-    auto first = canvases.begin();
+    auto first = canvases_.begin();
     bool worldHidden = false;
     if (!everything)
-        for (auto it = canvases.end(); it != canvases.begin();)
+        for (auto it = canvases_.end(); it != canvases_.begin();)
             if (ui_->hidesAllBehind(**--it, width, height)) {
                 first = it;
                 worldHidden = it >= behind;
@@ -242,10 +243,70 @@ void Renderer::drawPasses(Scene& scene, int width, int height, const FrameDamage
         ui_->clearIfPending();
         world_->draw(scene, *camera, width, height);
     }
-    for (auto it = std::max(first, behind); it != canvases.end(); ++it) ui_->draw(**it, width, height);
+    for (auto it = std::max(first, behind); it != canvases_.end(); ++it) ui_->draw(**it, width, height);
     ui_->clearIfPending();
     quads_->flush();
-    quads_->keepWithin(nullptr, width, height);
+    quads_->collectInto(nullptr, QuadBatch::Mode::Discard);
+}
+
+namespace {
+// The scissor for a clip (nullptr: none) within a box of the target (nullptr: all of it), as GL counts, from the bottom.
+void scissorTo(const Rect* clip, const FrameDamage::Box* box, int width, int height) {
+    if (!clip && !box) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    float left = 0.0f, top = 0.0f, right = float(width), bottom = float(height);
+    if (clip) {
+        left = clip->x;
+        top = clip->y;
+        right = clip->x + clip->width;
+        bottom = clip->y + clip->height;
+    }
+    int x = int(std::floor(left)), y = int(std::floor(top));
+    int x1 = int(std::ceil(right)), y1 = int(std::ceil(bottom));
+    if (box) {
+        x = std::max(x, box->x);
+        y = std::max(y, box->y);
+        x1 = std::min(x1, box->x + box->width);
+        y1 = std::min(y1, box->y + box->height);
+    }
+    const int w = std::max(0, x1 - x), h = std::max(0, y1 - y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, height - (y + h), w, h);
+}
+}  // namespace
+
+void Renderer::play(int width, int height, const FrameDamage::Box* box) {
+    quads_->upload(list_);
+    world_->upload(list_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Rect* clip = nullptr;
+    scissorTo(clip, box, width, height);
+    for (const DrawList::Step& step : list_.steps()) {
+        switch (step.kind) {
+        case DrawList::Kind::Clip:
+            clip = step.whole ? nullptr : &step.clip;
+            scissorTo(clip, box, width, height);
+            break;
+        case DrawList::Kind::Clear:
+            if (clip) scissorTo(nullptr, box, width, height);
+            glClearColor(step.color.r, step.color.g, step.color.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (clip) scissorTo(clip, box, width, height);
+            break;
+        case DrawList::Kind::Quads:
+            if (!box || DrawList::reaches(step, *box)) quads_->draw(list_, step);
+            break;
+        case DrawList::Kind::Meshes:
+            if (!box || DrawList::reaches(step, *box)) world_->draw(list_, step);
+            break;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine

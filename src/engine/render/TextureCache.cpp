@@ -144,6 +144,7 @@ bool TextureCache::prepare(const SpriteRef& sprite) {
     // A gradient is drawn as bands of colour, never from a texture.
     if (!entry || !entry->gradient.empty() || entry->slot || entry->texture) return !known && entry;
     regionFor(sprite);
+    coverageOf(sprite);
     return true;
 }
 
@@ -216,6 +217,46 @@ void TextureCache::release(Entry& entry) {
 const std::vector<Color>* TextureCache::verticalGradient(const SpriteRef& sprite) {
     Entry* entry = entryFor(sprite);
     return entry && !entry->gradient.empty() ? &entry->gradient : nullptr;
+}
+
+std::optional<Color> TextureCache::plainColour(const SpriteRef& sprite) {
+    if (!sprite) return Color::white();
+    const std::vector<Color>* rows = verticalGradient(sprite);
+    if (!rows || rows->empty()) return std::nullopt;
+    const Color first = rows->front();
+    const bool plain = std::all_of(rows->begin(), rows->end(),
+                                   [&](const Color& c) { return c.r == first.r && c.g == first.g && c.b == first.b; });
+    return plain ? std::optional<Color>(first) : std::nullopt;
+}
+
+const TileCoverage* TextureCache::coverageOf(const SpriteRef& sprite) {
+    // Below this a picture costs little to fill whole, and a few more quads would not pay.
+    constexpr int smallest = 128 * 128;
+    constexpr float mostlyFilled = 0.85f;
+    Entry* entry = entryFor(sprite);
+    if (!entry || entry->slot || !entry->gradient.empty() || sprite->width * sprite->height < smallest) return nullptr;
+    if (!entry->coverage) entry->coverage = TileCoverage::of(*sprite);
+    return entry->coverage->share() < mostlyFilled ? &*entry->coverage : nullptr;
+}
+
+std::optional<Color> TextureCache::plainMiddle(const SpriteRef& sprite) {
+    Entry* entry = entryFor(sprite);
+    if (!entry) return std::nullopt;
+    if (!entry->middle) {
+        // The slice UiPass draws, widened by the texel a linear filter reads past its edge.
+        const int corner = std::min(sprite->width, sprite->height) / 3;
+        const int x0 = std::max(0, corner - 1), x1 = std::min(sprite->width, sprite->width - corner + 1);
+        const int y0 = std::max(0, corner - 1), y1 = std::min(sprite->height, sprite->height - corner + 1);
+        const std::uint32_t first = sprite->pixels[std::size_t(y0) * std::size_t(sprite->width) + std::size_t(x0)];
+        bool plain = x0 < x1 && y0 < y1 && (first >> 24) == 0xff;
+        for (int y = y0; y < y1 && plain; ++y) {
+            const std::uint32_t* row = sprite->pixels.data() + std::size_t(y) * std::size_t(sprite->width);
+            plain = std::all_of(row + x0, row + x1, [&](std::uint32_t p) { return p == first; });
+        }
+        entry->middle = plain ? std::optional<Color>(Color::rgb255(int(first & 0xff), int((first >> 8) & 0xff), int((first >> 16) & 0xff)))
+                              : std::nullopt;
+    }
+    return *entry->middle;
 }
 
 void TextureCache::collect() {

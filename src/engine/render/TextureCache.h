@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureRegion.h"
+#include "engine/render/TileCoverage.h"
 
 #include <cstdint>
 #include <future>
@@ -33,6 +34,17 @@ public:
     /// The row colours, top to bottom, of a sprite that is an opaque vertical
     /// gradient (every row one colour); nullptr for any other sprite.
     const std::vector<Color>* verticalGradient(const SpriteRef& sprite);
+    /// The one colour of a sprite whose every pixel is that opaque colour (white
+    /// for none); nothing for any other sprite.
+    std::optional<Color> plainColour(const SpriteRef& sprite);
+    /// For a large picture with a texture of its own and much of it clear, the
+    /// parts of it a draw must reach (TileCoverage); nullptr where the whole
+    /// picture is to be drawn (a small or mostly filled one, or one in the atlas).
+    const TileCoverage* coverageOf(const SpriteRef& sprite);
+    /// For a nine-slice sprite whose middle slice (its middle third each way) and
+    /// the texels around it are one opaque colour: that colour, with which the
+    /// middle can be filled without a texture; nothing for any other sprite.
+    std::optional<Color> plainMiddle(const SpriteRef& sprite);
     /// Makes a sprite's texture (or its place in the atlas) now, as its first draw
     /// would; true when there was anything to make (the costly part).
     bool prepare(const SpriteRef& sprite);
@@ -78,6 +90,8 @@ private:
         unsigned texture = 0;  // 0 until first drawn as a texture of its own
         std::optional<TextureAtlas::Slot> slot;  // in the atlas instead
         std::vector<Color> gradient;
+        std::optional<TileCoverage> coverage;  // worked out when first asked for
+        std::optional<std::optional<Color>> middle;  // plainMiddle(), once worked out
     };
     Entry* entryFor(const SpriteRef& sprite);
     void release(Entry& entry);

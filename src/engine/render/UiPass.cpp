@@ -1,6 +1,6 @@
 #include "engine/render/UiPass.h"
 
-#include "engine/render/FrameDamage.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -15,11 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
-#include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -33,12 +33,6 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// What the draws that follow are clipped to, for a frame's record.
-std::uint64_t clipPrint(const Rect& clip) {
-    const float box[4] = {clip.x, clip.y, clip.width, clip.height};
-    return FrameDamage::fingerprint(box, sizeof box);
-}
-
 Color shaded(Color c, float shade, float alpha) { return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha}; }
 }  // namespace
 
@@ -48,9 +42,6 @@ UiPass::UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text)
 void UiPass::draw(const Canvas& canvas, int width, int height) {
     width_ = width;
     height_ = height;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
     const auto* events = canvas.gameObject().scene().findComponent<EventSystem>();
     focused_ = events && events->focusVisible() ? events->currentSelectedGameObject.get() : nullptr;
@@ -62,7 +53,6 @@ void UiPass::draw(const Canvas& canvas, int width, int height) {
         scissor_ = false;
     }
     clip_ = look.clip;
-    if (FrameDamage* damage = quads_.recording()) damage->setSalt(clipPrint(clip_));
     visit(canvas.gameObject(), look, true);
     // What is batched may go on into the next canvas, which draws with the same
     // state: only a clip has to end here.
@@ -95,50 +85,20 @@ void UiPass::clearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;
     quads_.flush();
-    if (FrameDamage* damage = quads_.recording()) {
-        damage->addEverywhere(FrameDamage::fingerprint(&pendingClear_, sizeof pendingClear_));
-        return;
-    }
-    // A clear obeys the scissor; this one is for the whole target (within the bounds).
-    if (scissor_) scissorTo(nullptr);
-    glClearColor(pendingClear_.r, pendingClear_.g, pendingClear_.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (scissor_) scissorTo(&clip_);
+    // A clear is for the whole target (within the part being drawn), whatever the clip.
+    if (DrawList* list = quads_.list()) list->addClear(pendingClear_);
 }
 
-void UiPass::setTarget(int width, int height, const Rect* bounds) {
+void UiPass::setTarget(int width, int height) {
     width_ = width;
     height_ = height;
-    bounded_ = bounds != nullptr;
-    if (bounds) bounds_ = *bounds;
     scissor_ = false;
     clip_ = {};
     scissorTo(nullptr);
 }
 
 void UiPass::scissorTo(const Rect* clip) {
-    if (!clip && !bounded_) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    float left = 0.0f, top = 0.0f, right = float(width_), bottom = float(height_);
-    if (clip) {
-        left = clip->x;
-        top = clip->y;
-        right = clip->x + clip->width;
-        bottom = clip->y + clip->height;
-    }
-    int x = int(std::floor(left)), y = int(std::floor(top));
-    int x1 = int(std::ceil(right)), y1 = int(std::ceil(bottom));
-    if (bounded_) {
-        x = std::max(x, int(bounds_.x));
-        y = std::max(y, int(bounds_.y));
-        x1 = std::min(x1, int(bounds_.x + bounds_.width));
-        y1 = std::min(y1, int(bounds_.y + bounds_.height));
-    }
-    const int w = std::max(0, x1 - x), h = std::max(0, y1 - y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, height_ - (y + h), w, h);  // GL counts from the bottom
+    if (DrawList* list = quads_.list()) list->addClip(clip);
 }
 
 bool UiPass::covers(const Rect& rect) const {
@@ -150,7 +110,6 @@ void UiPass::setClip(const Rect& clip) {
     if (clip == clip_) return;
     quads_.flush();
     clip_ = clip;
-    if (FrameDamage* damage = quads_.recording()) damage->setSalt(clipPrint(clip_));
     const bool whole = clip.x <= 0 && clip.y <= 0 && clip.width >= float(width_) && clip.height >= float(height_);
     scissor_ = !whole;
     scissorTo(whole ? nullptr : &clip);
@@ -224,8 +183,9 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const glm::vec2 p{rect.x, rect.y}, s{rect.width, rect.height};
     if (tint.a >= 1.0f) {
         if (const std::vector<Color>* rows = textures_.verticalGradient(image.sprite)) {
-            // A full-screen gradient drawn as shaded bands costs far less than a texture.
-            constexpr int bands = 24;
+            // A full-screen gradient drawn as shaded bands costs far less than a texture;
+            // one colour is one band (a fade's 64 rows would be 1,536 quads otherwise).
+            const int bands = textures_.plainColour(image.sprite) ? 1 : 24;
             auto rowColor = [&](int band) {
                 const std::size_t row = std::min(rows->size() - 1, std::size_t(band) * (rows->size() - 1) / bands);
                 const Color c = (*rows)[row];
@@ -240,9 +200,18 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
         }
     }
     clearIfPending();
+    // A large see-through rectangle of one colour needs no texture (a fade's rows,
+    // a dimmed screen); a small one stays in the batch, as a plate's middle does.
+    constexpr float plainShare = 0.01f;
+    const bool largeRect = s.x * s.y >= plainShare * float(width_) * float(height_);
+    if (const std::optional<Color> plain = largeRect ? textures_.plainColour(image.sprite) : std::nullopt) {
+        quads_.addPlain(p, s, {tint.r * plain->r, tint.g * plain->g, tint.b * plain->b, tint.a});
+        return;
+    }
     if (!image.sprite || !endsWith(image.sprite->name, ".9")) {
         const TextureRegion region = textures_.regionFor(image.sprite);
-        quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
+        if (image.sprite) drawCovered(image, region, p, s, tint);
+        else quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
         return;
     }
     // Corners a third of the sprite, one sprite pixel per reference pixel, at most half the rectangle.
@@ -254,10 +223,48 @@ void UiPass::drawImage(const Image& image, const Rect& rect, float alpha, const 
     const float ys[4] = {p.y, p.y + corner, p.y + s.y - corner, p.y + s.y};
     const float us[4] = {0.0f, cu, 1.0f - cu, 1.0f};
     const float vs[4] = {0.0f, cv, 1.0f - cv, 1.0f};
+    // A large middle of one colour, drawn no smaller than its texels (sampled from
+    // the first level, where it reads no other colour), is filled without a
+    // texture: a panel's middle is most of it. A small one stays in the batch
+    // (the draw calls of its own would cost more than its fill saves).
+    const glm::vec2 middleTexels{float(image.sprite->width) - 2.0f * spriteCorner, float(image.sprite->height) - 2.0f * spriteCorner};
+    const glm::vec2 middleSize{xs[2] - xs[1], ys[2] - ys[1]};
+    constexpr float largeShare = 0.05f;
+    const bool large = middleSize.x * middleSize.y >= largeShare * float(width_) * float(height_);
+    static_assert(largeShare > plainShare, "a plate's middle needs more area than a plain rectangle: it splits the plate's batch");
+    const std::optional<Color> middle = large ? textures_.plainMiddle(image.sprite) : std::nullopt;
+    const bool plainMiddle = middle && middleSize.x >= 0.75f * middleTexels.x && middleSize.y >= 0.75f * middleTexels.y;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            quads_.addRect(region.texture, {xs[col], ys[row]}, {xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                           region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec2 at{xs[col], ys[row]}, size{xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (row == 1 && col == 1 && plainMiddle) {
+                const Color c{tint.r * middle->r, tint.g * middle->g, tint.b * middle->b, tint.a};
+                if (c.a >= 1.0f) quads_.addOpaqueGradient(at, size, c, c);
+                else quads_.addPlain(at, size, c);
+                continue;
+            }
+            quads_.addRect(region.texture, at, size, region.at({us[col], vs[row]}), region.at({us[col + 1], vs[row + 1]}), tint);
+        }
+}
+
+void UiPass::drawCovered(const Image& image, const TextureRegion& region, glm::vec2 p, glm::vec2 s, Color tint) {
+    const Sprite& sprite = *image.sprite;
+    const TileCoverage* parts = textures_.coverageOf(image.sprite);
+    // Drawn at three quarters of its size or more, the picture is sampled from its
+    // first level, where a clear tile and its rim change no pixel: only the
+    // tiles that show are filled. (A screen-wide decoration is half clear.)
+    if (!parts || s.x < 0.75f * float(sprite.width) || s.y < 0.75f * float(sprite.height)) {
+        quads_.addRect(region.texture, p, s, region.uvMin, region.uvMax, tint);
+        return;
+    }
+    const glm::vec2 texels{float(sprite.width), float(sprite.height)};
+    for (const TileCoverage::Rect& r : parts->rects()) {
+        // Corners as fractions of the picture: two rectangles that meet share their edge to the bit.
+        const glm::vec2 a = glm::vec2(float(r.x0), float(r.y0)) / texels, b = glm::vec2(float(r.x1), float(r.y1)) / texels;
+        const glm::vec2 lo = p + a * s, hi = p + b * s;
+        quads_.add(region.texture, {glm::vec3(lo, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi, 0), glm::vec3(lo.x, hi.y, 0)},
+                   region.at(a), region.at(b), tint);
+    }
 }
 
 void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale) {
@@ -278,6 +285,13 @@ void UiPass::drawText(const Text& text, const Rect& rect, float alpha, const Loo
                        rendered->region.uvMax, Color{0.1f, 0.08f, 0.2f, 0.28f * color.a});
     }
     quads_.addRect(rendered->region.texture, at, {w, h}, rendered->region.uvMin, rendered->region.uvMax, color);
+    if (text.leadingIcon) {
+        // In its own colours, faded and shaded as the text is.
+        const Rect icon = TextLayout::placeIcon(text, rect, {float(rendered->width), float(rendered->height)});
+        const TextureRegion region = textures_.regionFor(text.leadingIcon);
+        quads_.addRect(region.texture, {icon.x, icon.y}, {icon.width, icon.height}, region.uvMin, region.uvMax,
+                       shaded(Color::white(), look.shade, alpha));
+    }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class QuadBatch;
 class Text;
 class TextRenderer;
 class TextureCache;
+struct TextureRegion;
 
 /// Draws the interface layer of one canvas, in tree order (children over their
 /// parents), from the rectangles the layout computes: images with sprite and
@@ -29,6 +30,7 @@ class UiPass {
 public:
     UiPass(QuadBatch& quads, TextureCache& textures, TextRenderer& text);
 
+    /// Adds the canvas's draws, clips and clears to the quads' list.
     void draw(const Canvas& canvas, int width, int height);
     /// Whether the first thing this canvas draws paints every pixel of a target
     /// of that size opaquely (a full-screen cover at full opacity): then nothing
@@ -41,10 +43,8 @@ public:
     void clearBeforeFirstDraw(Color color) { pendingClear_ = color; clearPending_ = true; }
     /// Clears now if that clear is still owed (before other passes draw, and at the end of a frame).
     void clearIfPending();
-    /// Before a frame's first canvas: the target's size, and the part of it this
-    /// pass over the frame may touch (pixels, from the top left; nullptr: all of
-    /// it). Clears and clips keep within it.
-    void setTarget(int width, int height, const Rect* bounds);
+    /// Before a frame's first canvas: the target's size; nothing is clipped yet.
+    void setTarget(int width, int height);
 
 private:
     /// How a branch is drawn: a tint and a scaling about a point, handed down the tree.
@@ -59,10 +59,12 @@ private:
 
     void visit(const GameObject& object, Look look, bool isRoot);
     void drawImage(const Image& image, const Rect& rect, float alpha, const Look& look, float canvasScale);
+    // A picture from its own texture, filling only the parts of it that show.
+    void drawCovered(const Image& image, const TextureRegion& region, glm::vec2 p, glm::vec2 s, Color tint);
     void drawText(const Text& text, const Rect& rect, float alpha, const Look& look, float textScale);
     void drawFocusRing(const Rect& rect, float canvasScale);
     void setClip(const Rect& clip);
-    /// The scissor for this clip within the bounds (nullptr: the whole target).
+    /// The draws that follow are clipped to this (nullptr: the whole target).
     void scissorTo(const Rect* clip);
     bool covers(const Rect& rect) const;
 
@@ -72,8 +74,6 @@ private:
     int width_ = 0, height_ = 0;
     Rect clip_;
     bool scissor_ = false;  // a clip narrower than the target
-    bool bounded_ = false;
-    Rect bounds_;
     const GameObject* focused_ = nullptr;
     Color pendingClear_;
     bool clearPending_ = false;

@@ -1,7 +1,7 @@
 #include "engine/render/WorldPass.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/FrameDamage.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
@@ -122,6 +122,8 @@ void WorldPass::warmUp() {
     lit_->use();
     bindFace(0);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    litKnown_ = false;
+    uploadedList_ = nullptr;  // the copies' buffer now holds this one
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
@@ -151,8 +153,6 @@ void WorldPass::draw(const Scene& scene, const Camera& camera, int width, int he
     // and flat quads seen by an orthographic camera, so back-face culling keeps each
     // box whole and drawing from far to near (by each mesh's nearest point) gives
     // what a depth test would: a sprite behind a block's front face is covered by it.
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.begin(vp);
     std::size_t next = 0;
     for (std::size_t m = 0; m <= meshes_.size();) {
@@ -172,11 +172,7 @@ void WorldPass::draw(const Scene& scene, const Camera& camera, int width, int he
             if (face) faces = face;
         }
         quads_.flush();
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        drawMeshes(m, end, vp);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
+        collectMeshes(m, end);
         m = end;
     }
     quads_.flush();
@@ -188,8 +184,9 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
     // Camera-facing axes for particles.
     const glm::vec3 right = glm::vec3(cameraWorld[0]), up = glm::vec3(cameraWorld[1]);
     auto depthOf = [&](const glm::vec3& p) { return (view * glm::vec4(p, 1.0f)).z; };  // larger is nearer
-    for (const GameObject* object : scene.objects()) {
-        if (object->destroyed() || !object->activeInHierarchy()) continue;
+    scene.forEachObject([&](const GameObject& shown) {
+        const GameObject* object = &shown;
+        if (!object->activeInHierarchy()) return;
         if (const auto* mesh = object->getComponent<MeshRenderer>(); mesh && mesh->enabled && mesh->material) {
             glm::mat4 model = object->localToWorld();
             if (mesh->drawScale != glm::vec3(1.0f) || mesh->drawOffset != glm::vec3(0.0f))
@@ -223,7 +220,7 @@ void WorldPass::collect(const Scene& scene, const glm::mat4& view, const glm::ma
                                   c, depthOf(p.position), 0});
             }
         }
-    }
+    });
     // Stable: sprites keep their tree order among themselves, as they blend over one another.
     std::stable_sort(meshes_.begin(), meshes_.end(), [](const MeshItem& a, const MeshItem& b) { return a.nearest < b.nearest; });
     for (Flat& f : flats_) {
@@ -241,28 +238,9 @@ void WorldPass::bindFace(unsigned texture) {
     const unsigned bound = texture ? texture : textures_.atlas().texture();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, bound);
-    // Nothing new may go into the atlas once this frame has read from it.
-    if (texture && bound == textures_.atlas().texture()) textures_.atlas().markDrawn();
 }
 
-void WorldPass::cornersOf(const glm::mat4& model, bool cube, glm::vec3* corners) {
-    for (int corner = 0; corner < 8; ++corner)
-        corners[corner] = glm::vec3(model * glm::vec4(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
-                                                      cube ? (corner & 4 ? 0.5f : -0.5f) : 0.0f, 1.0f));
-}
-
-void WorldPass::recordMeshes(FrameDamage& damage, Mesh mesh, unsigned faces, const glm::mat4& vp) const {
-    const bool cube = mesh == Mesh::Cube;
-    std::uint64_t state = FrameDamage::fingerprint(glm::value_ptr(vp), sizeof(glm::mat4), faces);
-    state = FrameDamage::combine(state, cube ? 1 : 0);
-    for (const MeshBuffers::Instance& copy : instances_) {
-        glm::vec3 corners[8];
-        cornersOf(copy.model, cube, corners);
-        damage.addProjected(FrameDamage::fingerprint(&copy, sizeof copy, state), vp, corners, 8);
-    }
-}
-
-void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& vp) {
+void WorldPass::collectMeshes(std::size_t first, std::size_t end) {
     instances_.clear();
     unsigned faces = 0;
     for (std::size_t i = first; i < end; ++i) {
@@ -278,22 +256,34 @@ void WorldPass::drawMeshes(std::size_t first, std::size_t end, const glm::mat4& 
         instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), {c.r, c.g, c.b, c.a},
                               std::max(1.0f, material.shininess), face});
     }
-    if (FrameDamage* damage = quads_.recording()) {
-        recordMeshes(*damage, meshes_[first].mesh->mesh, faces, vp);
-        return;
-    }
-    // Copies that cannot reach the part of the target being drawn are left out.
-    const bool cube = meshes_[first].mesh->mesh == Mesh::Cube;
-    std::erase_if(instances_, [&](const MeshBuffers::Instance& copy) {
-        glm::vec3 corners[8];
-        cornersOf(copy.model, cube, corners);
-        return !quads_.mayReach(vp, corners, 8);
-    });
-    if (instances_.empty()) return;
+    DrawList* list = quads_.list();
+    if (!list) return;
+    list->addMeshes(meshes_[first].mesh->mesh, faces, instances_.data(), instances_.size());
+    // Nothing new may go into the atlas once this frame reads from it.
+    if (quads_.mode() == QuadBatch::Mode::Draw && faces && faces == textures_.atlas().texture()) textures_.atlas().markDrawn();
+}
+
+void WorldPass::upload(const DrawList& list) {
+    if (uploadedList_ == &list && uploaded_ == list.generation()) return;
+    uploadedList_ = &list;
+    uploaded_ = list.generation();
+    buffers_.upload(list.copies());
+}
+
+void WorldPass::draw(const DrawList& list, const DrawList::Step& step) {
+    const glm::mat4& vp = list.viewProjections()[step.viewProjection];
     lit_->use();
-    bindFace(faces);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
-    buffers_.draw(meshes_[first].mesh->mesh, instances_);
+    bindFace(step.texture);
+    if (!litKnown_ || litSet_ != vp) {
+        litKnown_ = true;
+        litSet_ = vp;
+        glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    buffers_.draw(step.mesh, step.first, step.count);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
     ++drawCalls_;
 }
 

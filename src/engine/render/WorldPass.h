@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshBuffers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureRegion.h"
@@ -9,13 +10,13 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
 class Camera;
-class FrameDamage;
 class MeshRenderer;
 class QuadBatch;
 class Scene;
@@ -38,7 +39,12 @@ public:
     /// 9:16 sees at least the width of a 9:16 frame, so the play field stays whole.
     static glm::mat4 viewProjection(const Camera& camera, int width, int height);
 
+    /// Adds the world's draws, from far to near, to the quads' list.
     void draw(const Scene& scene, const Camera& camera, int width, int height);
+    /// Hands the list's mesh copies to the driver, once for each state of the list.
+    void upload(const DrawList& list);
+    /// Draws one of the list's mesh steps, its copies uploaded.
+    void draw(const DrawList& list, const DrawList::Step& step);
     /// Has the driver make its code for the lit program, if no mesh was drawn
     /// yet: off the first frame, so that the first meshes do not wait for it.
     void warmUp();
@@ -61,12 +67,8 @@ private:
         std::size_t bucket;  // meshes drawn before it
     };
     void collect(const Scene& scene, const glm::mat4& view, const glm::mat4& cameraWorld);
-    /// Meshes [first, end), all of one kind, in one draw call.
-    void drawMeshes(std::size_t first, std::size_t end, const glm::mat4& viewProjection);
-    /// The eight corners of a mesh's box (a quad's four, twice) in the world.
-    static void cornersOf(const glm::mat4& model, bool cube, glm::vec3* corners);
-    /// Folds the copies in instances_ into a frame's record instead of drawing them.
-    void recordMeshes(FrameDamage& damage, Mesh mesh, unsigned faces, const glm::mat4& viewProjection) const;
+    /// Meshes [first, end), all of one kind, as one step of the list.
+    void collectMeshes(std::size_t first, std::size_t end);
     /// Binds the texture the meshes' face pictures come from (0: none of them has one).
     void bindFace(unsigned texture);
 
@@ -79,6 +81,10 @@ private:
     std::vector<Flat> flats_;
     std::vector<MeshBuffers::Instance> instances_;
     int uViewProjection_ = -1;
+    glm::mat4 litSet_{1.0f};  // what the program's view-projection holds, once known
+    bool litKnown_ = false;
+    const DrawList* uploadedList_ = nullptr;
+    std::uint64_t uploaded_ = 0;
     long long drawCalls_ = 0;
 };
 

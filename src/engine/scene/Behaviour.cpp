@@ -15,15 +15,31 @@ namespace engine {
 
 std::string Behaviour::typeName() const { return demangle(typeid(*this).name()); }
 
-void Behaviour::reportError(const char* step, const std::exception& e) {
-    std::string message = typeName() + " on \"" + gameObject().name() + "\", " + step + ": " + e.what();
+const char* Behaviour::stepName(Step step) {
+    switch (step) {
+    case Step::SetUp: return "set-up";
+    case Step::PerFrame: return "per-frame step";
+    case Step::Physics: return "physics step";
+    case Step::Contact: return "contact";
+    case Step::Routine: return "routine";
+    }
+    return "step";
+}
+
+void Behaviour::stop(Step step, const std::exception& e) {
+    // A step that threw would most likely throw again on the next frame: one
+    // line says what went wrong, and the rest of the game goes on without it.
+    stoppedSteps_ |= bit(step);
+    if (step == Step::PerFrame) updates_ = false;
+    if (step == Step::Physics) fixedUpdates_ = false;
+    std::string message = typeName() + " on \"" + gameObject().name() + "\", " + stepName(step) + ": " + e.what();
     Log::error(message);
     EventLog::emit("error", {{"message", message}});
 }
 
 void Behaviour::startRoutine(Routine routine) {
     if (!routine.valid()) return;
-    guarded("routine", [&] { routine.resume(); });
+    guarded(Step::Routine, [&] { routine.resume(); });
     if (routine.done()) return;
     routines_.push_back(std::move(routine));
     routinesWakeAt_ = std::min(routinesWakeAt_, routines_.back().wakesAt());
@@ -31,6 +47,7 @@ void Behaviour::startRoutine(Routine routine) {
 }
 
 void Behaviour::resumeUpdates() {
+    if (stopped(Step::PerFrame)) return;
     updates_ = true;
     if (!inUpdateWalk_ && scene_) scene_->rejoin(scene_->updateWalk_, *this);
 }
@@ -54,7 +71,7 @@ void Behaviour::resumeRoutines(double gameTime, std::int64_t frame) {
         // reallocate the list) still resumes safely.
         Routine current = std::move(routines_[i]);
         const std::uint64_t stopsBefore = stops_;
-        guarded("routine", [&] { current.resume(); });
+        guarded(Step::Routine, [&] { current.resume(); });
         // A stop from inside the routine ends it too: it is dropped here, and
         // what the list holds now was all started after the stop, in this
         // pass, so its slot may hold a replacement that must stay.

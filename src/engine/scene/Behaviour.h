@@ -15,9 +15,15 @@ class Scene;
 /// A component with game logic. The engine calls its hooks in creation order:
 /// start() once before its first update, update() every frame, fixedUpdate()
 /// every physics step and onCollisionEnter() on each new contact. A hook that
-/// throws stops there: one line on stderr names the behaviour and the cause.
+/// throws is reported once (behaviour, step, cause) and not called again for
+/// this behaviour; its other hooks and every other behaviour go on.
 class Behaviour : public Component {
 public:
+    /// The hooks the engine calls, each stopped on its own when it throws.
+    enum class Step { SetUp, PerFrame, Physics, Contact, Routine };
+    /// How an error line names a step.
+    static const char* stepName(Step step);
+
     bool enabled = true;
 
     /// Set-up step, once, before the first frame in which the object is active.
@@ -41,35 +47,40 @@ public:
     void endFixedUpdates() { fixedUpdates_ = false; }
     /// Until resumeUpdates(), this behaviour's per-frame step would do nothing: the engine skips it.
     void pauseUpdates() { updates_ = false; }
+    /// Has the engine call the per-frame step again, unless that step threw.
     void resumeUpdates();
+    /// Whether a step threw and so is called no more.
+    bool stopped(Step step) const { return (stoppedSteps_ & bit(step)) != 0; }
 
     bool started() const { return started_; }
     /// The behaviour's class name, for error lines.
     std::string typeName() const;
 
-    /// Runs one step of this behaviour; an exception stops it with an error line.
-    /// Returns false when the step stopped on an error.
+    /// Runs one step of this behaviour; an exception ends it with one error line
+    /// and the step is called no more. Returns false when the step threw.
     template <class Body>
-    bool guarded(const char* step, Body&& body) {
+    bool guarded(Step step, Body&& body) {
         // A template rather than std::function: the frame loop guards every step of every behaviour.
         try {
             body();
             return true;
         } catch (const std::exception& e) {
-            reportError(step, e);
+            stop(step, e);
         }
         return false;
     }
 
 private:
     friend class Scene;
-    void reportError(const char* step, const std::exception& e);
+    static constexpr unsigned bit(Step step) { return 1u << unsigned(step); }
+    void stop(Step step, const std::exception& e);
     void resumeRoutines(double gameTime, std::int64_t frame);
     bool started_ = false;
     // Whether update() and fixedUpdate() still have anything to do: scenes walk
     // every behaviour every frame and every physics step.
     bool updates_ = true;
     bool fixedUpdates_ = true;
+    unsigned stoppedSteps_ = 0;  // bits of Step: the steps that threw
     std::vector<Routine> routines_;
     // No routine of this behaviour is ready before this game time: most wait
     // for a second or more, and every frame would look at each of them.

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class DrawHash;
 class GameObject;
 
 /// A part of a scene object: a mesh renderer, a rigid body, a behaviour, ...
@@ -21,6 +22,9 @@ public:
     /// A handle to this component that turns empty when its object is destroyed.
     template <class Self>
     Handle<Self> handleAs(Self* self) const;
+    /// Feeds every field of this component that the renderer reads into a
+    /// frame's fingerprint (FrameSignature); a component that draws nothing feeds nothing.
+    virtual void hashDrawn(DrawHash&) const {}
 
     /// This component as a T (its own class or a base of it), or nullptr; nullptr too when T is no component class.
     template <class T>

@@ -35,6 +35,11 @@ void GameObject::throwNoChild(int index) const {
                             std::to_string(childCount()) + ")");
 }
 
+GameObject& GameObject::requireChild(const std::string& name) const {
+    if (GameObject* child = findChild(name)) return *child;
+    throw std::runtime_error("\"" + name_ + "\" has no child \"" + name + "\"");
+}
+
 GameObject* GameObject::findChild(const std::string& name) const {
     for (GameObject* c : children_)
         if (c->name_ == name) return c;

@@ -64,6 +64,8 @@ public:
     }
     /// First direct child with that name, or nullptr.
     GameObject* findChild(const std::string& name) const;
+    /// Like findChild, but throws std::runtime_error naming both objects when there is none.
+    GameObject& requireChild(const std::string& name) const;
     /// Descendant by a "/"-separated path of names below this object, or nullptr.
     GameObject* findPath(const std::string& path) const;
     /// Re-parents; with keepWorldPosition the object stays where it is in the world.

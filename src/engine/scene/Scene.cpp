@@ -109,7 +109,7 @@ void Scene::runSetups() {
         Behaviour* b = unstarted_[i];
         if (b->started_ || !eligible(*b)) continue;
         b->started_ = true;
-        b->guarded("set-up", [b] { b->start(); });
+        b->guarded(Behaviour::Step::SetUp, [b] { b->start(); });
     }
 }
 
@@ -172,7 +172,7 @@ void Scene::runFixedUpdates() {
     walk(
         fixedWalk_,
         [](Behaviour& b) {
-            if (b.fixedUpdates_ && b.started_ && eligible(b)) b.guarded("physics step", [&b] { b.fixedUpdate(); });
+            if (b.fixedUpdates_ && b.started_ && eligible(b)) b.guarded(Behaviour::Step::Physics, [&b] { b.fixedUpdate(); });
         },
         [](const Behaviour& b) { return b.fixedUpdates_; });
 }
@@ -181,8 +181,10 @@ void Scene::dispatchCollision(GameObject& a, GameObject& b) {
     auto deliver = [](GameObject& self, GameObject& other) {
         for (std::size_t i = 0; i < self.components().size(); ++i) {
             auto* behaviour = self.components()[i]->as<Behaviour>();
-            if (!behaviour || !behaviour->started_ || !eligible(*behaviour) || other.destroyed()) continue;
-            behaviour->guarded("contact", [&] { behaviour->onCollisionEnter(other); });
+            if (!behaviour || !behaviour->started_ || !eligible(*behaviour) || other.destroyed() ||
+                behaviour->stopped(Behaviour::Step::Contact))
+                continue;
+            behaviour->guarded(Behaviour::Step::Contact, [&] { behaviour->onCollisionEnter(other); });
         }
     };
     deliver(a, b);
@@ -193,7 +195,7 @@ void Scene::runUpdates() {
     walk(
         updateWalk_,
         [](Behaviour& b) {
-            if (b.updates_ && b.started_ && eligible(b)) b.guarded("per-frame step", [&b] { b.update(); });
+            if (b.updates_ && b.started_ && eligible(b)) b.guarded(Behaviour::Step::PerFrame, [&b] { b.update(); });
         },
         [](const Behaviour& b) { return b.updates_; });
 }

@@ -24,6 +24,8 @@ public:
     };
 
     static Outcome send(const Message& message);
+    /// Whether a share carries a link (the page's); the desktop's carries the replay as a file.
+    static bool sendsLinks();
     /// Off while a play is played back: its Share presses are its player's, not this one's.
     static void setEnabled(bool enabled);
     /// Where the desktop writes shared replays; unset, nothing is written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
@@ -24,6 +25,15 @@ public:
     void click();
     /// True while a press that began on this button is held (the pressed look).
     bool pressed = false;
+    /// A press held still on the button this long (game clock, unscaled) runs onHold
+    /// instead, and its release clicks nothing; none bound: a press only ever clicks.
+    std::function<void()> onHold;
+    double holdSeconds = 0.5;
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(interactable);
+        hash.add(pressed);
+    }
 };
 
 }  // namespace engine

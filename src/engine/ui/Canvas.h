@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -20,6 +21,12 @@ public:
     /// The page laid out on a screen at least as wide as it is tall; zero: referenceSize there too.
     /// Read every frame, so a turn of the screen rescales the layer at once.
     glm::vec2 wideReferenceSize{0.0f, 0.0f};
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(sortingOrder);
+        hash.add(referenceSize);
+        hash.add(wideReferenceSize);
+    }
 
     /// The reference size for the screen's shape now.
     glm::vec2 activeReferenceSize() const;

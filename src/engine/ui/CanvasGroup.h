@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DrawHash.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    void hashDrawn(DrawHash& hash) const override { hash.add(alpha); }
 };
 
 /// The opacity an object is drawn with: the product of the alphas (each clamped to 0..1) of the groups on it and above it.

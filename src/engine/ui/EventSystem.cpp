@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +179,7 @@ void EventSystem::pointerDown(const Input::PointerEvent& event) {
     tracking_ = true;
     tracked_ = event.pointer;
     pressStart_ = event.at;
+    pressTime_ = Clock::current().unscaledTime();
     if (hit) {
         if (auto* button = hit->getComponent<Button>(); button && button->interactable) {
             pressed_ = hit->handle();
@@ -235,6 +238,20 @@ void EventSystem::process(const Input& input) {
             case Input::PointerAction::Down: break;
         }
     }
+    // Held long enough: the hold's binding, once, and the release that follows is no click.
+    if (GameObject* object = pressed_.get(); object && tracking_ && !dragging_)
+        if (auto* button = object->getComponent<Button>(); button && button->onHold &&
+                                                           Clock::current().unscaledTime() - pressTime_ >= button->holdSeconds) {
+            const std::function<void()> hold = button->onHold;
+            cancelPress();
+            hold();
+        }
+}
+
+void EventSystem::hashDrawn(DrawHash& hash) const {
+    const bool ring = focusVisible();
+    hash.add(ring);
+    hash.add(ring ? currentSelectedGameObject.get() : nullptr);
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ class ScrollSnap;
 /// the pointer or stops it. Topmost means drawn last: canvases by sortingOrder,
 /// then tree order, children over their parents. A press that moves more than
 /// dragThreshold pixels on a carousel, or on a button inside one, drags the
-/// carousel and cancels the button's press.
+/// carousel and cancels the button's press. A press held still on a button with
+/// an onHold binding past its holdSeconds runs that binding and clicks nothing.
 ///
 /// The keyboard moves the same selection: Tab, Shift+Tab, Down and Up step
 /// through the navigable buttons a press at their centre would reach now, in
@@ -56,12 +57,12 @@ public:
     GameObject* hitTest(glm::vec2 point) const;
     /// The object whose button holds the current press, or nullptr.
     GameObject* pressedObject() const { return pressed_.get(); }
-    /// The carousel being dragged, or nullptr.
-    ScrollSnap* draggedCarousel() const { return dragging_ ? dragCandidate_.get() : nullptr; }
     /// The keyboard moved the selection and no press has come since: the selection is drawn with a ring.
     bool focusVisible() const { return focusVisible_ && currentSelectedGameObject.get(); }
     /// The buttons the keyboard steps through now, in reading order.
     std::vector<GameObject*> focusOrder() const;
+    /// The ring round the focused control: whether it is shown, and round which.
+    void hashDrawn(DrawHash& hash) const override;
 
     /// True when the object could take a press now: active, a button that is
     /// interactable or an enabled carousel, and no canvas group above shuts it off.
@@ -78,6 +79,7 @@ private:
     Handle<GameObject> pressed_;
     Handle<ScrollSnap> dragCandidate_;
     glm::vec2 pressStart_{0.0f};
+    double pressTime_ = 0;  // the unscaled game clock at the press followed
     Input::PointerId tracked_ = Input::mouse;
     std::vector<RoutedPress> routed_;
     std::uint64_t routedFrame_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/DrawHash.h"
 #include "engine/core/Sprite.h"
 #include "engine/scene/Component.h"
 
@@ -12,6 +13,11 @@ public:
     SpriteRef sprite;
     Color color = Color::white();
     bool raycastTarget = true;
+
+    void hashDrawn(DrawHash& hash) const override {
+        hash.add(sprite.get());
+        hash.add(color);
+    }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -58,6 +59,11 @@ void RectTransform::stretch() {
     anchorMax = {1.0f, 1.0f};
     anchoredPosition = {0.0f, 0.0f};
     sizeDelta = {0.0f, 0.0f};
+}
+
+void RectTransform::hashDrawn(DrawHash& hash) const {
+    // Where it lands: its parents' rectangles and the screen's size are in it.
+    hash.add(screenRect());
 }
 
 }  // namespace engine

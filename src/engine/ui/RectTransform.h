@@ -37,6 +37,7 @@ public:
 
     /// The element's rectangle on screen, in pixels.
     Rect screenRect() const;
+    void hashDrawn(DrawHash& hash) const override;
 
     /// Sets both anchors to the whole parent and clears offset and size: the element fills its parent.
     void stretch();

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollSnap.h"
 
+#include "engine/core/DrawHash.h"
 #include "engine/core/DetMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
@@ -76,6 +77,11 @@ void ScrollSnap::update() {
     runCallback(onPanelChanged, gameObject(), "panel changed");
     // The notification may already have sent it elsewhere; that move raises its own notification.
     current_ = settled;
+}
+
+void ScrollSnap::hashDrawn(DrawHash& hash) const {
+    hash.add(contentOffset());
+    hash.add(viewportRect());
 }
 
 }  // namespace engine

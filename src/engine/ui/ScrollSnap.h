@@ -34,6 +34,7 @@ public:
     float position() const { return position_; }
     /// The row's horizontal shift in screen pixels (negative once past panel 0).
     float contentOffset() const;
+    void hashDrawn(DrawHash& hash) const override;
     /// The carousel's own rectangle on screen.
     Rect viewportRect() const;
     /// The slot panel i is laid out in, shifted with the row.

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-std::vector<TextRun> Text::runs() const {
+const std::vector<TextRun>& Text::runs() const {
+    if (runsKnown_ && runsOf_ == text) return runs_;
     constexpr std::string_view open = "<b>";
     constexpr std::string_view close = "</b>";
-    std::vector<TextRun> result;
+    std::vector<TextRun>& result = runs_;
+    result.clear();
     std::string_view rest = text;
     int depth = 0;
     std::string pending;
@@ -34,6 +36,8 @@ std::vector<TextRun> Text::runs() const {
         }
     }
     flush(depth > 0);
+    runsOf_ = text;
+    runsKnown_ = true;
     return result;
 }
 

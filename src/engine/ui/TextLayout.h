@@ -15,8 +15,13 @@ class TextLayout {
 public:
     /// The pixel size the text is rendered at, before any shrinking to fit.
     static int pixelSize(const Text& text, float textScale);
-    /// The rectangle that text rendered rendered.x by rendered.y pixels takes in box.
+    /// The rectangle that text rendered rendered.x by rendered.y pixels takes in box
+    /// (beside its leading icon, if it has one).
     static Rect place(const Text& text, const Rect& box, glm::vec2 rendered);
+    /// The square its leading icon takes in box, before the text; empty without an icon.
+    static Rect placeIcon(const Text& text, const Rect& box, glm::vec2 rendered);
+    /// The gap between a leading icon and its text, as a share of the line's height.
+    static constexpr float iconGap = 0.12f;
 };
 
 }  // namespace engine

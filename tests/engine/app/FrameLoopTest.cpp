@@ -4,6 +4,7 @@
 
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Clock.h"
 
@@ -130,6 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"the game pauses", [] { Time::setTimeScale(0); }, true},
                       StopCase{"the window loses the focus", [] { Input::current().loseFocus(); }, true},
                       StopCase{"another scene comes", [] { SceneManager::current().loadScene("Other"); }, true}));
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A watched play and the menu after it start the engine afresh on the same phone:
+// the turn card and the touch layout must still know the screen is held in the hand.
+TEST(EngineStart, BeginsHandheldAsTheDeviceIsWhateverTheRunBeforeSet) {
+    for (const bool device : {true, false}) {
+        Screen::setDeviceHandheld(device);
+        Screen::setHandheld(!device);
+        Engine::start(Engine::Options{});
+        EXPECT_EQ(Screen::handheld(), device);
+    }
+    Screen::setDeviceHandheld(false);
+    Engine::start(Engine::Options{});
+}
 
 }  // namespace
 }  // namespace engine::test

@@ -1,9 +1,11 @@
 // The pointers as a frame sees them: each press its own, in order, at its own place.
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,57 @@ TEST(Input, CancellingLetsGoOfEveryPointerAsNoClick) {
     input.beginFrame();
     input.press({3, 3}, 4);
     EXPECT_TRUE(input.pointerDown()) << "the next press counts";
+}
+
+TEST(Input, TouchIsInUseAfterAFingersPressAndNotAfterTheMouseOrAFocusKey) {
+    struct Case {
+        const char* what;
+        bool handheld;
+        std::function<void(Input&)> feed;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"nothing yet, a desktop", false, [](Input&) {}, false},
+        {"nothing yet, a phone", true, [](Input&) {}, true},
+        {"a finger on a desktop's touch screen", false, [](Input& i) { i.press({10, 10}, 2); }, true},
+        {"the mouse on a phone", true, [](Input& i) { i.press({10, 10}, Input::mouse); }, false},
+        {"a finger, then the mouse", false,
+         [](Input& i) {
+             i.press({10, 10}, 2);
+             i.release({10, 10}, 2);
+             i.press({20, 20}, Input::mouse);
+         },
+         false},
+        {"the mouse, then a finger", false,
+         [](Input& i) {
+             i.press({20, 20}, Input::mouse);
+             i.press({10, 10}, 4);
+         },
+         true},
+        {"a finger, then Tab", true,
+         [](Input& i) {
+             i.press({10, 10}, 2);
+             i.pressNavigation(Input::Navigation::Next);
+         },
+         false},
+        {"Enter on a phone", true, [](Input& i) { i.pressSubmit(); }, false},
+        {"a finger's move or lift is not a press", false,
+         [](Input& i) {
+             i.move({10, 10}, Input::mouse);
+             i.release({10, 10}, 3);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Screen::setHandheld(c.handheld);
+        Warnings quiet;
+        Input input;
+        input.beginFrame();
+        c.feed(input);
+        input.beginFrame();  // it lasts past the frame of the press
+        EXPECT_EQ(input.touchInUse(), c.touch) << c.what;
+    }
+    Screen::setHandheld(false);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // never moves or replaces what is not its own regular file.
 #include "PrefTestSupport.h"
 
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 

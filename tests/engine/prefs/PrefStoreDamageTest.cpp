@@ -1,7 +1,7 @@
 #include "PrefTestSupport.h"
 
 #include "engine/prefs/AtomicFile.h"
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/PrefStore.h"
 

@@ -78,3 +78,34 @@ TEST(PrefWritePacing, WithoutAClockItRunsOnTheMachinesSteadyClock) {
     EXPECT_FALSE(pacing.due()) << "an hour has not passed";
     EXPECT_EQ(PrefWritePacing(0.25).interval(), 0.25);
 }
+
+// A run far faster than real time: its own clock passes the interval many times
+// over before the wall's does, and the hand-over waits for both.
+TEST(PrefWritePacing, OnBothClocksItIsDueOnceEachHasPassedTheInterval) {
+    struct Moment {
+        double clock, wall;
+        bool due;
+    };
+    double clock = 0, wall = 1000;
+    PrefWritePacing pacing = PrefWritePacing::onBothClocks(2.0, [&] { return clock; }, [&] { return wall; });
+    EXPECT_TRUE(pacing.due()) << "nothing went yet";
+    pacing.handedOver();
+    const Moment moments[] = {
+        {3600.0, 1000.5, false},  // an hour of play in half a second of the wall's
+        {3600.0, 1002.0, true},
+        {3601.0, 1500.0, true},
+        {0.5, 1001.0, false},     // the run's clock started again: only the wall's is owed
+    };
+    for (const Moment& m : moments) {
+        clock = m.clock;
+        wall = m.wall;
+        EXPECT_EQ(pacing.due(), m.due) << "clock " << m.clock << ", wall " << m.wall;
+    }
+    clock = 1.0;
+    wall = 1010.0;
+    pacing.handedOver();
+    wall = 1020.0;
+    EXPECT_FALSE(pacing.due()) << "the wall's interval passed, the run's own has not";
+    pacing.restart();
+    EXPECT_TRUE(pacing.due()) << "a restart forgets both";
+}

@@ -1,6 +1,6 @@
 #include "PrefTestSupport.h"
 
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 #include "engine/prefs/PrefFile.h"
 #include "engine/prefs/PrefFileFormat.h"
 #include "engine/prefs/desktop/ThreadedPrefWriter.h"

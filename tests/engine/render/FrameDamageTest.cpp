@@ -128,14 +128,5 @@ TEST(FrameDamage, DrawsOutsideTheTargetReachNoTileAndOnesOfNoKnownPlaceReachAll)
     EXPECT_EQ(edge, (std::vector<Box>{{0, 0, 100, 70}}));
 }
 
-TEST(FrameDamage, FingerprintsTellBytesApart) {
-    const float a[3] = {1.0f, 2.0f, 3.0f}, b[3] = {1.0f, 2.0f, 3.5f};
-    EXPECT_EQ(FrameDamage::fingerprint(a, sizeof a), FrameDamage::fingerprint(a, sizeof a));
-    EXPECT_NE(FrameDamage::fingerprint(a, sizeof a), FrameDamage::fingerprint(b, sizeof b));
-    EXPECT_NE(FrameDamage::fingerprint(a, sizeof a, 1), FrameDamage::fingerprint(a, sizeof a, 2));
-    EXPECT_NE(FrameDamage::fingerprint(a, 8), FrameDamage::fingerprint(a, 12)) << "a tail shorter than a word counts";
-    EXPECT_NE(FrameDamage::combine(1, 2), FrameDamage::combine(2, 1));
-}
-
 }  // namespace
 }  // namespace engine::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -59,6 +62,38 @@ TEST(Raster, TintAllMakesASilhouetteKeepingCoverage) {
     EXPECT_NEAR(r.at(8, 8).a, 0.4f, 1e-4f);
     EXPECT_NEAR(r.at(8, 8).r, 0.0f, 1e-4f);
     EXPECT_EQ(r.at(0, 0).a, 0.0f);
+}
+
+// A raster on memory a thread kept (Raster::Reuse) starts as clear as a fresh
+// one, whatever was painted there before and whatever its size, copies too.
+TEST(Raster, OnReusedMemoryItPaintsAsOnFreshMemory) {
+    const auto paint = [](int width, int height) {
+        Raster r(width, height);
+        r.circle({float(width) / 2, float(height) / 2}, float(width) / 3, Color{0.2f, 0.6f, 1.0f, 0.7f});
+        r.line({0, 0}, {float(width), float(height)}, 2.5f, Color{1, 0.5f, 0, 0.5f});
+        Raster copy = r;
+        copy.tintAll(Color{0, 0, 0, 0.3f});
+        r.overlay(copy, {1, 1});
+        return r.toSprite("painted")->pixels;
+    };
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{64, 64}, {32, 48}, {64, 64}, {90, 20}, {16, 16}};
+    // Painted first with nothing kept: fresh memory throughout.
+    std::vector<std::vector<std::uint32_t>> fresh;
+    for (const Size& s : sizes) fresh.push_back(paint(s.width, s.height));
+    const Raster::Reuse reuse;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const Size& s = sizes[i];
+        {
+            // Leaves a thoroughly painted raster (and its copy) behind for the next ones.
+            Raster dirty(s.width + 7, s.height + 3);
+            dirty.roundedRect({0, 0}, {float(s.width + 7), float(s.height + 3)}, 0, Color{1, 0, 0, 1});
+            Raster alsoDirty = dirty;
+        }
+        EXPECT_EQ(paint(s.width, s.height), fresh[i]) << s.width << "x" << s.height;
+    }
 }
 
 }  // namespace

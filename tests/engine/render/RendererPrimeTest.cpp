@@ -68,7 +68,7 @@ TEST_F(RendererPrimeTest, PrimingDrawsNoPixelAndTheFirstFrameIsTheSameAsWithout)
     ASSERT_TRUE(near(painted.at(45, 80), Color{1, 0, 1, 1}));
 
     loadScene(buildScene);
-    renderer_->prime();
+    renderer_->prepareFirstFrame(width, height);
     const Picture primed{width, height, Framebuffer::readPixels(width, height)};
     Framebuffer::bindDefault();
     EXPECT_EQ(primed.pixels, painted.pixels) << "priming drew into the target";
@@ -129,9 +129,7 @@ TEST_F(RendererPrimeTest, LabelsAndPicturesPaintedAheadDrawTheFirstFrameAsWhenMa
     Framebuffer target(width, height);
     target.bind();
     const std::vector<std::uint32_t> untouched = Framebuffer::readPixels(width, height);
-    renderer_->paintAhead(width, height);
-    renderer_->prime();
-    renderer_->prepare(width, height);
+    renderer_->prepareFirstFrame(width, height);
     EXPECT_EQ(Framebuffer::readPixels(width, height), untouched) << "painting ahead drew into the target";
     Framebuffer::bindDefault();
     long long before = renderer_->drawCalls();
@@ -140,11 +138,8 @@ TEST_F(RendererPrimeTest, LabelsAndPicturesPaintedAheadDrawTheFirstFrameAsWhenMa
 
     renderer_.reset();  // first: text goes with the last renderer
     renderer_ = std::make_unique<Renderer>();
-    Framebuffer again(width, height);
-    again.bind();
-    renderer_->prime();
-    renderer_->prepare(width, height);
-    Framebuffer::bindDefault();
+    // Not prepared: the first frame makes its labels and pictures, and the second is drawn as any later one.
+    draw(width, height);
     before = renderer_->drawCalls();
     const Picture asked = draw(width, height);
     EXPECT_EQ(aheadDraws, renderer_->drawCalls() - before) << "batched otherwise";

@@ -225,8 +225,7 @@ TEST_F(TextureAtlasTest, APreparedSceneDrawsItsFirstFrameAsEveryLaterOne) {
     Framebuffer target(width, height);
     target.bind();
     const std::vector<std::uint32_t> untouched = Framebuffer::readPixels(width, height);
-    renderer_->prime();
-    renderer_->prepare(width, height);
+    renderer_->prepareFirstFrame(width, height);
     EXPECT_EQ(Framebuffer::readPixels(width, height), untouched) << "preparing drew into the target";
     Framebuffer::bindDefault();
 

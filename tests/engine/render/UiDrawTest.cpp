@@ -85,6 +85,91 @@ TEST_F(UiDrawTest, TintedSpriteMultipliesItsPixels) {
     EXPECT_TRUE(near(draw().at(45, 80), Color{0.5f, 0, 0, 1}));
 }
 
+TEST_F(UiDrawTest, AMostlyClearPictureDrawnByItsShowingTilesGivesThePixelsOfOneDrawnWhole) {
+    // Two pictures alike in their left eighth: the sparse one (a few shapes, the
+    // rest clear) is drawn by its tiles, the other (the rest filled) whole, as
+    // much of it lies past the target's right edge. Drawn twice their size, the
+    // targets' left columns read only texels the two share.
+    auto shapes = [](Raster& r) {
+        r.circle({14, 40}, 9, Color{1, 0.2f, 0.1f, 0.9f});
+        r.line({2, 120}, {30, 200}, 3, Color{0.1f, 0.3f, 1, 0.6f});
+        r.roundedRect({16, 230}, {1, 1}, 0, Color{1, 1, 1, 0.3f});  // one faint texel on a tile's edge
+    };
+    // Taller than the atlas takes: each has a texture of its own.
+    Raster sparse(256, 320), filled(256, 320);
+    shapes(sparse);
+    shapes(filled);
+    filled.roundedRect({40, 0}, {216, 320}, 0, Color{0.3f, 0.9f, 0.4f, 1});
+    auto scene = [&](SpriteRef picture) {
+        loadScene([picture](Scene& s) {
+            GameObject& root = canvas(s);
+            box(root, {270, 480}, {540, 960}, Color{0.2f, 0.1f, 0.3f, 1});
+            box(root, {256, 480}, {512, 640}, Color{1, 1, 1, 1}).requireComponent<Image>().sprite = picture;
+        });
+    };
+    scene(sparse.toSprite("sparse"));
+    const Picture tiles = draw(540, 960);
+    scene(filled.toSprite("filled"));
+    const Picture whole = draw(540, 960);
+    int shown = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 2 * 36; ++x) {
+            const std::uint32_t a = tiles.pixels[std::size_t(y * 540 + x)], b = whole.pixels[std::size_t(y * 540 + x)];
+            ASSERT_EQ(a, b) << "at " << x << "," << y;
+            shown += a != whole.pixels[0] ? 1 : 0;
+        }
+    EXPECT_GT(shown, 500) << "the shapes were drawn";
+}
+
+TEST_F(UiDrawTest, ASeeThroughPictureOfOneColourBlendsAsItsTintedPixelsWould) {
+    Raster teal(8, 8);
+    teal.roundedRect({0, 0}, {8, 8}, 0, Color::rgb255(0, 128, 128));
+    const SpriteRef plain = teal.toSprite("teal");
+    loadScene([&](Scene& s) {
+        GameObject& root = canvas(s);
+        box(root, {270, 480}, {540, 960}, red);
+        box(root, {270, 480}, {540, 960}, Color{1, 1, 1, 0.5f}).requireComponent<Image>().sprite = plain;
+        box(root, {90, 90}, {180, 180}, Color{0, 0, 1, 0.25f});  // no picture: plain white tinted
+    });
+    const Picture p = draw();
+    const float half = 128.0f / 255.0f * 0.5f;
+    EXPECT_TRUE(near(p.at(45, 80), Color{0.5f, half, half, 1}, 0.01f));
+    EXPECT_TRUE(near(p.at(10, 10), Color{0.375f, 0.75f * half, 0.75f * half + 0.25f, 1}, 0.01f));
+}
+
+TEST_F(UiDrawTest, APlatesMiddleOfOneColourFilledWithoutItsTextureGivesThePixelsOfOneFilledFromIt) {
+    // Two plates alike but for one texel in the very middle, which keeps the
+    // second's middle from being one colour: it is drawn from the texture, the
+    // first without. Away from that texel's reach every pixel is the same, see-through or not.
+    Raster plain(96, 96), marked(96, 96);
+    for (Raster* r : {&plain, &marked}) r->roundedRect({0, 0}, {96, 96}, 28, Color{1, 1, 1, 1});
+    marked.roundedRect({48, 48}, {1, 1}, 0, Color{0, 0, 0, 1});
+    for (const float alpha : {1.0f, 0.6f}) {
+        SCOPED_TRACE(alpha);
+        auto scene = [&](SpriteRef plate) {
+            loadScene([plate, alpha](Scene& s) {
+                GameObject& root = canvas(s);
+                box(root, {270, 480}, {540, 960}, red);
+                box(root, {270, 480}, {400, 300}, Color{0.2f, 0.4f, 1, alpha}).requireComponent<Image>().sprite = plate;
+            });
+        };
+        scene(plain.toSprite("plain.9"));
+        const Picture flat = draw(540, 960);
+        scene(marked.toSprite("marked.9"));
+        const Picture textured = draw(540, 960);
+        int differ = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                if (std::abs(x - 270) < 24 && std::abs(y - 480) < 24) continue;  // the marked texel's reach
+                const std::size_t i = std::size_t(y * 540 + x);
+                differ += flat.pixels[i] != textured.pixels[i] ? 1 : 0;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_TRUE(near(flat.at(270, 400), Color{0.2f * alpha + (1 - alpha), 0.4f * alpha, alpha, 1}, 0.01f));
+        EXPECT_TRUE(near(flat.at(270, 480), flat.at(300, 400))) << "the middle is one colour";
+    }
+}
+
 TEST_F(UiDrawTest, CanvasesDrawBySortingOrderAndNegativeOnesBehindTheWorld) {
     loadScene([](Scene& s) {
         greenCube(s);

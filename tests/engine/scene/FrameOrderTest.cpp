@@ -1,9 +1,12 @@
 #include "support/engine/EngineFixture.h"
 #include "support/engine/LogCapture.h"
 
+#include "engine/core/EventLog.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,81 @@ TEST_F(FrameOrderTest, AStepThatThrowsStopsThereAndTheOthersGoOn) {
     EXPECT_NE(err.find("Thrower"), std::string::npos) << err;
     EXPECT_NE(err.find("per-frame step"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line per stopped step: " << err;
+}
+
+// Throws from the steps it is told to, counting every call.
+class Faulty : public Behaviour {
+public:
+    bool throwInUpdate = false, throwInFixed = false, throwInRoutine = false;
+    int updates = 0, fixedSteps = 0, routineTurns = 0;
+    void start() override { startRoutine(turns()); }
+    void update() override {
+        ++updates;
+        if (throwInUpdate) throw std::runtime_error("no block " + std::to_string(updates));
+    }
+    void fixedUpdate() override {
+        ++fixedSteps;
+        if (throwInFixed) throw std::logic_error("bad step");
+    }
+
+private:
+    Routine turns() {
+        for (;;) {
+            co_await nextFrame();
+            ++routineTurns;
+            if (throwInRoutine) throw std::runtime_error("routine gone wrong");
+        }
+    }
+};
+
+TEST_F(FrameOrderTest, AStepThatThrowsIsReportedOnceAndNotCalledAgainWhileTheRestGoesOn) {
+    Faulty* perFrame = nullptr;
+    Faulty* physics = nullptr;
+    Faulty* routine = nullptr;
+    loadScene([&](Scene& s) {
+        perFrame = &s.createObject("per-frame").addComponent<Faulty>();
+        perFrame->throwInUpdate = true;
+        physics = &s.createObject("physics").addComponent<Faulty>();
+        physics->throwInFixed = true;
+        routine = &s.createObject("routine").addComponent<Faulty>();
+        routine->throwInRoutine = true;
+        s.createObject("b").addComponent<Recorder>("b");
+    });
+    journal.clear();
+    std::vector<std::string> errors;
+    EventLog::setSink([&](const nlohmann::json& line) {
+        if (line.at("event") == "error") errors.push_back(line.at("message").get<std::string>());
+    });
+    test::LogCapture log;
+    constexpr int frameCount = 60;
+    for (int i = 0; i < frameCount; ++i) {
+        frame(0.02);  // one physics step a frame
+        // Asking for the per-frame step again does not bring back one that threw.
+        perFrame->resumeUpdates();
+    }
+    EventLog::setSink(nullptr);
+
+    EXPECT_EQ(perFrame->updates, 1);
+    EXPECT_EQ(physics->fixedSteps, 1);
+    EXPECT_EQ(routine->routineTurns, 1);
+    EXPECT_TRUE(perFrame->stopped(Behaviour::Step::PerFrame));
+    EXPECT_FALSE(perFrame->stopped(Behaviour::Step::Physics));
+    // Each faulty behaviour's other steps run on.
+    EXPECT_EQ(perFrame->fixedSteps, frameCount);
+    EXPECT_EQ(physics->updates, frameCount);
+    EXPECT_EQ(routine->updates, frameCount);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "update b"), frameCount);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "fixed b"), frameCount);
+
+    const std::string err = log.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << "one line per step that threw: " << err;
+    ASSERT_EQ(errors.size(), 3u) << err;
+    const auto reported = [&](const std::string& part) {
+        return std::count_if(errors.begin(), errors.end(), [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(reported("Faulty on \"per-frame\", per-frame step: no block 1"), 1) << err;
+    EXPECT_EQ(reported("Faulty on \"physics\", physics step: bad step"), 1) << err;
+    EXPECT_EQ(reported("Faulty on \"routine\", routine: routine gone wrong"), 1) << err;
 }
 
 TEST_F(FrameOrderTest, InactiveObjectsWaitForTheirSetUpUntilActivated) {

@@ -127,6 +127,14 @@ TEST(GameObjectTest, RequireNamesWhatIsMissing) {
         EXPECT_NE(std::string(e.what()).find("thing"), std::string::npos);
     }
     EXPECT_THROW(scene.require("nothing"), std::runtime_error);
+    scene.createObject("part", &o);
+    EXPECT_EQ(&o.requireChild("part"), o.findChild("part"));
+    try {
+        o.requireChild("wheel");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "\"thing\" has no child \"wheel\"");
+    }
 }
 
 // Components found by their class: their own, a base class, never a sibling class.

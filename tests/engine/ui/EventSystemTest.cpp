@@ -70,6 +70,37 @@ TEST_F(EventSystemTest, APressAndReleaseWithinOneFrameClicks) {
     EXPECT_EQ(clicksB, 1);
 }
 
+// A press held still on a button that takes holds runs the hold once and clicks
+// nothing; a shorter press, or a button without a hold binding, clicks as ever.
+TEST_F(EventSystemTest, APressHeldPastTheHoldTimeRunsTheHoldInsteadOfTheClick) {
+    loadTwoButtons();
+    int holds = 0;
+    buttonOf("A").onHold = [&] { ++holds; };
+    buttonOf("A").holdSeconds = 0.5;
+
+    press(onA);
+    frames(20);  // a third of a second
+    EXPECT_EQ(holds, 0);
+    release(onA);
+    EXPECT_EQ(clicksA, 1) << "a press shorter than the hold is a click";
+
+    press(onA);
+    frames(40);
+    EXPECT_EQ(holds, 1);
+    EXPECT_FALSE(buttonOf("A").pressed) << "the hold lets go of the press";
+    frames(60);
+    EXPECT_EQ(holds, 1) << "once per press";
+    release(onA);
+    EXPECT_EQ(clicksA, 1) << "the release after a hold clicks nothing";
+
+    // B has no hold: held as long, it still clicks on the release.
+    press(onB);
+    frames(60);
+    release(onB);
+    EXPECT_EQ(clicksB, 1);
+    EXPECT_EQ(holds, 1);
+}
+
 struct ShutOffCase {
     const char* what;
     std::function<void(GameObject& button)> shutOff;

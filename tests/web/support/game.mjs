@@ -140,9 +140,11 @@ export class GamePage {
 
   /// `browser` may also be a browser context; `scripts` run in the page before its own.
   /// `window`: a window of its own, so the page stays visible beside the others (a tab behind another is hidden).
-  static async open(browser, query = '?events=console', { waitForFirstFrame = true, url, scripts = [], window = false } = {}) {
+  /// `viewport`: the screen, a phone's by default.
+  static async open(browser, query = '?events=console',
+    { waitForFirstFrame = true, url, scripts = [], window = false, viewport = phone } = {}) {
     const page = await browser.newPage(window ? { type: 'window' } : undefined);
-    await page.setViewport(phone);
+    await page.setViewport(viewport);
     const game = new GamePage(page);
     await slowDown(page);
     await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
@@ -453,6 +455,20 @@ export async function withGamePage(opener, query, body) {
   } finally {
     await game.close();
   }
+}
+
+/// Mean difference of two images of one size over a rectangle, 0 to 255 a channel.
+export function regionDifference(a, b, { x = 0, y = 0, width = a.width, height = a.height } = {}) {
+  const x0 = Math.max(0, Math.round(x)), y0 = Math.max(0, Math.round(y));
+  const x1 = Math.min(a.width, b.width, Math.round(x + width)), y1 = Math.min(a.height, b.height, Math.round(y + height));
+  let n = 0, sum = 0;
+  for (let py = y0; py < y1; ++py)
+    for (let px = x0; px < x1; ++px) {
+      const i = (py * a.width + px) * 4, j = (py * b.width + px) * 4;
+      for (let c = 0; c < 3; ++c) sum += Math.abs(a.rgba[i + c] - b.rgba[j + c]);
+      n += 3;
+    }
+  return n ? sum / n : 0;
 }
 
 export function regionStats(image, { x = 0, y = 0, width = image.width, height = image.height } = {}) {

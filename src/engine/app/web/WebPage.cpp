@@ -42,7 +42,8 @@ void push(SDL_Event event) {
 
 void WebPage::watch(std::function<void()> step) {
     frameNow() = std::move(step);
-    Screen::setHandheld(huedrop_page_handheld() != 0);
+    Screen::setDeviceHandheld(huedrop_page_handheld() != 0);
+    Screen::setHandheld(Screen::deviceHandheld());
     huedrop_page_watch();
 }
 

@@ -18,7 +18,8 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 
 // rename and the folder sync already made the file durable.
 void afterReplace(const std::filesystem::path&) {}
-void afterKeep(const std::filesystem::path&) {}
+// The flock was held from the read to the replace: nothing is left to settle.
+void afterKeep(const std::filesystem::path&, const std::string&, KeepOver) {}
 
 // Changes a run kept aside when another process held the lock to its end.
 std::vector<std::string> beforeLoad(PrefFile& file) { return PrefJournal::fold(file).notes; }

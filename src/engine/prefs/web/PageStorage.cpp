@@ -1,5 +1,8 @@
 #include "engine/prefs/web/PageStorage.h"
 
+#include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PosixFileOps.h"
 #include "engine/prefs/PrefJournal.h"
 
 #include <emscripten/emscripten.h>
@@ -7,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -14,7 +19,6 @@
 extern "C" {
 // From records.js: a write, now or after the one under way.
 void huedrop_records_request();
-void huedrop_records_keep_local(const char* path);
 // From records.js: stores a file's text in IndexedDB by a write started at once.
 void huedrop_records_keep_aside(const char* path, const char* text);
 }
@@ -51,9 +55,38 @@ void PageStorage::replaced(const std::filesystem::path& file) {
     if (!writing_) owed_.insert(file);
 }
 
-void PageStorage::kept(const std::filesystem::path& file) {
-    huedrop_records_keep_local(file.c_str());
+void PageStorage::kept(const std::filesystem::path& file, std::string text,
+                       std::function<bool(const std::optional<std::string>&)> keepOver) {
+    // A later keep of the same file replaces an earlier one not yet settled.
+    std::erase_if(kept_, [&](const Kept& k) { return k.file == file; });
+    kept_.push_back({file, std::move(text), std::move(keepOver)});
     ask();
+}
+
+int PageStorage::settleKept() {
+    bool written = false;
+    std::vector<Kept> retry;
+    for (Kept& k : kept_) {
+        std::optional<std::string> stored;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(k.file, ec)) {
+            std::ifstream in(k.file, std::ios::binary);
+            stored.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // What the pull brought is this very text (pushed before), or better: nothing to write.
+        if (stored == k.text || !k.keepOver(stored)) continue;
+        std::filesystem::create_directories(k.file.parent_path(), ec);
+        PosixFileOps ops;
+        if (const auto failed = AtomicFile::replace(ops, k.file, k.text)) {
+            Log::warning(k.file.string() + " could not be kept (" + failed->describe() + "); it is tried again with the next write");
+            retry.push_back(std::move(k));
+            continue;
+        }
+        written = true;
+        keptInFlight_.push_back(std::move(k));
+    }
+    kept_ = std::move(retry);
+    return (written ? pushNeeded : 0) | (kept_.empty() ? 0 : commitFailed);
 }
 
 void PageStorage::submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes) {
@@ -143,6 +176,12 @@ int PageStorage::commitQueued() {
 }
 
 void PageStorage::pushed(bool ok) {
+    // Not stored: settled again by the next write, behind anything kept since (which is newer).
+    if (!ok)
+        for (Kept& k : keptInFlight_)
+            if (std::none_of(kept_.begin(), kept_.end(), [&](const Kept& newer) { return newer.file == k.file; }))
+                kept_.push_back(std::move(k));
+    keptInFlight_.clear();
     for (Job& j : jobs_) {
         // The next write pulls what IndexedDB holds, without this push: its amounts are added again.
         if (!ok) j.queued = j.file->rules().combined(std::move(j.inFlight), j.queued);
@@ -159,5 +198,6 @@ void PageStorage::pushed(bool ok) {
 // Called by records.js.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int huedrop_records_commit() { return engine::PageStorage::current().commitQueued(); }
+EMSCRIPTEN_KEEPALIVE int huedrop_records_settle_kept() { return engine::PageStorage::current().settleKept(); }
 EMSCRIPTEN_KEEPALIVE void huedrop_records_pushed(int ok) { engine::PageStorage::current().pushed(ok != 0); }
 }

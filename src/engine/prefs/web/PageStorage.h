@@ -3,6 +3,8 @@
 #include "engine/prefs/PrefFile.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,8 +31,13 @@ public:
     /// A file was replaced. Outside a write (a damaged file mended as the store opens)
     /// the next pull would undo it: the file's next write does it again, and pushes it.
     void replaced(const std::filesystem::path& file);
-    /// A file no store writes was replaced: it is stored with the next write, which starts now.
-    void kept(const std::filesystem::path& file);
+    /// A file no store writes was replaced with text: the next write, which starts now,
+    /// reads it again after its pull (inside the tabs' lock) and writes text over it only
+    /// where keepOver says so; it is stored with that write's push.
+    void kept(const std::filesystem::path& file, std::string text, std::function<bool(const std::optional<std::string>&)> keepOver);
+    /// For records.js, inside the lock after a pull: writes each kept file that still wins
+    /// and gives up the others; pushNeeded when one was written.
+    int settleKept();
     /// Queues changes to file (the newer value of a key wins) and asks for a write.
     void submit(const std::shared_ptr<PrefFile>& file, const PrefChanges& changes);
     /// Asks for a write of what is queued (none queued: one anyway, to mend a file).
@@ -71,6 +78,12 @@ private:
     const Job* find(const PrefFile& file) const;
     void ask();
 
+    struct Kept {
+        std::filesystem::path file;
+        std::string text;
+        std::function<bool(const std::optional<std::string>&)> keepOver;
+    };
+    std::vector<Kept> kept_, keptInFlight_;  // settled by the write under way, not yet known to be pushed
     std::vector<Job> jobs_;
     std::set<std::filesystem::path> owed_;  // replaced outside a write, before their writer came
     bool writing_ = false;

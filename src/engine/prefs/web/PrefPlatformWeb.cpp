@@ -29,9 +29,12 @@ std::unique_ptr<PrefWriter> makeWriter(std::shared_ptr<PrefFile> file) {
 // does after each write it runs.
 void afterReplace(const std::filesystem::path& file) { PageStorage::current().replaced(file); }
 
-// A file no store writes (a kept replay): the next write's pull would take it away
-// again, as IndexedDB has no copy yet, so records.js carries it over the pull.
-void afterKeep(const std::filesystem::path& file) { PageStorage::current().kept(file); }
+// A file no store writes (a kept replay), checked against the page's copy of the
+// storage, which another tab may have changed since: the next write settles it
+// again inside the lock the tabs share, after its pull.
+void afterKeep(const std::filesystem::path& file, const std::string& text, KeepOver keepOver) {
+    PageStorage::current().kept(file, text, std::move(keepOver));
+}
 
 // A page that went away before its write kept its changes aside: they count from the
 // start. The fold is local until the write it makes owed (the next pull brings the

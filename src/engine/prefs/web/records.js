@@ -7,44 +7,6 @@ mergeInto(LibraryManager.library, {
     wanted: false,
     retry: null,
     delay: 500,
-    // Files beside the records (kept replays) the page wrote and IndexedDB has yet to hold.
-    keptLocal: {},
-
-    // Reads the kept files before a pull, which would take them away (IndexedDB has none yet).
-    takeLocal: function () {
-      var taken = {};
-      Object.keys(HuedropWrites.keptLocal).forEach(function (path) {
-        try {
-          taken[path] = FS.readFile(path);
-        } catch (e) {
-          // Gone again meanwhile (a replay that gave way): nothing to store.
-        }
-      });
-      return taken;
-    },
-
-    // Writes them back over what the pull made.
-    putLocal: function (taken) {
-      Object.keys(taken).forEach(function (path) {
-        FS.mkdirTree(PATH.dirname(path));
-        FS.writeFile(path, taken[path]);
-      });
-    },
-
-    // Stored: forgotten, unless written again since.
-    forgetLocal: function (taken) {
-      Object.keys(taken).forEach(function (path) {
-        try {
-          var now = FS.readFile(path);
-          if (now.length === taken[path].length && now.every(function (b, i) { return b === taken[path][i]; })) {
-            delete HuedropWrites.keptLocal[path];
-          }
-        } catch (e) {
-          delete HuedropWrites.keptLocal[path];
-        }
-      });
-    },
-
     // The page's copy of the game's folder made what IndexedDB holds (records-pre.js).
     pull: function () {
       return new Promise(function (resolve, reject) {
@@ -141,29 +103,24 @@ mergeInto(LibraryManager.library, {
         // In memory only: the page's files are all there is. (A microtask: the
         // commit never runs inside the C++ call that asked for it.)
         return Promise.resolve().then(function () {
-          var local = _huedrop_records_commit();
+          var local = _huedrop_records_settle_kept() | _huedrop_records_commit();
           _huedrop_records_pushed(1);
           if (local & 2) HuedropWrites.later();
           HuedropWrites.stored();
         });
       }
       var mount = FS.lookupPath(records.mountpoint).node.mount;
-      var local = HuedropWrites.takeLocal();
-      var restore = function () {
-        try {
-          HuedropWrites.putLocal(local);
-        } catch (e) {
-          records.warn('keep', 'a replay could not be written back after reading the storage (' + (e.message || e) + ')');
-        }
-      };
       return HuedropWrites.pull().then(function () {
         var pulled = HuedropWrites.localPaths(mount);
-        restore();
+        // The files kept beside the records (best replays) are weighed again against what the
+        // pull brought, which another tab may have stored meanwhile: inside the lock, so two
+        // tabs never both win.
+        var settled = _huedrop_records_settle_kept();
         // What pages kept on their way out is folded in by this commit, and forgotten once stored.
         var kept = records.takeKept();
-        var result = _huedrop_records_commit();
+        var result = _huedrop_records_commit() | settled;
         if (result & 2) HuedropWrites.later();
-        if (!(result & 1) && !Object.keys(local).length) {
+        if (!(result & 1)) {
           _huedrop_records_pushed(1);
           if (!(result & 2)) {
             HuedropWrites.worked();
@@ -173,7 +130,6 @@ mergeInto(LibraryManager.library, {
           return;
         }
         return HuedropWrites.push(mount, pulled).then(function () {
-          HuedropWrites.forgetLocal(local);
           _huedrop_records_pushed(1);
           if (!(result & 2)) {
             HuedropWrites.worked();
@@ -188,7 +144,6 @@ mergeInto(LibraryManager.library, {
           HuedropWrites.later();
         });
       }, function (error) {
-        restore();
         // Without a fresh pull a push could undo another tab's records: nothing is committed.
         records.warn('pull', 'the stored records cannot be read (' + (error.message || error) +
           '); the changes wait in memory');
@@ -276,11 +231,6 @@ mergeInto(LibraryManager.library, {
     // Started at once (a hidden page may get no later task), committed only in a
     // later callback: never inside the C++ call that asked.
     HuedropWrites.request();
-  },
-
-  huedrop_records_keep_local__deps: ['$HuedropWrites'],
-  huedrop_records_keep_local: function (path) {
-    HuedropWrites.keptLocal[UTF8ToString(path)] = true;
   },
 
   huedrop_records_keep_aside__deps: ['$HuedropWrites'],

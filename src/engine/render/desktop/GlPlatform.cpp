@@ -6,6 +6,7 @@
 #include <epoxy/glx.h>
 
 #include <dlfcn.h>
+#include <cstdlib>
 #include <link.h>
 
 #include <algorithm>
@@ -15,7 +16,20 @@
 
 namespace engine {
 
+namespace {
+// Mesa's software rasteriser (llvmpipe) starts a thread per core unless told.
+// Frames of play cost the least CPU with none, the frame's own thread
+// rasterising (bench/window_bench.sh at 540x960 and 1080x1920, changed parts
+// and whole frames, against 1, 2, 4 and one per core): a frame's changed parts
+// are a few tiles, which threads of their own only hand back and forth, and the
+// frame waits for its pixels before it shows them either way. Read by llvmpipe
+// alone, when the display's first screen is made.
+constexpr const char* rasteriserThreads = "0";
+}  // namespace
+
 void GlPlatform::requestContext() {
+    // A count the user set is theirs.
+    setenv("LP_NUM_THREADS", rasteriserThreads, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

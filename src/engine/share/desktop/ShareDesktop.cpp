@@ -41,6 +41,8 @@ std::string writeReplay(const Share::Message& message, std::string* why) {
 }
 }  // namespace
 
+bool Share::sendsLinks() { return false; }
+
 Share::Outcome Share::hand(const Message& message) {
     std::string why;
     const std::string file = writeReplay(message, &why);

@@ -26,6 +26,8 @@ EM_JS(int, huedrop_share, (const char* text, const char* query), {
 });
 }  // namespace
 
+bool Share::sendsLinks() { return true; }
+
 Share::Outcome Share::hand(const Message& message) {
     const int via = huedrop_share(message.text.c_str(), message.query.c_str());
     Outcome outcome;

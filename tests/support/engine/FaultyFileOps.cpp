@@ -1,4 +1,4 @@
-#include "engine/prefs/FaultyFileOps.h"
+#include "support/engine/FaultyFileOps.h"
 
 #include <cerrno>
 #include <thread>
