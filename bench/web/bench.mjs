@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S] [--hitches]
+// The web build's costs: node bench/web/bench.mjs [BUILD_DIR] [--runs N] [--seconds S] [--hitches] [--scales] [--whole]
 //                                                 [--play [--sharpness auto|full] [--warm S]]
 //
 // 1. Transfer: the bytes of the page, script, wasm and data, raw and gzip-compressed
@@ -10,7 +10,12 @@
 //    GPU) over S seconds of play of the first endless level (a player taps to keep
 //    it going), divided by the frames the page drew, against an empty WebGL 2 page
 //    that only clears and presents, measured in the same browser.
-// 4. Hitches on the menu: the longest frame (the longest gap between two of the
+// 4. CPU per frame of the same play at device scales 1, 2 and 3 (390x844 CSS
+//    pixels), each against the empty page at the same size and scale measured just
+//    before it, N runs of each: the ratios' medians. --scales measures this alone;
+//    --whole asks the game to draw every frame whole (as builds did before frames
+//    were drawn in parts), to set the two side by side in one build.
+// 5. Hitches on the menu: the longest frame (the longest gap between two of the
 //    page's animation frames) and the longest gap between two of the sound's
 //    callbacks while a finger swipes from World 1 to World 2, and while the gear
 //    opens the settings and the back key closes them, at 3x (the phone) and at 1x;
@@ -42,7 +47,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const targets = { cpuRatio: 1.5, firstFrameMs: 2000, transferBytes: 6 * 1024 * 1024, worstFrameMs: 50 };
 
 function parse(argv) {
-  const options = { build: 'build/web', runs: 5, seconds: 5, hitchesOnly: false, playOnly: false, sharpness: 'auto', warm: 2 };
+  const options = { build: 'build/web', runs: 5, seconds: 5, hitchesOnly: false, scalesOnly: false, whole: false,
+                    playOnly: false, sharpness: 'auto', warm: 2 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const number = (name) => {
@@ -59,6 +65,8 @@ function parse(argv) {
       options.sharpness = argv[++i];
       if (!['auto', 'full'].includes(options.sharpness)) throw new Error(`--sharpness: "${options.sharpness ?? ''}" is not auto or full`);
     }
+    else if (a === '--scales') options.scalesOnly = true;
+    else if (a === '--whole') options.whole = true;
     else if (a.startsWith('-')) throw new Error(`unknown option ${a}`);
     else options.build = a;
   }
@@ -289,6 +297,73 @@ async function menuHitches(browser, url, scale, settle = 2000) {
   }
 }
 
+/// The empty page at this device scale: CPU per frame over `seconds`.
+async function floorAt(browser, empty, scale, seconds) {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ ...phone, deviceScaleFactor: scale });
+    await page.evaluateOnNewDocument(frameCounter);
+    await page.goto(`${empty.url}empty.html`, { waitUntil: 'load' });
+    await new Promise((r) => setTimeout(r, 1000));
+    return await cpuPerFrame(browser, page, seconds);
+  } finally {
+    await page.close();
+  }
+}
+
+/// The first world's endless level at this device scale, a player keeping it going: CPU per frame over `seconds`.
+async function playAt(browser, game, scale, seconds, whole) {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+    if (scale !== phone.deviceScaleFactor) {
+      await tab.page.setViewport({ ...phone, deviceScaleFactor: scale });
+      await tab.reload();
+    }
+    // Each scale is measured as it is, not as the frame budget would lower it.
+    await keepFullSharpness(tab);
+    if (whole) {
+      const asked = await tab.page.evaluate(() => {
+        if (typeof Module.huedrop.wholeFrames !== 'function') return false;
+        Module.huedrop.wholeFrames(true);
+        return true;
+      });
+      if (!asked) throw new Error('--whole: this build has no Module.huedrop.wholeFrames (it draws every frame whole already)');
+    }
+    await openFromMenu(tab, 11);
+    const player = new Player(tab, 2);
+    const playing = player.start();
+    await new Promise((r) => setTimeout(r, 2000)); // the cross-fade into play
+    const play = await cpuPerFrame(browser, tab.page, seconds);
+    play.ended = tab.events.some((e) => e.event === 'gameover');
+    player.stop();
+    await playing;
+    return play;
+  } finally {
+    await context.close();
+  }
+}
+
+async function scaleCosts(browser, game, empty, options) {
+  console.log(`\nCPU per frame of endless play against the empty page, ${phone.width}x${phone.height} CSS pixels, ` +
+    `${options.seconds} s each, median of ${options.runs} runs, sharpness full${options.whole ? ', frames drawn whole (--whole)' : ''}`);
+  for (const scale of [1, 2, 3]) {
+    const runs = [];
+    for (let i = 0; i < options.runs; ++i) {
+      const floor = await floorAt(browser, empty, scale, options.seconds);
+      const play = await playAt(browser, game, scale, options.seconds, options.whole);
+      runs.push({ floor, play, ratio: play.cpuMsPerFrame / floor.cpuMsPerFrame });
+    }
+    const pick = (f) => median(runs.map(f));
+    const gpu = (m) => m.kinds.gpu ?? m.kinds['gpu-process'] ?? 0;
+    console.log(`  @${scale}x ratio ${pick((r) => r.ratio).toFixed(2)}x (runs: ${runs.map((r) => r.ratio.toFixed(2)).join(', ')})` +
+      `   empty ${pick((r) => r.floor.cpuMsPerFrame).toFixed(2)} ms/frame at ${pick((r) => r.floor.fps).toFixed(1)} fps` +
+      `   play ${pick((r) => r.play.cpuMsPerFrame).toFixed(2)} ms/frame at ${pick((r) => r.play.fps).toFixed(1)} fps` +
+      ` (GPU process ${pick((r) => gpu(r.play)).toFixed(2)}, page main thread ${pick((r) => r.play.mainThreadMsPerFrame).toFixed(2)})` +
+      (runs.some((r) => r.play.ended) ? '   (note: a play ended inside its window)' : ''));
+  }
+}
+
 const loadAverage = () => {
   try {
     return readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
@@ -311,20 +386,29 @@ async function main() {
   if (!statSync(build, { throwIfNoEntry: false })?.isDirectory()) throw new Error(`${options.build}: no web build there`);
 
   const sizes = transfer(build);
-  if (!options.hitchesOnly) console.log('Transfer (what a server sends; gzip level 6)');
-  if (!options.hitchesOnly) for (const r of sizes.rows) console.log(`  ${r.file.padEnd(14)} ${mb(r.raw).padStart(10)} raw  ${mb(r.gzip).padStart(10)} gzip`);
-  if (!options.hitchesOnly) console.log(`  ${'total'.padEnd(14)} ${mb(sizes.raw).padStart(10)} raw  ${mb(sizes.gzip).padStart(10)} gzip` +
+  const quiet = options.hitchesOnly || options.scalesOnly;
+  if (!quiet) console.log('Transfer (what a server sends; gzip level 6)');
+  if (!quiet) for (const r of sizes.rows) console.log(`  ${r.file.padEnd(14)} ${mb(r.raw).padStart(10)} raw  ${mb(r.gzip).padStart(10)} gzip`);
+  if (!quiet) console.log(`  ${'total'.padEnd(14)} ${mb(sizes.raw).padStart(10)} raw  ${mb(sizes.gzip).padStart(10)} gzip` +
     `   target <= ${mb(targets.transferBytes)}: ${verdict(sizes.gzip <= targets.transferBytes)}`);
 
   const game = await startServer({ root: build, port: 0 });
   const empty = await startServer({ root: here, port: 0 });
   const browser = await launch();
   try {
-    if (options.playOnly) await plays(browser, game, empty, options);
-    else {
-      if (!options.hitchesOnly) await costs(browser, game, empty, options);
-      await hitches(browser, game, options);
+    if (options.playOnly) {
+      await plays(browser, game, empty, options);
+      return;
     }
+    if (options.scalesOnly) {
+      await scaleCosts(browser, game, empty, options);
+      return;
+    }
+    if (!options.hitchesOnly) {
+      await costs(browser, game, empty, options);
+      await scaleCosts(browser, game, empty, options);
+    }
+    await hitches(browser, game, options);
   } finally {
     await browser.close();
     game.server.close();
@@ -393,17 +477,20 @@ async function floorCost(browser, empty, seconds) {
   return floor;
 }
 
+/// Turns the Sharpness setting to full from the menu: the canvas keeps the device's pixels.
+async function keepFullSharpness(tab) {
+  await tab.waitForSceneShown('Main');
+  await tab.tapControl('SettingsButton');
+  await tab.tapControl('Sharpness/Switch');
+  await tab.waitForEvent((e) => e.event === 'settings' && e.setting === 'sharpness' && e.on === false, { what: 'full sharpness' });
+  await tab.press('Escape');
+}
+
 /// One play of the first endless level with the Sharpness setting as asked: its CPU per frame and the canvas's scale at the end.
 async function onePlay(browser, game, options) {
   const context = await browser.createBrowserContext();
   const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
-  if (options.sharpness === 'full') {
-    await tab.waitForSceneShown('Main');
-    await tab.tapControl('SettingsButton');
-    await tab.tapControl('Sharpness/Switch');
-    await tab.waitForEvent((e) => e.event === 'settings' && e.setting === 'sharpness' && e.on === false, { what: 'full sharpness' });
-    await tab.press('Escape');
-  }
+  if (options.sharpness === 'full') await keepFullSharpness(tab);
   await openFromMenu(tab, 11);
   const player = new Player(tab, 2);
   const playing = player.start();

@@ -87,6 +87,13 @@ struct Window::Impl {
         renderer->paintIdle(drew ? 0.0 : idlePaintSeconds);
     }
 
+    // The part of the target these boxes cover.
+    static double share(const std::vector<FrameDamage::Box>& boxes, int width, int height) {
+        double area = 0;
+        for (const FrameDamage::Box& box : boxes) area += double(box.width) * double(box.height);
+        return width > 0 && height > 0 ? area / (double(width) * double(height)) : 0.0;
+    }
+
     // Where the platform paces frames (the browser) a wait here would only hold up its frame.
     void pace() {
         if (!MainLoop::platformPaces()) pacer.endFrame();
@@ -184,6 +191,7 @@ double Window::frameSeconds() { return impl_->frameSeconds; }
 
 void Window::present() {
     Impl& w = *impl_;
+    if (GlPlatform::bufferLost()) w.contentsLost = true;
     // A frame that would draw the picture already on screen (an idle menu, a
     // paused game) only waits for its deadline: on software GL a draw costs most of a core.
     const Scene* scene = SceneManager::current().activeScene();
@@ -202,11 +210,20 @@ void Window::present() {
     // A window of a new size has the driver make its buffers anew, out of step
     // with the window's events (a part copied from one of the old size is refused
     // by the display, and parts drawn into a new one are lost): from then on its
-    // frames are swapped whole.
-    if (w.showsParts && (w.drawableWidth != w.partsWidth || w.drawableHeight != w.partsHeight)) w.showsParts = false;
-    if (w.showsParts && !w.contentsLost) {
+    // frames are swapped whole. A page's canvas is cleared in step: only its first frame is.
+    if (w.showsParts && (w.drawableWidth != w.partsWidth || w.drawableHeight != w.partsHeight)) {
+        w.showsParts = GlPlatform::partsOutliveResize();
+        w.partsWidth = w.drawableWidth;
+        w.partsHeight = w.drawableHeight;
+        w.contentsLost = true;
+    }
+    if (w.showsParts && !w.contentsLost && !GlPlatform::wholeFrames()) {
         // The buffer keeps the last frame: only what this one draws differently is drawn and shown.
-        w.gl->show(w.renderer->drawChanges(w.drawableWidth, w.drawableHeight), w.drawableHeight);
+        const std::vector<FrameDamage::Box> boxes = w.renderer->drawChanges(w.drawableWidth, w.drawableHeight);
+        w.gl->show(boxes, w.drawableHeight);
+        if (GlPlatform::checksParts())
+            GlPlatform::checkParts([&w] { w.renderer->draw(w.drawableWidth, w.drawableHeight); }, w.drawableWidth,
+                                   w.drawableHeight, Impl::share(boxes, w.drawableWidth, w.drawableHeight));
     } else {
         // What the buffer holds after a swap is not known.
         w.renderer->forgetTarget();

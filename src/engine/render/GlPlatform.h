@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace engine {
@@ -47,6 +49,22 @@ public:
     /// Returns once every draw issued so far is done (the time it takes is what
     /// the frame's pixels cost where the drawing runs apart from the caller).
     static void waitForDrawing();
+    /// Whether the window's buffer may have lost, since the last call, what was
+    /// drawn into it out of the program's sight (a page's canvas resized, turned
+    /// or its context lost): the next frame is then drawn whole.
+    static bool bufferLost();
+    /// Whether a window of a new size still shows parts once its first frame at
+    /// that size is drawn whole; where not, it is drawn whole from then on.
+    static bool partsOutliveResize();
+    /// Whether frames that could be drawn in parts are drawn whole instead (the
+    /// page asked, to compare or to measure the two).
+    static bool wholeFrames();
+    /// Whether the page asked to see the frame just drawn in parts drawn whole too.
+    static bool checksParts();
+    /// Reads the window's buffer, drawn in parts over `partsShare` of it, draws
+    /// the same frame whole with drawWhole() over a cleared buffer, and tells the
+    /// page how many pixels differ.
+    static void checkParts(const std::function<void()>& drawWhole, int width, int height, double partsShare);
 };
 
 }  // namespace engine

@@ -84,6 +84,17 @@ mergeInto(LibraryManager.library, {
         });
       },
       replay: function () { return UTF8ToString(_huedrop_page_replay()); },
+      // Frames drawn whole (on) or only their changed parts (off, the default).
+      wholeFrames: function (on) { _huedrop_gl_whole_frames(on ? 1 : 0); },
+      // Resolves once `count` more frames have been drawn in parts, each then read,
+      // drawn whole over a cleared canvas and read again: for each, the canvas's
+      // size, the share of it the parts covered, how many pixels differ and the
+      // first that does (x, y and both colours as 0xAABBGGRR).
+      checkParts: function (count) {
+        return new Promise(function (resolve) {
+          Module['huedropPartsCheck'] = { left: Math.max(1, count | 0), frames: [], resolve: resolve };
+        });
+      },
     };
 
     // A hidden tab or a locked phone: pause and write the records while the page still runs.

@@ -122,4 +122,18 @@ void GlPlatform::showPart(SDL_Window* window, int x, int y, int width, int heigh
 
 void GlPlatform::waitForDrawing() { glFinish(); }
 
+// The buffer the window system gives is never cleared behind the program's back.
+bool GlPlatform::bufferLost() { return false; }
+
+// X11 makes a resized window's buffers anew out of step with its events: a part
+// copied from one of the old size is refused, and parts drawn into a new one are lost.
+bool GlPlatform::partsOutliveResize() { return false; }
+
+bool GlPlatform::wholeFrames() { return false; }
+
+// The window tests (WindowChangedPartsTest) set parts beside whole frames through the renderer.
+bool GlPlatform::checksParts() { return false; }
+
+void GlPlatform::checkParts(const std::function<void()>&, int, int, double) {}
+
 }  // namespace engine
