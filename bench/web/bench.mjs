@@ -258,7 +258,7 @@ async function menuHitches(browser, url, scale, settle = 2000) {
     return { ...gaps, gpu: gaps.drawn ? gpu / gaps.drawn : 0 };
   };
   try {
-    const tab = await GamePage.open(context, '', { url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
+    const tab = await GamePage.open(context, '', { measuredFrames: true, url: `${url}?events=console&seed=1`, scripts: [hitchRecorder] });
     if (scale !== phone.deviceScaleFactor) {
       await tab.page.setViewport({ ...phone, deviceScaleFactor: scale });
       await tab.reload();
@@ -315,7 +315,7 @@ async function floorAt(browser, empty, scale, seconds) {
 async function playAt(browser, game, scale, seconds, whole) {
   const context = await browser.createBrowserContext();
   try {
-    const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+    const tab = await GamePage.open(context, '', { measuredFrames: true, url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
     if (scale !== phone.deviceScaleFactor) {
       await tab.page.setViewport({ ...phone, deviceScaleFactor: scale });
       await tab.reload();
@@ -422,7 +422,7 @@ async function costs(browser, game, empty, options) {
     const loads = [];
     for (let i = 0; i < options.runs; ++i) {
       const context = await browser.createBrowserContext();
-      const tab = await GamePage.open(context, '', { url: game.url });
+      const tab = await GamePage.open(context, '', { measuredFrames: true, url: game.url });
       loads.push(tab.probe.firstFrame);
       await context.close();
     }
@@ -442,7 +442,7 @@ async function costs(browser, game, empty, options) {
 
     // Play: the first world's endless level, opened from the menu, with a player keeping it going.
     const context = await browser.createBrowserContext();
-    const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+    const tab = await GamePage.open(context, '', { measuredFrames: true, url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
     await openFromMenu(tab, 11);
     const player = new Player(tab, 2);
     const playing = player.start();
@@ -489,7 +489,7 @@ async function keepFullSharpness(tab) {
 /// One play of the first endless level with the Sharpness setting as asked: its CPU per frame and the canvas's scale at the end.
 async function onePlay(browser, game, options) {
   const context = await browser.createBrowserContext();
-  const tab = await GamePage.open(context, '', { url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
+  const tab = await GamePage.open(context, '', { measuredFrames: true, url: `${game.url}?events=console&seed=1`, scripts: [frameCounter] });
   if (options.sharpness === 'full') await keepFullSharpness(tab);
   await openFromMenu(tab, 11);
   const player = new Player(tab, 2);

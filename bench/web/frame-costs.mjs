@@ -121,7 +121,7 @@ async function main() {
   const game = await startServer({ root: build, port: 0 });
   const browser = await launch();
   try {
-    const tab = await GamePage.open(browser, '', { url: `${game.url}?events=console&seed=1`,
+    const tab = await GamePage.open(browser, '', { measuredFrames: true, url: `${game.url}?events=console&seed=1`,
       scripts: [`(${frameRecorder})(${options.draws})`] });
     await tab.waitForSceneShown('Main');
     const { width, height } = tab.size();

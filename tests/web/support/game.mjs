@@ -56,6 +56,21 @@ function pageProbe(prefix) {
   }
 }
 
+// Runs in the page before its own scripts: every frame is reported to the
+// drawing buffer's budget as quick, so the canvas keeps the device's pixels
+// however busy this machine is. A test of the budget sets its own clock.
+function steadyFrameClock() {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      if (value && typeof value === 'object' && !('huedropFrameClock' in value)) value.huedropFrameClock = () => 0.001;
+    },
+  });
+}
+
 /// HUEDROP_WEB_SLOWDOWN=N runs each game page's CPU N times slower (DevTools'
 /// throttling), as on a phone far slower than this machine or a starved CI box.
 async function slowDown(page) {
@@ -141,13 +156,16 @@ export class GamePage {
   /// `browser` may also be a browser context; `scripts` run in the page before its own.
   /// `window`: a window of its own, so the page stays visible beside the others (a tab behind another is hidden).
   /// `viewport`: the screen, a phone's by default.
+  /// `measuredFrames`: the drawing buffer's budget reads the frames' real cost (a
+  /// benchmark's choice); by default every frame counts as quick, so the canvas keeps its scale.
   static async open(browser, query = '?events=console',
-    { waitForFirstFrame = true, url, scripts = [], window = false, viewport = phone } = {}) {
+    { waitForFirstFrame = true, url, scripts = [], window = false, viewport = phone, measuredFrames = false } = {}) {
     const page = await browser.newPage(window ? { type: 'window' } : undefined);
     await page.setViewport(viewport);
     const game = new GamePage(page);
     await slowDown(page);
     await page.evaluateOnNewDocument(pageProbe, PROBE_PREFIX);
+    if (!measuredFrames) await page.evaluateOnNewDocument(steadyFrameClock);
     for (const script of scripts) await page.evaluateOnNewDocument(script);
     await game.goto(url ?? gameUrl(query), { waitForFirstFrame });
     return game;
