@@ -6,7 +6,7 @@ import { deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { withGamePage } from './support/game.mjs';
-import { Player } from './support/player.mjs';
+import { playToItsRecord } from './support/player.mjs';
 import { openFromMenu } from './support/field.mjs';
 
 const linkOf = (text) => deflateRawSync(Buffer.from(text, 'utf8'), { level: 9 }).toString('base64url');
@@ -63,16 +63,7 @@ let kept = null;
 test('a best play\'s replay is stored, offered on the results, and outlives a reload', async () => {
   await withGamePage(browser, '?events=console', async (game) => {
     await openFromMenu(game, 1);
-    const player = new Player(game, 2);
-    const playing = player.start();
-    let over;
-    try {
-      over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
-      await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.value === over.score, { what: 'the record of Level 1' });
-    } finally {
-      player.stop();
-      await playing;
-    }
+    const over = await playToItsRecord(game, '0000');
     kept = await game.untilStoredAs(() => storedReplay(game, '0000'), (text) => text !== null, { what: 'the best\'s replay stored' });
     assert.match(kept, /^huedrop-replay /);
     assert.match(kept, new RegExp(`\\nnote score ${over.score}\\n`));

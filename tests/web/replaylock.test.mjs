@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { GamePage, gameUrl } from './support/game.mjs';
-import { Player } from './support/player.mjs';
+import { playToItsRecord } from './support/player.mjs';
 import { openFromMenu } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
@@ -47,16 +47,7 @@ for (const [what, other] of [['a better one', (score) => score + 100], ['a worse
           held();
         }));
       }));
-      const player = new Player(game, 2);
-      const playing = player.start();
-      let over;
-      try {
-        over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
-        await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.value === over.score, { what: 'the record of Level 1' });
-      } finally {
-        player.stop();
-        await playing;
-      }
+      const over = await playToItsRecord(game, '0000');
       // The game has kept its replay in its own copy of the storage; IndexedDB has none yet.
       const ours = await game.ask('Module.huedrop.replay()');
       assert.equal(await storedReplay(tab), null, 'the game\'s write waits for the lock');

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launch } from './support/browser.mjs';
 import { withGamePage } from './support/game.mjs';
-import { Player } from './support/player.mjs';
+import { playToItsRecord } from './support/player.mjs';
 import { openFromMenu } from './support/field.mjs';
 import { freshProfile } from './support/profiles.mjs';
 
@@ -34,16 +34,7 @@ export async function playABest(game) {
   await game.waitForSceneShown('Main');
   await game.frames(idleMenuFrames);
   await openFromMenu(game, 1);
-  const player = new Player(game, 2);
-  const playing = player.start();
-  let over;
-  try {
-    over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
-    await game.waitForEvent((e) => e.event === 'record' && e.key === '0000' && e.value === over.score, { what: 'the record of Level 1' });
-  } finally {
-    player.stop();
-    await playing;
-  }
+  const over = await playToItsRecord(game, '0000');
   const start = game.events.findLastIndex((e, i) => i < game.events.indexOf(over) && e.event === 'scene' && e.name === 'Game');
   return playFrom(game.events, start);
 }

@@ -99,3 +99,19 @@ export class Player {
     this.wake?.();
   }
 }
+
+/// Plays the open level with a test player until its end and the record of its
+/// score under `levelKey`; the end of play's event.
+export async function playToItsRecord(game, levelKey) {
+  const player = new Player(game, 2);
+  const playing = player.start();
+  try {
+    const over = await game.waitForEvent((e) => e.event === 'gameover', { timeout: 60_000, what: 'the end of play' });
+    await game.waitForEvent((e) => e.event === 'record' && e.key === levelKey && e.value === over.score,
+      { what: `the record of ${levelKey}` });
+    return over;
+  } finally {
+    player.stop();
+    await playing;
+  }
+}
