@@ -69,8 +69,10 @@ describe('a turn of the phone', () => {
       const resume = flat(await game.untilControl('Canvas/pausePanel/ResumeButton', (c) => c.found && c.reachable,
         { what: 'the pause overlay ready for a tap' }));
       assert.ok(resume.width >= 44 && resume.height >= 44, `resume is a thumb wide (${resume.width} x ${resume.height})`);
+      // Waited for from before the tap: the page may resume before the tap's own call returns.
+      const resumed = game.waitForEvent((e) => e.event === 'pause' && e.paused === false, { seen: false, what: 'the play resumed' });
       await game.tap(resume.x + resume.width / 2, resume.y + resume.height / 2);
-      await game.waitForEvent((e) => e.event === 'pause' && e.paused === false, { seen: false, what: 'the play resumed' });
+      await resumed;
     });
   });
 });
