@@ -28,6 +28,7 @@ struct Buffer {
     PixelBudget budget{1.0f};
     bool shrunk = false;       // the canvas is smaller than SDL made it
     double cost = -1.0;        // the latest measured frame, below 0 before the first
+    double lastShown = -1.0;   // when the frame before ended, below 0 before the first
     long long drawn = 0;
     // A frame whose drawing is waited for, one in this many: the wait costs the
     // overlap of that frame's drawing with the next frame's work.
@@ -78,9 +79,20 @@ void BufferScale::fit(int, int, int& drawableWidth, int& drawableHeight) {
 
 void BufferScale::frameShown(double began, bool drew, bool pressed) {
     Buffer& b = buffer();
-    // The browser draws a frame apart from the page's thread, after the page's
-    // part of it: only a wait for that drawing tells what the frame's pixels cost.
-    if (drew && (b.cost < 0.0 || ++b.drawn % Buffer::measureEvery == 0)) {
+    const double shown = now();
+    const double since = b.lastShown < 0.0 ? -1.0 : shown - b.lastShown;
+    b.lastShown = shown;
+    if (b.budget.scale() >= b.budget.deviceRatio() || !b.budget.isAuto()) {
+        // At full scale only a step down can come, and a browser whose drawing
+        // falls behind hands out frames later: their spacing says so without a
+        // wait. (A wait for the drawing holds the page's thread, and the sound's
+        // callbacks with it, for as long as the browser is behind: 70 ms a frame
+        // in a swipe at 3x.) A page hidden for a while is not one slow frame.
+        if (since >= 0.0) b.cost = std::min(since, 0.25);
+    } else if (drew && (b.cost < 0.0 || ++b.drawn % Buffer::measureEvery == 0)) {
+        // Below full, a step back up needs to know how much room the frames
+        // leave, which their spacing (held to the display's beat) cannot tell:
+        // only a wait for the browser's drawing does, on a smaller picture.
         GlPlatform::waitForDrawing();
         b.cost = now() - began;
     }
